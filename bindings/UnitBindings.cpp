@@ -10,6 +10,7 @@
 #include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
 #include "units/naval/Ship.h"
+#include "units/naval/Shipyard.h"
 #include "units/Vehicle.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/net/NetEntity.h"
@@ -195,6 +196,11 @@ SCRIPT_BINDING(GetProperty) {
     // A property the entity does not answer pushes nothing.
     if (text.Length() != 0) {
         f.PushString(text);
+        return f.Results();
+    }
+    // A shipyard answers its stock in a table ("stock" in any case).
+    if (const auto* yard = dynamic_cast<const MShipyard*>(entity); yard && key.EqualsNoCase("stock")) {
+        yard->WriteStockTable(f.NewTable());
         return f.Results();
     }
     // An air base answers its stock ("planes", "stock"), its slots and their number in a table.

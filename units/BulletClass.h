@@ -1,6 +1,7 @@
 #pragma once
-// Minimal: the reference count, the mesh resource and the payload icons' atlas look-up are not
-// there yet (their names are kept), and the registry owns every class until it is cleared.
+// Minimal (issue 41d, projectile classes): the reference count, the mesh resource and the payload
+// icons' atlas look-up are not there yet (their names are kept), and the registry owns every class
+// until it is cleared.
 //
 // The class of one kind of projectile, built from its entry of the script table "Bullets".
 #include "core/RefCounted.h"

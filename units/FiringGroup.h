@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the set of mounts, the shared effect and the controller value; the group's firing
-// control is not there yet.
+// Minimal (issue 41d, weapon mounts): the set of mounts, the shared effect and the controller
+// value; the group's firing control is not there yet.
 //
 // The mounts of a unit that fire together and share one firing effect under one controller.
 #include <set>

@@ -703,6 +703,13 @@ void MVehicle::SetPosition(const cVector3& position) {
 }
 
 void MVehicle::SetHeading(float heading) {
+    // The host tells the observers how it turned the unit; ships and planes send their own.
+    if (!IsType(6) && !IsType(15)) {
+        MEntityRelocateMsg relocate;
+        relocate.hasHeading = true;
+        relocate.heading = heading;
+        MNetEntity::SendToObservers(this, relocate, nullptr);
+    }
     SetLocalHeading(heading);
     InvalidateWorldMatrix();
     ApplyTransformToModel();

@@ -1,6 +1,5 @@
 #pragma once
-// Minimal: the placement messages of a host (the network layer cannot send to observers yet) are
-// not there; the damage levels report what they fire through OnDamageLevelFired.
+// The damage levels report what they fire through OnDamageLevelFired.
 //
 // The unit entity built from a vehicle class: every ship, plane, base and ground unit. It keeps
 // its operational gun mounts in lists by gun function with their ranges and strengths, its flags,
@@ -261,7 +260,8 @@ public:
     virtual void SetPosition(const cVector3& position);
     // Turns the unit about the vertical axis to the heading, keeping its position; the model
     // follows. The heading is the entity's own (SetLocalHeading, GetWorldHeading: radians, growing
-    // from +z toward -x), the one MT_ENTITY_RELOCATE carries.
+    // from +z toward -x), the one MT_ENTITY_RELOCATE carries; a host tells the observers of a unit
+    // that is no ship or plane (those send their own motion).
     virtual void SetHeading(float heading);
     // The whole matrix; placedPosition takes its translation. A ship's hull follows.
     virtual void SetTransform(const cMatrix4& matrix);

@@ -1,10 +1,9 @@
 #pragma once
-// Minimal: no awareness yet.
-//
 // The scene entity of one aircraft (type code 15 and the kinds in units/air/PlaneKinds.h): its
 // control inputs and latched controls, its flight model (MPlaneDynamics) and state on the ground,
 // deck, water or in the air, its failures, its rotor manager with engines and sounds, its part
-// animations and control surfaces, and its pilot. A plane is made by its class (MPlaneClass::
+// animations and control surfaces, and its pilot (whose awareness of the units round the plane,
+// MPlaneAwareness, steps with it). A plane is made by its class (MPlaneClass::
 // CreateInstance), reads its creation record when it enters the world, and is advanced once per
 // world step by Step.
 #include "units/Vehicle.h"
@@ -19,6 +18,7 @@
 #include <vector>
 
 struct MapBounds;
+struct ProjectileScene;
 
 class AirBaseRunway;
 class CPropTree;
@@ -343,6 +343,24 @@ public:
     bool movieCollision = false;
     // The late step: state step, crash checks and the pending crash.
     void LateStep(float dt);
+    // A dead plane low over the sea: once a contact point is deeper than 1 m the flight model lets
+    // it go (sunk), and what its racks carry below the surface is removed.
+    void SinkCheck();
+    static constexpr float kSinkCheckHeight = 15.0f;
+    static constexpr float kSunkDepth = -1.0f;
+
+    // --- Contacts (PlaneContacts.cpp) ---
+    // The contact test of the step: each of the class's contact points swept from the step's start
+    // to now (the wing points drawn in to 0.75 on the ground) is tested as the plane's kamikaze
+    // charge would be (BodySegmentTest), the base the plane stands on excepted. 2 when a point was
+    // under water (below -1 m) at both ends, else the first strike's kind (1 unit, 2 water, 3 ground,
+    // 4 plane) with its point in contact, 0 for none. Nothing while the touchdown grace runs (it
+    // counts down by dt) or the plane is driven from outside.
+    int32_t TestContacts(ProjectileScene& scene, bool blast, float dt, cVector3& contact);
+    // The late step's collision test (single play and the host): a plane that may take contact
+    // damage and strikes something posts MT_PLANE_HIT to itself and the observers, which ends it,
+    // and is marked "Collided" for the scripts. The contact's code, 0 for none or no test.
+    int32_t CollisionStep(ProjectileScene& scene, float dt);
     // Before the flight model runs: the runway under the plane (the landing site's strip, tested
     // at the plane's place now) and its height above the surface it rolls on or flies over.
     void UpdateSurfaceContact();

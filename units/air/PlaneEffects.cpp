@@ -20,6 +20,7 @@
 #include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/BombPlatformEntity.h"
+#include "units/weapons/ProjectileSegment.h"
 #include "world/GameWorld.h"
 #include "world/ScoringEvents.h"
 
@@ -127,11 +128,34 @@ bool MPlane::IsNearSurface() const {
     return h + vs * t < 10.0f;
 }
 
+void MPlane::SinkCheck() {
+    if (!sunk) {
+        const cMatrix4& world = GetWorldMatrix();
+        for (const cVector3& point : collisionParts) {
+            cVector3 at;
+            TransformPoint(at, point, world);
+            if (at.y < kSunkDepth) {
+                sunk = true;
+                break;
+            }
+        }
+    }
+    // What the racks still carry goes with the plane once it is under.
+    for (MBombPlatformEntity* platform : PlatformEntities()) {
+        for (SEntity* child = platform->firstChild; child;) {
+            SEntity* next = child->nextSibling;
+            if (!child->removalPending && child->GetWorldPosition().y < 0.0f) child->Remove(1);
+            child = next;
+        }
+    }
+}
+
 void MPlane::LateStep(float dt) {
     if (!active || destroyed) return;
     launchTimer -= dt;
     const bool decides = PlaneDecides();
     const cVector3 p = GetWorldMatrix().Translation();
+    if (deadMeat && p.y < kSinkCheckHeight) SinkCheck();
     if (!formationFlight) {
         if (PlaneSessionMode() == 0) {
             wanderer->Step(dt);
@@ -215,6 +239,8 @@ void MPlane::LateStep(float dt) {
             break;
         }
         if (destroyed) return;
+        ProjectileScene scene = ProjectileScene::FromGame();
+        if (CollisionStep(scene, dt) != 0 && destroyed) return;
     }
     if (GetWorldMatrix().Translation().y >= 30.0f) reachedAltitude = true;
     damageSmoke->Update(dt);

@@ -43,8 +43,8 @@ struct SquadronFormationParams {
     bool symmetricalAltitude = false;
 };
 
-// Minimal: the world has no map rectangle yet; its users are handed one.
-// The map's rectangle in x and z.
+// The map's rectangle in x and z (MPlane::PlayfieldBounds gives the world's; without map sizes it
+// holds everything).
 struct MapBounds {
     float minX = -1e9f;
     float minZ = -1e9f;

@@ -357,6 +357,9 @@ int32_t MAirBase::SlotCommand(int32_t index, int32_t command, SEntity* target, i
     auto order = [&](UnitOrderType& kind, const OrderTarget& aim) {
         if (wing) MNetEntity::PostCommand(wing, &kind, aim, 0);
     };
+    auto recall = [&](UnitOrderType& kind, const OrderTarget& aim) {
+        if (wing) MNetEntity::PostCommand(wing, &kind, aim, 1);
+    };
     switch (slot->state) {
     case kSlotInHangar:
         if (command == 2) return 2;
@@ -377,7 +380,8 @@ int32_t MAirBase::SlotCommand(int32_t index, int32_t command, SEntity* target, i
     case kSlotSent: {
         if (command == 2) {
             if (execute) {
-                order(g_orderKinds.land, OrderTarget(owner, 1));
+                // Called back: the landing takes the place of whatever the squadron was doing.
+                recall(g_orderKinds.land, OrderTarget(owner, 1));
                 EnterSlotState(index, kSlotReturning);
                 SendSlotStatus(index);
             }

@@ -5,8 +5,8 @@
 // only scripts read. The unit that carries it steps it, hands it its air-base messages and saves
 // it in its "_airBase" table.
 //
-// Minimal: the launch station is still a ready switch that sends the next plane up from where it
-// stands; only the carrier has its deck traffic yet.
+// Minimal (issue 41d, air bases): the launch station is still a ready switch that sends the next
+// plane up from where it stands; only the carrier has its deck traffic yet.
 #include "core/math/Vector3.h"
 #include "units/air/squadron/PlaneSquadronLauncher.h"
 #include "world/entity/ClearingEntityLink.h"

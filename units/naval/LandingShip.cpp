@@ -19,6 +19,8 @@
 #include "units/GameUnit.h"
 #include "units/UnitOrderType.h"
 #include "units/buildings/CommandBuilding.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHull.h"
@@ -444,7 +446,18 @@ bool MLandingShip::HandleMessage(const MNetEntMsg& message) {
 }
 
 bool MLandingShip::IsRocketShip() const {
-    // Minimal: the ships keep no weapon groups yet, so only a rocket class counts.
     const MLandingShipClass* cls = LandingClass();
-    return cls && cls->rocketer;
+    if (cls && cls->rocketer) return true;
+    // The artillery groups: light, medium and heavy guns and the dual-purpose light flak.
+    static constexpr int32_t kGroups[] = {2, 3, 4, 6};
+    int32_t weapons = 0;
+    int32_t rockets = 0;
+    for (const int32_t group : kGroups) {
+        for (const MGun* mount : gunLists[static_cast<size_t>(group)]) {
+            ++weapons;
+            const MDeviceClass* mountClass = mount->DeviceClass();
+            if (mountClass && std::strncmp(mountClass->Name().CStr(), "Rocket", 6) == 0) ++rockets;
+        }
+    }
+    return CountsAsRocketShip(weapons, rockets);
 }

@@ -89,8 +89,8 @@ public:
     void UpdateLanded(float dt);
     // Messages 165 and 166; the rest the ship's.
     bool HandleMessage(const MNetEntMsg& message) override;
-    // A rocket class. The weapon count rule (8 or more weapons in groups 2, 3, 4 and 6, more than
-    // half of them "Rocket..." weapons) is CountsAsRocketShip.
+    // A rocket class, or a ship whose operational weapons of groups 2, 3, 4 and 6 are at least 8
+    // and more than half of them mounts of a class named "Rocket..." (CountsAsRocketShip).
     bool IsRocketShip() const;
     static bool CountsAsRocketShip(int32_t weapons, int32_t rockets) { return weapons >= 8 && rockets * 2 > weapons; }
     float GetLandingDelay() const { return landingDelay; }

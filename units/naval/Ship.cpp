@@ -30,6 +30,8 @@
 
 namespace {
 
+constexpr int32_t kSubmarineType = 8;
+
 bool IsClient() {
     return g_World && g_World->session.Mode() == MMultiPlayer::kModeClient;
 }
@@ -150,10 +152,37 @@ void MShip::Activate() {
     if (g_World && g_World->waterEnvironment) FindPropellerNodes();
     CreateSounds();
     waterclipNode = FindLastNodeContaining(modelRoot, "waterclip");
+    if (const SEntityPropertySource* source = PropertySource();
+        source && source->Kind() == SEntityPropertySource::kKindTree && source->Tree())
+        ReadSceneSettings(*source->Tree());
     StoreTransform();
     if (TrafficManager* traffic = CheckStateFlags() && HasDeckTraffic() ? GetTrafficManager() : nullptr)
         traffic->RegisterShip(this);
     CreateWakeEffects();
+}
+
+void MShip::ReadSceneSettings(const CPropTree& tree) {
+    SetCrewSkill(GetSkill());
+    if (navigator && PropRead::IsType(tree, "Navigator", kPropBool) && !PropRead::Bool(tree, "Navigator"))
+        navigator->enabled = false;
+    if (!gameUnit) return;
+    // Every switch a scene leaves out is on.
+    const auto on = [&tree](const char* key) { return !PropRead::Has(tree, key) || PropRead::Bool(tree, key); };
+    MShipGameUnit& command = *gameUnit;
+    command.artilleryEnabled = on("ArtilleryDirector");
+    command.torpedoEnabled = on("TorpedoDirector") || IsType(kSubmarineType);
+    command.aaEnabled = on("AADirector");
+    command.depthChargeEnabled = on("DCDirector");
+    command.torpedoAvoidance = on("TorpedoEvasion");
+    command.shipCollisionAvoidance = on("ShipCollAvoid");
+    command.landCollisionAvoidance = on("LandCollAvoid");
+    command.playerCommandMask = on("PlayerCommandsEnabled") ? 511 : 0;
+    command.NavigatorSettings().allowMaxDepth = on("NavigatorAllowMaxDepth");
+    int32_t stance = PropRead::IsType(tree, "FireStance", kPropInt) ? PropRead::Int(tree, "FireStance") : 1;
+    if (stance < 0) stance = 1;
+    // The stances as the order screens set them: 1 and 2 fire at will, 2 and 3 attack at will.
+    command.SetFreeFire(stance == 1 || stance == 2);
+    command.SetFreeAttack(stance == 2 || stance == 3);
 }
 
 void MShip::CreateHull(Dyn::Scene* scene) {

@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the floating debris of a sinking hull is planned but not handed to the debris manager
-// yet (the game has no models to draw it from).
+// Minimal (issue 41b, falling parts and wrecks, brings the models): the floating debris of a
+// sinking hull is planned but not handed to the debris manager yet.
 //
 // A ship: every surface vessel and submarine (type code 6 and its kinds). It floats and moves as
 // the rigid body of its hull, steered through a delayed helm of engine and rudder orders; six
@@ -84,6 +84,8 @@ struct ShipCommandRequest {
     const OrderTarget* target = nullptr;
 };
 class c3dNode;
+class CPropTree;
+class NavPoint;
 class MGun;
 class cScriptValue;
 class cEffect;
@@ -139,6 +141,10 @@ public:
     // --- Orders ---
     // The command part is the command object.
     void* GetCommandObject() override;
+    // A scene ship's crew skill, navigator switch and the command part's switches: the weapon
+    // directors, the three avoidances, the player's commands, the deepest level and the fire
+    // stance (1 for none or a negative one).
+    void ReadSceneSettings(const CPropTree& tree);
     // Makes the command part and the navigator (the activation's property phase); once.
     void CreateCommandPart();
     // The order names the ship takes (case-sensitive), by its working weapon mounts.
@@ -149,6 +155,9 @@ public:
     bool AcceptsOrder(const char* orderName, const SEntity* target) const override;
     // An MT_COMMAND request on the machine that runs the ship.
     void ExecuteCommand(const ShipCommandRequest& request);
+    // A navigation point of the neutral party at the point, in the ship's world (null without
+    // one), for an attack ordered on a place rather than a unit.
+    NavPoint* MakePointMarker(const cVector3& point);
     UnitOrderType* GetActiveOrder() const;
     // Whether the torpedo's run endangers the ship.
     bool IsTorpedoThreat(const TorpedoTrack& torpedo) const;
@@ -354,7 +363,10 @@ public:
     // Sends a plane off one of the ship's catapults: the one whose launch direction is nearest
     // the heading. Nothing without launches left, with a catapult not ready, or, in an island
     // capture game, when the player (negative: the local one) cannot pay for the plane.
-    void UseCatapult(float heading, int32_t player);
+    virtual void UseCatapult(float heading, int32_t player);
+    // The point of the hull's box (the class's width and length about the ship's origin, its
+    // height split evenly above and below) nearest the world point, in the world.
+    cVector3 ClampToHullBox(const cVector3& point) const;
     // The navigator, its settings and the gunners' bot when missing; then the crew skill again
     // so that the new bots take it.
     void CreateBots();

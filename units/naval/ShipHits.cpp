@@ -8,6 +8,7 @@
 #include "units/BulletClass.h"
 #include "units/PlayerHitMark.h"
 #include "units/PlayerUnit.h"
+#include "units/air/Plane.h"
 #include "units/naval/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"
@@ -86,9 +87,14 @@ int32_t MShip::HitClassOf(int32_t projectileKind) {
 }
 
 bool MShip::HandleHit(HitRecord& hit) {
-    // A projectile brings its class's leak and fire values.
-    const MBullet* projectile = MBullet::FromEntity(hit.sourceEntity);
-    return ApplyHit(hit, projectile ? projectile->bulletClass : nullptr);
+    // A projectile brings its class's leak and fire values; a plane that flew into the ship its
+    // kamikaze charge's.
+    const MBulletClass* cls = nullptr;
+    if (const MBullet* projectile = MBullet::FromEntity(hit.sourceEntity))
+        cls = projectile->bulletClass;
+    else if (const MPlane* plane = MPlane::FromEntity(hit.sourceEntity))
+        cls = plane->kamikazeBullet;
+    return ApplyHit(hit, cls);
 }
 
 float MShip::DamageFactor() const {

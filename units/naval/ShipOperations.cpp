@@ -156,6 +156,22 @@ const MFireMode* MShip::GetWeaponKindEntry(int32_t kind) const {
     return cls ? cls->GetDefaultFireMode() : nullptr;
 }
 
+cVector3 MShip::ClampToHullBox(const cVector3& point) const {
+    const MVehicleClass* cls = VehicleClass();
+    if (!cls) return const_cast<MShip*>(this)->GetWorldPosition();
+    const cMatrix4& m = const_cast<MShip*>(this)->GetWorldMatrix();
+    const cVector3 d = point - m.Translation();
+    // The axes of a ship's frame are unit length: the local coordinates are the projections.
+    const float half[3] = {0.5f * cls->width, 0.5f * cls->height, 0.5f * cls->length};
+    cVector3 out = m.Translation();
+    for (int32_t i = 0; i < 3; ++i) {
+        const cVector3 axis = m.Axis(i);
+        const float local = std::clamp(cVector3::Dot(d, axis), -half[i], half[i]);
+        out = out + axis * local;
+    }
+    return out;
+}
+
 void MShip::UseCatapult(float wantedHeading, int32_t player) {
     bool ready = launchesLeft > 0;
     std::vector<MCatapultMount*> catapults;

@@ -17,6 +17,7 @@
 #include "world/GameWorld.h"
 #include "world/OrderTarget.h"
 #include "world/WarningManager.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr int32_t kSubmarineType = 8;
+constexpr int32_t kNeutralParty = 2;
 constexpr int32_t kLandingShipType = 12;
 constexpr int32_t kPlaneType = 15;
 constexpr int32_t kSquadronType = 24;
@@ -107,6 +109,17 @@ UnitOrderType* MShip::GetActiveOrder() const {
     return gameUnit ? gameUnit->GetCurrentOrder() : nullptr;
 }
 
+NavPoint* MShip::MakePointMarker(const cVector3& point) {
+    if (!world) return nullptr;
+    auto* marker = new NavPoint();
+    marker->party = kNeutralParty;
+    cMatrix4 pose;
+    pose.SetTranslation(point);
+    // The world owns it from here, as it owns the scene's own markers.
+    marker->Insert(nullptr, world, pose);
+    return marker;
+}
+
 void MShip::ExecuteCommand(const ShipCommandRequest& request) {
     if (!gameUnit) return;
     UnitOrderType* type = UnitOrderType::FindById(request.orderId);
@@ -163,7 +176,13 @@ void MShip::ExecuteCommand(const ShipCommandRequest& request) {
         return;
     }
     if ((type == &k.attackmove || type == &k.artillery) && !entity) {
-        // Minimal: the neutral point marker is not made yet; the order keeps its point.
+        // An attack on open water goes for a marker there: the executor treats a navigation point
+        // as a place to reach, never as a foe to leave once it is beaten.
+        if (NavPoint* marker = MakePointMarker(target.GetPoint())) {
+            const uint32_t value = target.valueBits;
+            target.SetEntity(marker);
+            target.valueBits = value;
+        }
         type = &k.attackmove;
     } else if (type == &k.moveto && entity && GetEntityPath(entity)) {
         type = &k.moveonpath;

@@ -145,6 +145,7 @@ void MShipyard::Activate() {
     if (!tree) return;
     ArmFromScene();
     SetUpManagerCamera(*tree);
+    SetSkillLevel(GetSkill());
     MarkStockClassesUsed(*tree);
     ReadStockAndSlots(*tree);
 }
@@ -564,6 +565,11 @@ void MShipyard::Step(float dt) {
 void MShipyard::CheckHangars() {
     for (const ShipyardHangar& hangar : hangars)
         if (IsHangarLiving(hangar)) return;
+    // A yard of a command building fails until it is repaired; a yard of its own is lost.
+    if (commandBuilding) {
+        SetInferiorFailureByName("InferiorFailure");
+        return;
+    }
     killReason = KillReason::kHarm;
     Kill(true);
 }
@@ -582,6 +588,16 @@ void MShipyard::OnSubjectDeleted(cLinkHandle* subject) {
             slot = ShipyardSlot{};
             break;
         }
+}
+
+void MShipyard::WriteStockTable(const cScriptValue& result) const {
+    int32_t n = 1;
+    for (const ShipyardStockEntry& entry : stock) {
+        result.SetIndexNewTable(n);
+        const cScriptValue row = result.Index(n++);
+        row.SetFieldInt("classid", entry.vehicleClass ? entry.vehicleClass->ClassIndex() : -1);
+        row.SetFieldInt("count", entry.count);
+    }
 }
 
 void MShipyard::Save(cPropertySink& visitor) const {

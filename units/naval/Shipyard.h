@@ -1,7 +1,4 @@
 #pragma once
-// Minimal: no script "stock" property, inferior-failure record or skill from the scene yet; the
-// manager camera is read by the land-base camera only (no support-manager screen shows it yet).
-//
 // A stationary base that builds ships, submarines and seaplanes from a limited stock and launches
 // them. The owner assigns stock classes to build slots and orders a slot launched; the yard then
 // creates the unit in a free hangar, at the start of the hangar's launch path, and sends it along
@@ -86,7 +83,8 @@ public:
     cPriorityList* GetUpdateCallback() override { return &updateNode; }
     void* GetCommandObject() override;
 
-    // The command part, the manager camera, the stock and the slots (scene properties).
+    // The command part; from the scene the weapons, the manager camera, the crew skill, the stock
+    // and the slots.
     void Activate() override;
     // After the vehicle's load: the hangars and slot contents of the scene, or the saved tables.
     void Load() override;
@@ -127,6 +125,9 @@ public:
     // Copies for the screens and the scripts; an index outside the lists gives an empty record.
     ShipyardSlot GetSlot(int32_t index) const;
     ShipyardStockEntry GetStockEntry(int32_t index) const;
+    // The script property "stock": under 1, 2, ... in stock order, {classid, count} of each entry
+    // (classid -1 for an entry without a class).
+    void WriteStockTable(const cScriptValue& result) const;
     // The first living hangar building in list order, or none.
     SEntity* GetFirstLivingHangarObject() const;
     // Appends every hangar whose building lives (ships keeping a launch area clear, objectives).

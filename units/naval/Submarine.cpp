@@ -20,6 +20,7 @@
 #include "units/devices/CatapultMount.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "units/weapons/BombPlatformEntity.h"
 #include "units/naval/ShipHull.h"
 #include "units/naval/SubmarineHull.h"
 #include "units/net/NetEntity.h"
@@ -138,6 +139,28 @@ int32_t MSubmarine::CountLoadedPlaneMounts() const {
     for (const SEntity* child = firstChild; child; child = child->nextSibling)
         if (IsPlaneMount(child) && CarriesPlane(child)) ++count;
     return count;
+}
+
+void MSubmarine::UseCatapult(float heading, int32_t player) {
+    if (IsOnSurface()) {
+        if (hasCatapult) MShip::UseCatapult(heading, player);
+        return;
+    }
+    if (deepLaunched || GetWorldPosition().y >= depthHeights[1] + 2.0f) return;
+    deepLaunched = true;
+    // The plane to come takes the slot of one already lost.
+    for (std::unique_ptr<cClearingEntityLink>& slot : launchSlots) {
+        SEntity* launched = slot ? slot->Target() : nullptr;
+        if (launched && !launched->CheckStateFlags()) {
+            slot.reset();
+            break;
+        }
+    }
+    for (SEntity* child = firstChild; child; child = child->nextSibling) {
+        if (!IsPlaneMount(child) || !CarriesPlane(child)) continue;
+        if (auto* mount = MBombPlatformEntity::FromEntity(child)) mount->DropBombs(0.0f);
+        break;
+    }
 }
 
 void MSubmarine::FindCatapult() {

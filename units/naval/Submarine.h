@@ -1,7 +1,4 @@
 #pragma once
-// Minimal: the deep launch of a plane from a plane mount (the stowing of a carried decoy) is not
-// there yet.
-//
 // A ship that runs at one of four depth levels: the surface, periscope depth and two deeper ones.
 // It breathes near the surface and uses up its air below; deep down it takes damage; it probes
 // the sea floor under and ahead of itself so that its hull never steers into the ground; and its
@@ -85,6 +82,10 @@ public:
     // decoy, kind 45, hangs under the mount); the HUD shows both.
     int32_t CountPlaneMounts() const;
     int32_t CountLoadedPlaneMounts() const;
+    // Surfaced, the ship's catapult launch. Deep down (more than 2 m below periscope depth), once
+    // in the submarine's life: a launch slot whose unit is dead is freed and the first plane mount
+    // that carries a plane lets it go at once, to rise and open on its own; nothing in between.
+    void UseCatapult(float heading, int32_t player) override;
     bool IsShallow();
     bool IsNearSurface();
     bool IsOnSurface();
@@ -163,6 +164,8 @@ public:
     bool needAir = false;
     float depthDamageTimer = 0.0f;
     bool hasCatapult = false;
+    // The one deep launch of the submarine's life is spent.
+    bool deepLaunched = false;
     // The dive force of the hull's vertical motion.
     float sullyesztoEro = 0.0f;
     // Set at activation: the hull's first step starts from rest.

@@ -293,8 +293,14 @@ void MNetEntity::OnCommand(SEntity* entity, const MCommandMsg& message) {
     }
     MGameUnit* command = GetCommandComponent(entity);
     if (!command) return;
-    // The argument replaces what the unit was doing.
-    if (message.argument && MPlaneSquadron::FromEntity(entity)) command->ClearCommands();
+    // The argument replaces what the unit was doing; without it a squadron takes the order only
+    // behind what its last order allows.
+    if (MPlaneSquadron::FromEntity(entity)) {
+        if (message.argument)
+            command->ClearCommands();
+        else if (!command->HasRoom(order))
+            return;
+    }
     command->SetCommand(order, target);
     // Units whose orders set their fire target act on it where the unit is run; what they do
     // reaches the other machines as its own message.

@@ -264,6 +264,50 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
     return ProjectileImpact(scene, blast, projectile, nullptr, ProjectileImpactKind::kWater, cut, d, spread);
 }
 
+int32_t BodySegmentTest(ProjectileScene& scene, bool blast, const cVector3& start, const cVector3& end, SEntity& body,
+                        const MBulletClass* strikeClass, const SEntity* skip, cVector3& contact) {
+    const cVector3 d = end - start;
+    if (!(d.LengthSquared() > 1e-7f) || !IsFinite(start) || !IsFinite(end)) return ProjectileImpactKind::kNone;
+    cVector3 cut = end;
+    const bool clipped = ClipSegmentToWater(scene.water, start, cut, false);
+    HitRecord hit;
+    bool hitStands = scene.grid && scene.grid->QuerySegment(start, cut, FragileGridItem(&body), hit) && hit.hitEntity;
+    // The base the body stands on (a carrier's deck, an airfield) and what it carries hold it up.
+    for (const SEntity* on = hitStands ? hit.hitEntity : nullptr; on && skip; on = on->parent)
+        if (on == skip) hitStands = false;
+    const MPlane* self = MPlane::FromEntity(&body);
+    if (hitStands && self && strikeClass && strikeClass->kind == kSquadronSafeKind) {
+        const MPlane* other = MPlane::FromEntity(hit.hitEntity);
+        if (other && self->SquadronId() != 0 && other->SquadronId() == self->SquadronId()) hitStands = false;
+    }
+    if (!hitStands) {
+        if (!clipped) return ProjectileImpactKind::kNone;
+        contact = cut;
+        return ProjectileImpactKind::kWater;
+    }
+    const int32_t kind = KindOfStrike(ProjectileImpactKind::kUnit, hit.hitEntity);
+    contact = hit.hitPoint;
+    if (!IsFinite(contact)) return ProjectileImpactKind::kNone;
+    const cVector3 flight = Normalised(d);
+    if (strikeClass && strikeClass->showsImpactEffect)
+        SpawnImpactEffect(ImpactEffectFor(kind, strikeClass, 0), contact, d);
+    if (blast && strikeClass) {
+        const float spread = DrawSegmentSpread(strikeClass);
+        const ImpactStamp stamp{spread, &body, contact, kind};
+        HitRecord record = hit;
+        record.sourceEntity = &body;
+        record.damage = RandomFloat(1, strikeClass->damageMin, strikeClass->damageMax);
+        stamp.Apply(record);
+        SEntity::QueueHit(record, flight);
+        cVector3 velocity;
+        body.GetVelocity(velocity);
+        const cVector3 at = contact - velocity * kBlastSetBack;
+        if (IsFinite(at))
+            ProjectileClassBlast(body.world, strikeClass, at, &body, &body, BlastPush{hit.hitEntity, flight}, &stamp);
+    }
+    return kind;
+}
+
 void ApplyKillBullet(MBullet& projectile, const MKillBulletMsg& message) {
     if (projectile.ended) return;
     const int32_t kind = static_cast<int32_t>(message.first);

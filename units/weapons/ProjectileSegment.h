@@ -61,6 +61,15 @@ float DrawSegmentSpread(const MBulletClass* bulletClass);
 // accepts it (with blast the struck unit's own record makes that walk).
 int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, const cVector3& start,
                               const cVector3& end, MBullet& projectile, SEntity* owner);
+// The segment one of a body's contact points (a plane's) swept in a step, tested like a projectile
+// of the body's strike class (a plane's kamikaze charge): the first unit along it that is neither
+// the body nor the base it stands on (skip, and what is mounted on it) is struck, as a plane of the
+// body's own squadron is not by a charge of kind 17; with blast the struck unit takes the class's
+// hit from the body and the class's blast goes off round the point. A segment that reaches the
+// water ends there with kind 2 (the body's own hit message decides what the water does to it). The
+// kind (the strike kinds of ProjectileImpactKind), 0 for nothing; contact is where it struck.
+int32_t BodySegmentTest(ProjectileScene& scene, bool blast, const cVector3& start, const cVector3& end, SEntity& body,
+                        const MBulletClass* strikeClass, const SEntity* skip, cVector3& contact);
 // Resolves an impact of the kind at the point on the unit of the segment test's record (null for
 // water): the final kind, or 0 for a point that is not finite. With blast the struck unit's record,
 // with the part the test found and the projectile as its source, goes to the hit queue, and the

@@ -3,6 +3,7 @@
 #include "core/LockGuard.h"
 #include "core/link/LinkRegistry.h"
 #include "core/text/TextHelpers.h"
+#include "script/proptree/PropTree.h"
 #include "world/DecalList.h"
 #include "world/DecalManager.h"
 #include "world/entity/EntityPropertySource.h"
@@ -267,6 +268,28 @@ void SEntity::ResolveInherited() {
 void SEntity::Insert(SEntity* newParent, WorldOperator* newWorld, const cMatrix4& local) {
     AddToScene(newParent, newWorld, local);
     Activate();
+}
+
+int32_t SEntity::CrewToSkill(int32_t crew) {
+    switch (crew) {
+    case 0:
+    case 1:
+    case 2:
+        return crew;
+    case 3:
+        return 5;
+    default:
+        return 1;
+    }
+}
+
+int32_t SEntity::GetSkill() const {
+    const SEntityPropertySource* source = PropertySource();
+    const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr;
+    if (!tree) return 1;
+    if (const CPropValue* skill = tree->Find("Skill"); skill && skill->Type() == kPropInt) return skill->GetInt();
+    if (const CPropValue* crew = tree->Find("Crew"); crew && crew->Type() == kPropInt) return CrewToSkill(crew->GetInt());
+    return 1;
 }
 
 float SEntity::GetHpFraction() {

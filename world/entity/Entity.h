@@ -265,6 +265,11 @@ public:
     void SetName(const char* text) { name = cString(text); }
     // Active, and neither dead, killed nor detached: alive in the game.
     bool CheckStateFlags() const { return active && !deadMeat && !killed && !detached; }
+    // The crew skill the scene gave the entity: its integer "Skill"; else its integer "Crew"
+    // (CrewToSkill); else, and without scene properties, 1.
+    int32_t GetSkill() const;
+    // A scene's crew grade as a skill level: 0, 1 and 2 stay, 3 is the elite 5, any other 1.
+    static int32_t CrewToSkill(int32_t crew);
     // 0 when deadMeat; else the health clamped to [0, 1], remembered in healthFraction.
     float GetHpFraction();
     int32_t TypeCode() const { return type; }

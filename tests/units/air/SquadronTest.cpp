@@ -25,6 +25,7 @@
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneLoadout.h"
 #include "units/air/squadron/AutoAttackTarget.h"
+#include "units/air/squadron/HomeBaseTarget.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "net/MultiPlayer.h"
@@ -36,8 +37,10 @@
 #include "world/entity/WorldOperator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -787,6 +790,28 @@ TEST_F(SquadronTest, ALeaderCrossingTheMapEdgeTakesTheFollowersOutsideAndTheRest
         EXPECT_TRUE(follower->removalPending);
         EXPECT_FALSE(wing.removalPending);
     }
+    // Idle outside the map: the hold it is given stands on the squadron until its start makes it a
+    // point inside, and is no way out; a move on another unit out there is.
+    {
+        std::unique_ptr<GameWorld> ownWorld;
+        if (!g_World) ownWorld = std::make_unique<GameWorld>();
+        MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 5600.0f});
+        wing.Activate();
+        wing.GameUnit()->Update(0.05f);
+        ASSERT_EQ(wing.GameUnit()->GetCurrentTarget().GetEntity(), &wing);
+        EXPECT_FALSE(wing.IsLeavingMap(false, map));
+        wing.GameUnit()->ClearCommands();
+        wing.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(wing.PlaneAt(0), 0));
+        EXPECT_FALSE(wing.IsLeavingMap(false, map));
+        MDestroyerShip outside;
+        cMatrix4 at;
+        at.SetTranslation({0.0f, 0.0f, 5800.0f});
+        outside.SetLocalMatrix(at);
+        wing.GameUnit()->ClearCommands();
+        wing.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(&outside, 0));
+        EXPECT_TRUE(wing.IsLeavingMap(false, map));
+        wing.GameUnit()->ClearCommands();
+    }
     // A lone plane takes its squadron out with it.
     {
         MPlaneSquadron& wing = MakeSquadron(1, {0.0f, 400.0f, 5100.0f});
@@ -848,4 +873,183 @@ TEST_F(SquadronTest, ACommandWithItsArgumentReplacesTheSquadronsOrders) {
     EXPECT_EQ(wing.GameUnit()->GetOrderCount(), 1);
     EXPECT_EQ(wing.GameUnit()->GetCurrentOrder(), &g_orderKinds.moveto);
     EXPECT_FLOAT_EQ(wing.GameUnit()->GetCurrentTarget().GetPoint().x, -3000.0f);
+}
+
+// The squadron's order part: an idle squadron holds above itself at cruising height; a reached
+// hold ends once something else is queued; a hold never queues behind orders; the queue moves on
+// to a last order whose target is near; a squadron that cannot reload goes home.
+TEST_F(SquadronTest, AnIdleSquadronHoldsAboveItselfUntilItHasSomethingToDo) {
+    std::unique_ptr<GameWorld> ownWorld;
+    if (!g_World) ownWorld = std::make_unique<GameWorld>();
+    MPlaneSquadron& wing = MakeSquadron(2, {300.0f, 400.0f, -200.0f});
+    for (auto& plane : planes)
+        plane->hasPilotGuns = true;
+    wing.Activate();
+    MSquadronGameUnit& unit = *wing.GameUnit();
+    MPlane* leader = wing.Leader();
+    ASSERT_TRUE(leader->IsInMotionState());
+    UnitOrderKinds& k = g_orderKinds;
+    const float cruising = GetPlaneGlobals()->pilot.general.cruisingAlt;
+    const float guard = GetPlaneGlobals()->pilot.general.guardDist;
+    ASSERT_GT(guard, 0.0f);
+
+    // Idle: the hold is given, and its start makes it a point over the leader, reached at once.
+    unit.Update(0.05f);
+    ASSERT_EQ(unit.GetCurrentOrder(), &k.moveto);
+    EXPECT_EQ(unit.GetCurrentTarget().GetEntity(), &wing);
+    unit.Update(0.05f);
+    ASSERT_EQ(unit.GetCurrentOrder(), &k.moveto);
+    OrderTarget& hold = unit.GetCurrentTarget();
+    EXPECT_EQ(hold.GetEntity(), nullptr);
+    ASSERT_TRUE(hold.hasPoint);
+    const cVector3 over = leader->GetWorldPosition();
+    EXPECT_FLOAT_EQ(hold.point.x, over.x);
+    EXPECT_FLOAT_EQ(hold.point.z, over.z);
+    EXPECT_GE(hold.point.y, cruising);
+    EXPECT_LE(hold.point.y, cruising + 100.0f);
+    EXPECT_EQ(unit.primaryState, MGameUnit::kStatePartlyDone);
+    // Held, it stays.
+    unit.Update(0.05f);
+    EXPECT_EQ(unit.GetOrderCount(), 1);
+
+    // Another hold is not queued behind it; a move is, and ends the hold.
+    unit.SetCommand(&k.moveto, OrderTarget(&wing, 0));
+    EXPECT_EQ(unit.GetOrderCount(), 1);
+    const cVector3 far{8000.0f, 0.0f, 9000.0f};
+    unit.SetCommand(&k.moveto, OrderTarget(far));
+    ASSERT_EQ(unit.GetOrderCount(), 2);
+    unit.Update(0.05f);
+    ASSERT_EQ(unit.GetOrderCount(), 1);
+    EXPECT_EQ(unit.GetCurrentTarget().point.x, far.x);
+    unit.Update(0.05f);
+    EXPECT_EQ(unit.primaryState, MGameUnit::kStateRunning);
+
+    // Catching up: the move ends when the next order's unit is near the leader already (within
+    // the guard distance for an attack, 0.7 of it for a move).
+    struct Case {
+        bool attack;
+        float off;
+        bool moveOn;
+    } cases[] = {{true, 0.9f, true}, {true, 1.1f, false}, {false, 0.65f, true}, {false, 0.75f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.off);
+        unit.ClearCommands();
+        unit.SetCommand(&k.moveto, OrderTarget(far));
+        unit.Update(0.05f);
+        MDestroyerShip foe;
+        foe.party = 1;
+        foe.active = true;
+        cMatrix4 at;
+        at.SetTranslation(leader->GetWorldPosition() + cVector3{c.off * guard * 0.6f, -300.0f, c.off * guard * 0.8f});
+        foe.SetLocalMatrix(at);
+        unit.SetCommand(c.attack ? &k.strafe : &k.moveto, OrderTarget(&foe));
+        ASSERT_EQ(unit.GetOrderCount(), 2);
+        unit.Update(0.05f);
+        EXPECT_EQ(unit.GetOrderCount(), c.moveOn ? 1 : 2);
+        unit.ClearCommands();
+    }
+
+    // A squadron that cannot reload goes home (here to its border zone) and holds fire on the way.
+    std::array<cVector3, 16> corners{};
+    corners[6 * 2] = {-1000.0f, 0.0f, 1000.0f};
+    corners[6 * 2 + 1] = {1000.0f, 0.0f, -1000.0f};
+    g_World->playfield.Setup(6, corners, 20000.0f, 20000.0f);
+    g_World->playfield.SetZoneParty(2, 1, wing.party);
+    cls->minWaterSpd = 10.0f;
+    wing.reloadEnabled = false;
+    unit.aiRetreatDisabled = true;
+    unit.Update(0.05f);
+    EXPECT_EQ(unit.GetCurrentOrder(), &k.moveto);
+    unit.ClearCommands();
+    unit.aiRetreatDisabled = false;
+    unit.SetFreeFire(true);
+    ASSERT_EQ(GetHomeBaseTarget(wing).order, &k.retreat);
+    unit.Update(0.05f);
+    ASSERT_EQ(unit.GetCurrentOrder(), &k.retreat);
+    EXPECT_TRUE(unit.aiReturnIssued);
+    // Its start holds fire; while it cannot reload the return is given again on every step.
+    unit.Update(0.05f);
+    EXPECT_FALSE(unit.freeFire);
+    EXPECT_EQ(unit.GetCurrentOrder(), &k.retreat);
+    EXPECT_TRUE(unit.aiReturnIssued);
+    wing.reloadEnabled = true;
+    cls->minWaterSpd = 0.0f;
+    g_World->playfield.FreeBorderZones();
+}
+
+TEST_F(SquadronTest, OrdersGoBehindTheLastOnlyAsItAllowsAndAMoveToAUnitGivesWayToTheNext) {
+    std::unique_ptr<GameWorld> ownWorld;
+    if (!g_World) ownWorld = std::make_unique<GameWorld>();
+    MPlaneSquadron& wing = MakeSquadron(2, {0.0f, 400.0f, 0.0f});
+    wing.Activate();
+    MSquadronGameUnit& unit = *wing.GameUnit();
+    UnitOrderKinds& k = g_orderKinds;
+    MDestroyerShip foe;
+    foe.party = 1;
+    foe.active = true;
+    MDestroyerShip other;
+    other.party = 1;
+    other.active = true;
+    const OrderTarget point(cVector3{500.0f, 400.0f, 500.0f});
+
+    // What may go behind the last queued order.
+    struct Append {
+        UnitOrderType* last;
+        bool lastOnUnit;
+        UnitOrderType* next;
+        bool allowed;
+    };
+    const Append appends[] = {
+        {nullptr, false, &k.land, true},           {&k.land, true, &k.moveto, false},
+        {&k.retreat, false, &k.strafe, false},     {&k.returntobase, true, &k.moveonpath, false},
+        {&k.moveto, true, &k.strafe, true},        {&k.moveto, true, &k.moveto, true},
+        {&k.moveto, true, &k.moveonpath, true},    {&k.moveto, true, &k.land, false},
+        {&k.strafe, true, &k.divebomb, true},      {&k.strafe, true, &k.moveto, false},
+        {&k.moveto, false, &k.land, true},         {&k.moveonpath, false, &k.stop, true},
+    };
+    for (const Append& c : appends) {
+        SCOPED_TRACE(std::string(c.last ? c.last->GetName() : "none") + " then " + c.next->GetName());
+        unit.ClearCommands();
+        if (c.last) {
+            ASSERT_TRUE(unit.AddOrder(c.last, c.lastOnUnit ? OrderTarget(&foe) : point));
+        }
+        EXPECT_EQ(unit.HasRoom(c.next), c.allowed);
+    }
+
+    // A command without the replace argument is taken only where it may go; with it, always.
+    unit.ClearCommands();
+    ASSERT_TRUE(unit.AddOrder(&k.land, OrderTarget(&foe)));
+    MNetEntity::PostCommand(&wing, &k.moveto, point, 0);
+    EXPECT_EQ(unit.GetOrderCount(), 1);
+    EXPECT_EQ(unit.GetCurrentOrder(), &k.land);
+    MNetEntity::PostCommand(&wing, &k.moveto, point, 1);
+    EXPECT_EQ(unit.GetOrderCount(), 1);
+    EXPECT_EQ(unit.GetCurrentOrder(), &k.moveto);
+
+    // Given: an attack replaces a last attack or a last move to a unit; a move to a unit replaces
+    // a last move to a unit; the rest go behind.
+    struct Given {
+        UnitOrderType* last;
+        bool lastOnUnit;
+        UnitOrderType* next;
+        bool nextOnUnit;
+        int32_t count;
+    };
+    const Given given[] = {
+        {&k.strafe, true, &k.divebomb, true, 2},  {&k.moveto, true, &k.strafe, true, 2},
+        {&k.moveto, true, &k.moveto, true, 2},    {&k.strafe, true, &k.moveto, true, 3},
+        {&k.moveto, false, &k.moveto, true, 3},   {&k.moveto, true, &k.moveto, false, 3},
+        {&k.cruise, false, &k.strafe, true, 3},
+    };
+    for (const Given& c : given) {
+        SCOPED_TRACE(std::string(c.last->GetName()) + " then " + c.next->GetName());
+        unit.ClearCommands();
+        // A first order to go before them, which neither rule touches.
+        ASSERT_TRUE(unit.AddOrder(&k.stop, point));
+        ASSERT_TRUE(unit.AddOrder(c.last, c.lastOnUnit ? OrderTarget(&foe) : OrderTarget(cVector3{-500.0f, 400.0f, 0.0f})));
+        unit.SetCommand(c.next, c.nextOnUnit ? OrderTarget(&other) : point);
+        ASSERT_EQ(unit.GetOrderCount(), c.count);
+        EXPECT_EQ(unit.orders[static_cast<size_t>(c.count - 1)].type, c.next);
+    }
+    unit.ClearCommands();
 }

@@ -361,6 +361,13 @@ TEST_F(VehicleUnitTest, PlacementAndImpulsesMoveTheUnit) {
     unit.SetPosition({5.0f, 0.0f, 7.0f});
     EXPECT_EQ(unit.placedPosition.z, 7.0f);
     EXPECT_EQ(unit.GetWorldPosition().x, 5.0f);
+    // A new heading turns the unit where it stands.
+    unit.SetHeading(0.75f);
+    EXPECT_NEAR(unit.GetWorldHeading(), 0.75f, 1e-5f);
+    EXPECT_EQ(unit.GetWorldPosition().x, 5.0f);
+    EXPECT_EQ(unit.GetWorldPosition().z, 7.0f);
+    EXPECT_EQ(unit.placedPosition.x, 5.0f);
+    unit.SetHeading(0.0f);
     unit.impulseLinear = {1.0f, 2.0f, 0.0f};
     unit.ApplyImpulse();
     EXPECT_TRUE(unit.impulseActive);

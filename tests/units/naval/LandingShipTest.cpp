@@ -20,6 +20,9 @@
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
+#include "units/devices/Gun.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/traffic/TrafficManager.h"
 #include "world/GameWorld.h"
@@ -33,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +153,53 @@ TEST_F(LandingShipTest, TheClassReadsItsKeysWithExactSubTypes) {
     EXPECT_FALSE(MLandingShip::CountsAsRocketShip(8, 4));
     EXPECT_TRUE(MLandingShip::CountsAsRocketShip(8, 5));
     EXPECT_FALSE(MLandingShip::CountsAsRocketShip(7, 7));
+}
+
+TEST_F(LandingShipTest, AShipOfMostlyRocketArtilleryIsARocketShip) {
+    // Rocket launchers as light artillery (group 2) and as flak (group 5, not an artillery
+    // group), a gun in each of the other three artillery groups, and a launcher whose name has
+    // the wrong case.
+    ClearDeviceClasses();
+    ASSERT_TRUE(script.Run("DeviceClass = {"
+                           " [1] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY', Name = 'Rocket launcher'},"
+                           " [2] = {Type = 'Single_Turning_Gun', Function = 'MEDIUMARTILLERY', Name = 'Gun 5in'},"
+                           " [3] = {Type = 'Single_Turning_Gun', Function = 'HEAVYARTILLERY', Name = 'Gun 8in'},"
+                           " [4] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERYFLAK', Name = 'Gun 3in'},"
+                           " [5] = {Type = 'Single_Turning_Gun', Function = 'FLAK', Name = 'Rocket flak'},"
+                           " [6] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY', Name = 'rocket rail'}}"));
+    std::array<MDeviceClass*, 6> classes{};
+    for (int32_t index = 1; index <= 6; ++index) {
+        classes[static_cast<size_t>(index - 1)] = GetDeviceClass(index, true);
+        ASSERT_NE(classes[static_cast<size_t>(index - 1)], nullptr);
+    }
+    struct Case {
+        std::array<int32_t, 6> mounts; // of each class 1..6
+        bool rocketShip;
+    };
+    const Case cases[] = {
+        {{4, 2, 1, 1, 0, 0}, false}, // 8 weapons, 4 rockets: half is not enough
+        {{5, 1, 1, 1, 0, 0}, true},  // 8 weapons, 5 rockets
+        {{7, 0, 0, 0, 0, 0}, false}, // all rockets but only 7
+        {{5, 1, 1, 0, 4, 0}, false}, // the flak launchers count in no group: 7 weapons
+        {{4, 1, 1, 1, 0, 2}, false}, // "rocket" in lower case is no rocket: 4 of 9
+        {{6, 1, 1, 1, 0, 0}, true},  // 9 weapons, 6 rockets
+    };
+    for (const Case& c : cases) {
+        MLandingShip& s = LandingShip(1, {0.0f, 0.0f, 0.0f});
+        for (size_t cls = 0; cls < classes.size(); ++cls) {
+            for (int32_t n = 0; n < c.mounts[cls]; ++n) {
+                std::unique_ptr<SEntity> made = classes[cls]->CreateEntity(0);
+                ASSERT_NE(dynamic_cast<MGun*>(made.get()), nullptr);
+                made.release()->SetParent(&s);
+            }
+        }
+        s.RebuildGunLists();
+        EXPECT_EQ(s.IsRocketShip(), c.rocketShip) << c.mounts[0] << " launchers, " << c.mounts[4] << " flak, "
+                                                  << c.mounts[5] << " lower case";
+    }
+    landingShips.clear();
+    for (MDeviceClass* cls : classes) cls->Release();
+    ClearDeviceClasses();
 }
 
 TEST_F(LandingShipTest, StartLandingPicksTheNearestFreePointOrTellsWhyNot) {

@@ -14,6 +14,7 @@
 #include "units/BulletClass.h"
 #include "units/PlayerHitMark.h"
 #include "units/PlayerUnit.h"
+#include "units/air/Plane.h"
 #include "world/WarningManager.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/ShotInfo.h"
@@ -482,6 +483,25 @@ TEST_F(ShipDamageTest, AHitStampsItsClassTimeAndMarksTheControlledShipsScreenFro
         // Nobody controls the ship: no mark.
         EXPECT_EQ(g_marks, 0);
         now += 1.0f;
+    }
+    // A plane that flew into the ship strikes with its kamikaze charge: a heavy hit.
+    {
+        SCOPED_TRACE("a plane");
+        Launch();
+        MBulletClass charge(1, cString("charge"));
+        charge.kind = ProjectileType::kKamikaze;
+        MPlane plane(true, 0);
+        plane.kamikazeBullet = &charge;
+        GetWorldClock().worldTime = now;
+        HitRecord hit;
+        hit.hitPoint = {0.0f, 2.0f, 20.0f};
+        hit.zone = 1;
+        hit.value = 0;
+        hit.damage = 50.0f;
+        hit.sourceEntity = &plane;
+        ship->HandleHit(hit);
+        EXPECT_EQ(ship->lastClassHitTime[static_cast<size_t>(MShip::kHeavyHit)], now);
+        EXPECT_EQ(ship->lastClassHitTime[static_cast<size_t>(MShip::kLightHit)], -1e10f);
     }
     // A hit that takes nothing leaves the times; the controlled ship's screen is marked from the
     // shooter, not from where the shell struck.

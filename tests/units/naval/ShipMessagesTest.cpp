@@ -23,6 +23,7 @@
 #include "units/weapons/BulletClassRegistry.h"
 #include "units/weapons/TorpedoEntity.h"
 #include "world/GameWorld.h"
+#include "world/update/WorldClock.h"
 
 #include <cmath>
 #include <limits>
@@ -110,12 +111,29 @@ TEST_F(ShipMessagesTest, MessageAgeIsNeverNegativeAndTheHelmTakesAtMostItsDelay)
         int32_t tick, now, age, lag;
     } cases[] = {{91, 100, 9, 4}, {98, 100, 2, 2}, {200, 100, 0, 0},
                  {0, 100, 0, 0},  {-5, 100, 0, 0}, {1, std::numeric_limits<int32_t>::max(), 1 << 20, 4}};
+    // The helm reads a message's age from the world's step count.
+    std::unique_ptr<GameWorld> ownWorld;
+    if (!g_World) ownWorld = std::make_unique<GameWorld>();
+    Launch();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tick);
-        const int32_t age = MShip::MessageAge(c.tick, c.now);
-        EXPECT_EQ(age, c.age);
-        EXPECT_EQ(std::min(age, ShipHelm::kDelay), c.lag);
+        EXPECT_EQ(MShip::MessageAge(c.tick, c.now), c.age);
+        // A helmsman's order of that age rewrites the written entry and the lag entries before it.
+        GetWorldClock().stepCounter = c.now;
+        ship->helm.Init();
+        MShipHelmsmanControlMsg order;
+        order.tick = c.tick;
+        order.throttle = 0.75f;
+        order.rudder = -0.5f;
+        ship->ApplyHelmsmanControl(order);
+        for (int32_t back = 0; back < ShipHelm::kEntries; ++back) {
+            const HelmCommand& entry =
+                ship->helm.entries[static_cast<size_t>((ship->helm.writeIndex - back + ShipHelm::kEntries) % ShipHelm::kEntries)];
+            EXPECT_EQ(entry.thrust, back <= c.lag ? 0.75f : 0.0f) << back;
+            EXPECT_EQ(entry.toTurn, back <= c.lag ? -0.5f : 0.0f) << back;
+        }
     }
+    GetWorldClock().stepCounter = 0;
 }
 
 TEST_F(ShipMessagesTest, EveryShipMessageIsAnsweredAndAppliedAlike) {

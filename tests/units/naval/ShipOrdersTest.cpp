@@ -6,8 +6,16 @@
 #include "core/math/Scalar.h"
 #include "world/WarningManager.h"
 #include "units/UnitOrderType.h"
+#include "core/text/TextLexer.h"
+#include "script/proptree/PropTree.h"
+#include "world/OrderTarget.h"
+#include "world/entity/EntityPropertySource.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -120,4 +128,100 @@ TEST_F(ShipOrdersTest, TorpedoThreatToleranceNarrowsWithTheRunTime) {
     dead.position = {0.0f, -2.0f, -100.0f};
     dead.waterTravelSpeed = 40.0f;
     EXPECT_FALSE(ship->IsTorpedoThreat(dead));
+}
+
+TEST_F(ShipOrdersTest, AnAttackOnOpenWaterGoesForANeutralMarkerThere) {
+    WorldOperator world;
+    Launch();
+    cMatrix4 pose;
+    pose.SetTranslation({0.0f, -0.5f, 0.0f});
+    ship->AddToScene(nullptr, &world, pose);
+    MShipGameUnit& command = *ship->gameUnit;
+    ship->party = 1;
+
+    // An artillery strike on a point becomes an attack-move on a marker there; the order's value
+    // stays with it.
+    OrderTarget point(cVector3{300.0f, 0.0f, 400.0f});
+    point.SetValue(2.5f);
+    ShipCommandRequest request;
+    request.orderId = g_orderKinds.artillery.Id();
+    request.replace = true;
+    request.target = &point;
+    ship->ExecuteCommand(request);
+    ASSERT_EQ(command.GetOrderCount(), 1);
+    EXPECT_EQ(command.orders[0].type, &g_orderKinds.attackmove);
+    auto* marker = dynamic_cast<NavPoint*>(command.orders[0].target.GetEntity());
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->party, 2);
+    EXPECT_EQ(marker->world, &world);
+    EXPECT_EQ(marker->parent, nullptr);
+    const cMatrix4& at = marker->GetWorldMatrix();
+    EXPECT_EQ(at.Axis(0).x, 1.0f);
+    EXPECT_EQ(at.Axis(2).z, 1.0f);
+    EXPECT_EQ(marker->GetWorldPosition().x, 300.0f);
+    EXPECT_EQ(marker->GetWorldPosition().z, 400.0f);
+    EXPECT_FLOAT_EQ(command.orders[0].target.Value(), 2.5f);
+
+    // Each such order has its own marker; an attack on a unit makes none.
+    request.orderId = g_orderKinds.attackmove.Id();
+    ship->ExecuteCommand(request);
+    ASSERT_EQ(command.GetOrderCount(), 1);
+    EXPECT_NE(command.orders[0].target.GetEntity(), marker);
+    EXPECT_NE(dynamic_cast<NavPoint*>(command.orders[0].target.GetEntity()), nullptr);
+    MDestroyerShip foe;
+    foe.party = 0;
+    OrderTarget unit(&foe);
+    request.target = &unit;
+    ship->ExecuteCommand(request);
+    EXPECT_EQ(command.orders[0].target.GetEntity(), &foe);
+    command.ClearCommands();
+    ship.reset();
+}
+
+TEST_F(ShipOrdersTest, ASceneShipTakesItsSkillNavigatorAndCommandSwitches) {
+    struct Case {
+        const char* properties;
+        int32_t skill;
+        bool navigator, artillery, torpedo, aa, depthCharge, torpedoEvasion, shipAvoid, landAvoid;
+        int32_t mask;
+        bool maxDepth, freeFire, freeAttack;
+    } cases[] = {
+        // Nothing said: skill 1, everything on, fire at will but no free attack.
+        {"{ }", 1, true, true, true, true, true, true, true, true, 511, true, true, false},
+        {"{ Crew = I 3; Navigator = B false; AADirector = B false; TorpedoEvasion = B false;"
+         " PlayerCommandsEnabled = B false; FireStance = I -3; }",
+         5, false, true, true, false, true, false, true, true, 0, true, true, false},
+        {"{ Skill = I 2; Crew = I 3; ArtilleryDirector = B false; TorpedoDirector = B false; DCDirector = B false;"
+         " ShipCollAvoid = B false; LandCollAvoid = B false; NavigatorAllowMaxDepth = B false; FireStance = I 3; }",
+         2, true, false, false, true, false, true, false, false, 511, false, false, true},
+        {"{ FireStance = I 2; }", 1, true, true, true, true, true, true, true, true, 511, true, true, true},
+        {"{ FireStance = I 0; }", 1, true, true, true, true, true, true, true, true, 511, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.properties);
+        Launch();
+        ship->CreateBots();
+        ASSERT_NE(ship->navigator, nullptr);
+        auto tree = std::make_unique<CPropTree>();
+        const std::string text = c.properties;
+        cTextLexer lexer(text.c_str(), static_cast<int32_t>(text.size()), "{}=:()");
+        ASSERT_TRUE(tree->Parse(lexer, false, nullptr));
+        ship->SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(tree)));
+        ship->ReadSceneSettings(*ship->PropertySource()->Tree());
+        const MShipGameUnit& command = *ship->gameUnit;
+        EXPECT_EQ(ship->GetSkillLevel(), c.skill);
+        EXPECT_EQ(ship->navigator->enabled, c.navigator);
+        EXPECT_EQ(command.artilleryEnabled, c.artillery);
+        EXPECT_EQ(command.torpedoEnabled, c.torpedo);
+        EXPECT_EQ(command.aaEnabled, c.aa);
+        EXPECT_EQ(command.depthChargeEnabled, c.depthCharge);
+        EXPECT_EQ(command.torpedoAvoidance, c.torpedoEvasion);
+        EXPECT_EQ(command.shipCollisionAvoidance, c.shipAvoid);
+        EXPECT_EQ(command.landCollisionAvoidance, c.landAvoid);
+        EXPECT_EQ(command.playerCommandMask, c.mask);
+        EXPECT_EQ(ship->gameUnit->NavigatorSettings().allowMaxDepth, c.maxDepth);
+        EXPECT_EQ(command.freeFire, c.freeFire);
+        EXPECT_EQ(command.freeAttack, c.freeAttack);
+        ship.reset();
+    }
 }

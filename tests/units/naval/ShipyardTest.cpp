@@ -386,4 +386,38 @@ TEST_F(ShipyardTest, SceneSetUpAndTheSaveTable) {
     EXPECT_EQ(hostile.stock[0].nameIdx, 0);
 }
 
+TEST_F(ShipyardTest, ScriptsReadTheStockInOrderAndAYardWithoutHangarsFailsOrDies) {
+    yard->AddStock(5, 1, "");
+    yard->AddStock(3, 2, "A,B");
+    yard->stock.push_back(ShipyardStockEntry{});
+    ASSERT_TRUE(script.Run("T = {}"));
+    yard->WriteStockTable(script.Context().Globals().Field("T"));
+    ASSERT_TRUE(script.Run("assert(T[1].classid == 5 and T[1].count == 1)\n"
+                           "assert(T[2].classid == 3 and T[2].count == 2)\n"
+                           "assert(T[3].classid == -1 and T[3].count == 0 and T[4] == nil)"));
+
+    // Its last hangar lost, a yard of a command building fails; one of its own dies.
+    yard->maxHP = yard->hp = 100.0f;
+    yard->active = true;
+    MVehicle command;
+    yard->commandBuilding = &command;
+    yard->CheckHangars();
+    EXPECT_FALSE(yard->inferiorFailure);
+    building.deadMeat = true;
+    yard->CheckHangars();
+    EXPECT_TRUE(yard->inferiorFailure);
+    EXPECT_FALSE(yard->killed);
+    yard->commandBuilding = nullptr;
+    yard->CheckHangars();
+    EXPECT_TRUE(yard->killed);
+}
+
+TEST_F(ShipyardTest, AYardFromTheSceneTakesItsCrewSkill) {
+    yard->SetPropertySource(std::make_unique<SEntityPropertySource>(Tree("{ Crew = I 3; }")));
+    yard->Activate();
+    EXPECT_EQ(yard->GetSkillLevel(), 5);
+    ASSERT_NE(yard->directorBot, nullptr);
+    EXPECT_EQ(yard->directorBot->SkillLevel(), 5);
+}
+
 } // namespace

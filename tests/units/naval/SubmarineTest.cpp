@@ -23,6 +23,7 @@
 #include "support/GameScript.h"
 #include "units/devices/CatapultMount.h"
 #include "units/devices/Gun.h"
+#include "units/weapons/BombPlatformEntity.h"
 #include "world/entity/GameEntity.h"
 #include "units/naval/SubmarineHull.h"
 #include "units/net/NetEntity.h"
@@ -300,6 +301,62 @@ TEST_F(SubmarineTest, PlaneMountsAndTheLoadedOnesAreCounted) {
     }
     EXPECT_EQ(s.CountPlaneMounts(), 2);
     EXPECT_EQ(s.CountLoadedPlaneMounts(), 1);
+}
+
+namespace {
+
+// A plane mount that keeps the drop requests it is given.
+class RecordingPlaneMount : public MBombPlatformEntity {
+public:
+    void DropBombs(float t) override { drops.push_back(t); }
+    std::vector<float> drops;
+};
+
+} // namespace
+
+TEST_F(SubmarineTest, DeepDownItLetsItsPlaneGoOnceFromTheFirstLoadedMount) {
+    struct Case {
+        float y;
+        bool launches;
+    };
+    // Periscope depth is -10: the deep launch wants more than 2 m below it; -3.3 and above is
+    // the surface, where only a catapult launches.
+    for (const Case c : {Case{-25.0f, true}, Case{-8.5f, true}, Case{-7.5f, false}, Case{-0.5f, false}}) {
+        SCOPED_TRACE(c.y);
+        MSubmarine& s = Launch(c.y);
+        ASSERT_EQ(s.depthHeights[1], -10.0f);
+        std::vector<RecordingPlaneMount*> mounts;
+        for (int32_t i = 0; i < 3; ++i) {
+            mounts.push_back(new RecordingPlaneMount());
+            mounts.back()->SetParent(&s);
+        }
+        // The first mount is empty; the second and third carry a plane.
+        for (size_t i : {1u, 2u}) {
+            auto* plane = new SGameEntity(true, 0);
+            plane->SetTypeCode(45);
+            plane->SetParent(mounts[i]);
+        }
+        SGameEntity alive(true, 0);
+        alive.active = true;
+        SGameEntity lost(true, 0);
+        lost.active = true;
+        lost.deadMeat = true;
+        s.AddLaunchedUnit(&alive);
+        s.AddLaunchedUnit(&lost);
+        ASSERT_EQ(s.CountLaunchedUnits(), 2);
+
+        s.UseCatapult(0.5f, -1);
+        s.UseCatapult(0.5f, -1);
+        EXPECT_TRUE(mounts[0]->drops.empty());
+        EXPECT_EQ(mounts[1]->drops, c.launches ? std::vector<float>{0.0f} : std::vector<float>{});
+        EXPECT_TRUE(mounts[2]->drops.empty());
+        EXPECT_EQ(s.CountLaunchedUnits(), c.launches ? 1 : 2);
+        if (c.launches) {
+            EXPECT_EQ(s.launchSlots[0]->Target(), &alive);
+            EXPECT_FALSE(s.launchSlots[1]);
+        }
+        sub.reset();
+    }
 }
 
 TEST_F(SubmarineTest, AirRunsOutBelowAndRefillsNearTheSurface) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -539,4 +540,34 @@ TEST(WorldOperator, TheHighestLandscapeGivesThePieceAndItsNormal) {
     EXPECT_FALSE(world.GetSurfaceNormalAt(far, normal));
     EXPECT_EQ(normal[0], 7.0f);
     game.world.worldObjects.reset();
+}
+
+TEST(Entity, TheSceneSkillIsSkillElseTheCrewsGradeElseOne) {
+    struct Case {
+        bool hasSkill;
+        int32_t skill;
+        bool hasCrew;
+        int32_t crew;
+        int32_t expected;
+    } cases[] = {
+        {false, 0, false, 0, 1}, {true, 4, false, 0, 4}, {true, 0, true, 3, 0}, {false, 0, true, 0, 0},
+        {false, 0, true, 1, 1},  {false, 0, true, 2, 2}, {false, 0, true, 3, 5}, {false, 0, true, 4, 1},
+        {false, 0, true, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SEntity entity;
+        auto tree = std::make_unique<CPropTree>();
+        if (c.hasSkill) tree->SetInt("Skill", c.skill);
+        if (c.hasCrew) tree->SetInt("Crew", c.crew);
+        entity.SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(tree)));
+        EXPECT_EQ(entity.GetSkill(), c.expected) << c.skill << " " << c.crew;
+    }
+    // No scene properties: 1; a skill that is not an integer does not count.
+    SEntity bare;
+    EXPECT_EQ(bare.GetSkill(), 1);
+    auto floatSkill = std::make_unique<CPropTree>();
+    floatSkill->SetFloat("Skill", 4.0f);
+    floatSkill->SetInt("Crew", 3);
+    bare.SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(floatSkill)));
+    EXPECT_EQ(bare.GetSkill(), 5);
 }

@@ -7,6 +7,7 @@
 #include "units/air/bot/PilotAvoidance.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"
+#include "units/naval/Ship.h"
 #include "world/entity/IdAllocator.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
@@ -211,8 +212,10 @@ bool MPlaneAwareness::IsNearUnitInTheWay(float extraRadius, MPlane* p) const {
             const float r = CollisionRadiusOf(other);
             if (r * r > d2 - b) return true;
         } else if (unit->IsType(EntityType::kShip)) {
-            // The hull's nearest point is taken as the ship's centre until ships report one.
-            if (at.y - extraRadius < 40.0f && 1000.0f > d2 - b) return true;
+            if (at.y - extraRadius >= 40.0f) continue;
+            const MShip* ship = MShip::FromEntity(unit);
+            const float hull2 = ship ? DistanceSquared(ship->ClampToHullBox(at), at) : d2;
+            if (1000.0f > hull2 - b) return true;
         }
     }
     return false;
@@ -307,15 +310,19 @@ void MPlaneAwareness::AvoidNearUnits(PilotAvoidance& pilot, const SEntity* curre
             const MVehicleClass* shipClass = ship ? ship->VehicleClass() : nullptr;
             const float shipHeight = shipClass ? shipClass->height : 0.0f;
             if (at.y > shipHeight + 5.0f) continue;
-            const float distance = rel.Length();
-            const float d = std::max(distance - (ownRadius + 5.0f), 1.0f);
-            const float closing = distance > 0.0f ? -cVector3::Dot(rel, relVelocity) / distance : 0.0f;
+            // Measured to the hull's nearest point: a long hull is near well before its centre.
+            const MShip* hullOwner = MShip::FromEntity(unit);
+            const cVector3 toHull = hullOwner ? hullOwner->ClampToHullBox(at) - at : rel;
+            const float centreDistance = rel.Length();
+            const float d = std::max(toHull.Length() - (ownRadius + 5.0f), 1.0f);
+            const float closing =
+                centreDistance > 0.0f ? -cVector3::Dot(rel, relVelocity) / centreDistance : 0.0f;
             if (d / std::max(closing, 1.0f) > 1.5f / pitchSpd) continue;
             const auto shrink = [](float v, float margin) {
                 return v > margin ? v - margin : v < -margin ? v + margin : 0.0f;
             };
-            const float x = shrink(cVector3::Dot(rel, right), marginX);
-            const float y = shrink(cVector3::Dot(rel, up), marginY);
+            const float x = shrink(cVector3::Dot(toHull, right), marginX);
+            const float y = shrink(cVector3::Dot(toHull, up), marginY);
             // The ship's box along its own axes, seen in the steering frame.
             const cMatrix4& sm = unit->GetWorldMatrix();
             const float half[3] = {shipClass ? 0.5f * shipClass->width : 0.0f, 0.5f * shipHeight,

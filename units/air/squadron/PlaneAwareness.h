@@ -1,10 +1,9 @@
 #pragma once
-// Minimal: ships report no nearest hull point yet (their centre stands in) and the plane does not
-// make the component on its own yet.
-//
 // What a computer-flown plane knows of the units round it: three neighbour lists (near ships and
 // planes, enemy planes, friendly planes) refreshed every 3 s from the world's ship and plane lists,
-// and the questions its pilot asks many times a second without scanning the world again.
+// and the questions its pilot asks many times a second without scanning the world again. The pilot
+// bot of every computer-flown plane (single play and a host's) keeps one and steps it with itself.
+// Ships are measured to the nearest point of their hull's box.
 #include "core/math/Vector3.h"
 
 #include <cstdint>

@@ -1,9 +1,10 @@
 #pragma once
-// Minimal: the squadron's queue rules of the base order part, its two fire-stance switches and the
-// self order to cruising altitude; no return to base, hold point or idle orbit yet.
-//
 // The order part of a plane squadron: the order queue that command screens and scripts fill, read
-// by the pilots of the squadron's planes.
+// by the pilots of the squadron's planes. Beyond the base's rules it keeps a hold: an idle
+// squadron is given an order on itself, which its start turns into a point above its position at
+// cruising height. Each step (single play and the host) it ends reached orders when more are
+// queued, moves on to a queued order whose target is already near, and sends a squadron home when
+// its last order is done and its ordnance is spent (or it cannot reload at all).
 #include "units/GameUnit.h"
 
 #include <memory>
@@ -21,12 +22,29 @@ public:
 
     // Stance 1 (free) sets the free switch and clears the chase switch; stance 0 the reverse.
     void SetStanceMode(int32_t stance);
-    // Moves a moveonpath order's cursor on once the leader is within the class's turn circle of
-    // the point.
-    // The free attack first (the base runs this only off a session client).
+    // The free attack, then the per-step decisions (the base runs this only off a session client).
     void StepKind() override;
     // The stance attributes set the squadron's switches too.
     void ApplyAttribute(int32_t id, int32_t value) override;
+    // The base's start, then: an order on the squadron itself becomes a hold (a point at cruising
+    // height plus up to 100 m over the leader, or a stop for a lone plane drifting on the water),
+    // reached at once; a landing or retreat, off a client, holds fire and takes the leader back
+    // from a player who ordered it.
+    bool StartCommand(bool primary) override;
+    // An order on the squadron itself (a hold) only into an empty queue.
+    bool RejectsFurtherOrder(UnitOrderType* type, const OrderTarget& target) override;
+    // An order given without replacing the queue goes behind the last one only as that allows:
+    // nothing behind a way home (land, returntobase, retreat); behind a move to a unit an attack,
+    // a move or a path; behind an attack another attack; behind anything else anything.
+    bool HasRoom(UnitOrderType* type) const override;
+    // The base's rule (an attack replaces a last attack), then: a new attack or move to a unit
+    // replaces a last move to a unit.
+    bool ReplaceLastAttackOrder(UnitOrderType* type, const OrderTarget& target) override;
+    // The per-step decisions (single play and the host): holds, reached orders, catching up with
+    // the queue, the return home and the idle hold.
+    void Think();
+    // The squadron's return (its home base's order) or, when it has none to give, false.
+    bool TryReturn();
     // The script's stance value of the switches: 1 + chase when free, else 3 when chasing, else 0.
     int32_t FireStanceValue() const;
     // The switches a script's stance value sets: free for 1 and 2, chase for 0, 2 and 3 (so 0 reads
@@ -43,6 +61,13 @@ public:
     bool forcedGunnerMode = false;
     bool aiRetreatDisabled = false;
     bool playerTakeoffAllowed = true;
+    // The squadron's own return issued the orders it has.
+    bool aiReturnIssued = false;
+    // A squadron that is no fighter had ordnance, has none left and cannot reload in the air.
+    bool ordnanceSpent = false;
+    bool hadOrdnance = false;
+    // Squared horizontal distances: a held point counts as reached within 150 m.
+    static constexpr float kHoldReachedSquared = 22500.0f;
 
 private:
     MPlaneSquadron* squadron;

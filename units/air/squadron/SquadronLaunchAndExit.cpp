@@ -79,7 +79,15 @@ bool MPlaneSquadron::IsLeavingMap(bool includePlayer, const MapBounds& map) cons
     if (!order) return false;
     const UnitOrderKinds& k = g_orderKinds;
     if (order == &k.retreat) return true;
-    if (order == &k.attackmove || order == &k.moveto) return !map.Contains(unit->GetCurrentTarget().GetPosition());
+    if (order == &k.attackmove || order == &k.moveto) {
+        // An order on the squadron itself (or its leader) is a hold that its start turns into a
+        // point inside the map: until then it stands where the squadron is, which may be outside,
+        // and is no way out.
+        OrderTarget& target = unit->GetCurrentTarget();
+        SEntity* on = target.GetEntity();
+        if (on && (on == this || on == leader)) return false;
+        return !map.Contains(target.GetPosition());
+    }
     if (order == &k.moveonpath) {
         PathCursor& cursor = unit->GetPathCursor(0);
         if (cursor.IsEmpty()) return false;

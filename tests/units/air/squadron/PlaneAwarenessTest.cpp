@@ -3,6 +3,7 @@
 // pass blocks.
 #include "units/air/PlaneFixture.h"
 
+#include "units/classes/ShipClass.h"
 #include "units/naval/Ship.h"
 #include "units/air/bot/PilotAvoidance.h"
 #include "units/air/squadron/PlaneAwareness.h"
@@ -244,4 +245,49 @@ TEST_F(PlaneAwarenessTest, TheRefreshListsUnitsInTheOrderOfTheWorldsPlaneAndShip
         ASSERT_GT(want.size(), 6u) << c.what;
         EXPECT_EQ(awareness.NearUnits(), want) << c.what;
     }
+}
+
+TEST_F(PlaneAwarenessTest, AShipIsMeasuredToTheNearestPointOfItsHull) {
+    // A 200 m hull, 20 m wide and 10 m high, lying along the x axis (its bow to +x).
+    cRefPtr<MDestroyer> hullClass;
+    hullClass.Attach(new MDestroyer());
+    hullClass->length = 200.0f;
+    hullClass->width = 20.0f;
+    hullClass->height = 10.0f;
+    MDestroyerShip* ship = AddShip({1000.0f, 0.0f, 0.0f});
+    ship->SetVehicleClass(hullClass.Get());
+    cMatrix4 turned;
+    MatrixFromAngles(turned, {1000.0f, 0.0f, 0.0f}, {1.5707964f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    ship->SetLocalMatrix(turned);
+    ASSERT_NEAR(ship->GetWorldMatrix().Axis(2).x, 1.0f, 1e-5f);
+    struct Case {
+        cVector3 point, nearest;
+    } cases[] = {
+        {{1150.0f, 3.0f, 4.0f}, {1100.0f, 3.0f, 4.0f}},   // past the bow
+        {{1020.0f, 30.0f, -40.0f}, {1020.0f, 5.0f, -10.0f}}, // above and off the beam
+        {{950.0f, -2.0f, 8.0f}, {950.0f, -2.0f, 8.0f}},     // inside
+        {{800.0f, -9.0f, 0.0f}, {900.0f, -5.0f, 0.0f}},     // below, past the stern
+    };
+    for (const Case& c : cases) {
+        const cVector3 at = ship->ClampToHullBox(c.point);
+        EXPECT_NEAR(at.x, c.nearest.x, 1e-3f) << c.point.x;
+        EXPECT_NEAR(at.y, c.nearest.y, 1e-3f) << c.point.x;
+        EXPECT_NEAR(at.z, c.nearest.z, 1e-3f) << c.point.x;
+    }
+
+    // A low plane 90 m along the hull and 20 m off it is in the way; its centre is 92 m off.
+    MPlane* own = AddFighter({1090.0f, 20.0f, 20.0f}, 0.0f, 100.0f);
+    MPlaneAwareness awareness(own, 0.0f);
+    awareness.RefreshLists();
+    ASSERT_TRUE(Contains(awareness.NearUnits(), ship));
+    const float r = CollisionRadiusOf(own);
+    ASSERT_LT(r * r, 500.0f);
+    EXPECT_TRUE(awareness.IsNearUnitInTheWay(0.0f, own));
+    // 45 m beyond the bow: 45^2 + 15^2 is over 1000 more than its radius.
+    Move(own, {1145.0f, 20.0f, 0.0f});
+    EXPECT_FALSE(awareness.IsNearUnitInTheWay(0.0f, own));
+    // 40 m or more up the ship is never in the way.
+    Move(own, {1000.0f, 40.0f, 0.0f});
+    EXPECT_FALSE(awareness.IsNearUnitInTheWay(0.0f, own));
+    ship->SetVehicleClass(nullptr);
 }
