@@ -8,6 +8,7 @@
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/WeaponMsgs.h"
+#include "net/MultiPlayer.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "script/ScriptTableWriter.h"
@@ -21,9 +22,11 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/LineOfFireCache.h"
+#include "units/devices/TurningGun.h"
 #include "units/net/NetEntity.h"
 #include "units/net/NetEntityFactory.h"
 #include "world/Globals.h"
+#include "world/PowerupManager.h"
 #include "world/SpatialGrid.h"
 #include "world/entity/HitRecord.h"
 #include "world/scene/EntityModel.h"
@@ -725,6 +728,177 @@ TEST_F(GunTest, StartReloadDrawsFromTheFireModesRange) {
     EXPECT_FLOAT_EQ(ranged->reloadTime[0], 0.0f);
     EXPECT_EQ(ranged->GetMountMatrix(), cMatrix4::Identity());
     EXPECT_FLOAT_EQ(ranged->GetTorpedoSwimDepth(), -2.5f);
+}
+
+TEST_F(GunTest, AReloadPowerUpOfTheOwnersSideDividesEveryReloadButNever) {
+    MPowerupManager* powerups = GetPowerupManager();
+    powerups->Clear();
+    MPowerupEffect effect;
+    effect.kind = 8;
+    effect.value = 2.0f;
+    effect.party = 0;
+    powerups->InsertEffect(effect);
+    unit.party = 0;
+    gun->SetReloadTime(0, 4.0f, true);
+    EXPECT_FLOAT_EQ(gun->reloadTime[0], 2.0f);
+    EXPECT_FLOAT_EQ(gun->fullReloadTime[0], 2.0f);
+    // The reload after a shot (fire mode 0 reloads in 4 s) is halved as well.
+    gun->reloadTime[0] = 0.0f;
+    gun->StartReload(0, true);
+    EXPECT_FLOAT_EQ(gun->reloadTime[0], 2.0f);
+    // A barrel that will never reload stays so; the full time keeps the last real one.
+    gun->SetReloadTime(0, MGun::kNoReload, false);
+    EXPECT_EQ(gun->reloadTime[0], MGun::kNoReload);
+    EXPECT_FLOAT_EQ(gun->fullReloadTime[0], 2.0f);
+    // The other side's guns reload as usual.
+    unit.party = 1;
+    gun->SetReloadTime(0, 4.0f, false);
+    EXPECT_FLOAT_EQ(gun->reloadTime[0], 4.0f);
+    powerups->Clear();
+}
+
+TEST_F(GunTest, TheBarrelsLoadByEachWorldStepWhileTheGunCanWork) {
+    deviceClass->muzzlePoints.assign(3, cVector3());
+    gun->InitFromClass();
+    ASSERT_EQ(gun->BarrelCount(), 3);
+    struct cCase {
+        const char* name;
+        void (*spoil)(MGun&, MVehicle&);
+        float first;
+    };
+    const cCase cases[] = {
+        {"working", [](MGun&, MVehicle&) {}, 0.95f},
+        {"owner dead", [](MGun&, MVehicle& u) { u.deadMeat = true; }, 1.0f},
+        {"frozen", [](MGun& g, MVehicle&) { g.frozen = true; }, 1.0f},
+        {"destroyed",
+         [](MGun& g, MVehicle&) {
+             MGunSetDestroyedFailureMsg set;
+             g.HandleMessage(*Received<MGunSetDestroyedFailureMsg>(set));
+         },
+         1.0f},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit.deadMeat = false;
+        gun->frozen = false;
+        MGunClearDestroyedFailureMsg clear;
+        gun->HandleMessage(*Received<MGunClearDestroyedFailureMsg>(clear));
+        gun->reloadTime = {1.0f, -0.5f, MGun::kNoReload};
+        gun->barrelDelay = 0.3f;
+        gun->contFireStartDelay = 0.1f;
+        c.spoil(*gun, unit);
+        gun->Step(0.05f);
+        EXPECT_FLOAT_EQ(gun->reloadTime[0], c.first);
+        // A loaded barrel and one that never reloads keep their times.
+        EXPECT_FLOAT_EQ(gun->reloadTime[1], -0.5f);
+        EXPECT_EQ(gun->reloadTime[2], MGun::kNoReload);
+        // The delays run down whatever the gun's state.
+        EXPECT_FLOAT_EQ(gun->barrelDelay, 0.25f);
+        EXPECT_FLOAT_EQ(gun->contFireStartDelay, 0.05f);
+    }
+    unit.deadMeat = false;
+    gun->frozen = false;
+}
+
+TEST_F(GunTest, TheTracerCountersOfTheBarrelsAreStaggeredOverTheirShare) {
+    ASSERT_TRUE(script.Run("DeviceClass[5] = {Type = 'Single_Turning_Gun', Bullet = {{ReloadTime = 1, TracerRatio = 5}}}"));
+    MGun* gatling = MakeGun(5);
+    ASSERT_NE(gatling, nullptr);
+    gatling->DeviceClass()->muzzlePoints.assign(4, cVector3());
+    // Alone the gun has every fifth shot a tracer: counters j x 5 / 4.
+    gatling->InitFromClass();
+    EXPECT_EQ(gatling->fireModeStates[0].tracerInterval, 5);
+    EXPECT_EQ(gatling->fireModeStates[0].tracerCounters, (std::vector<int32_t>{0, 1, 2, 3}));
+    // In a group of two its share is floor(5 / 2 + 0.49) = 2.
+    gatling->SetDelayGroup(2, 0);
+    gatling->InitFromClass();
+    EXPECT_EQ(gatling->fireModeStates[0].tracerInterval, 2);
+    EXPECT_EQ(gatling->fireModeStates[0].tracerCounters, (std::vector<int32_t>{0, 0, 1, 1}));
+}
+
+TEST_F(GunTest, SwitchingToTheCurrentFireModeSendsNothingAndKeepsTheReload) {
+    script.Game().world.session.SetMode(MMultiPlayer::kModeHost);
+    gun->reloadTime[0] = 1.5f;
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    gun->SetFireMode(0, false);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
+    EXPECT_FLOAT_EQ(gun->reloadTime[0], 1.5f);
+    // Another mode goes to the observers.
+    gun->SetFireMode(1, false);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 1);
+    EXPECT_EQ(MNetEntity::lastPostedType, MT_GUN_SET_FIRE_MODE);
+    EXPECT_EQ(MNetEntity::lastPostedFlags, MNetEntity::kDeliverToObservers);
+    EXPECT_EQ(gun->FireModeIndex(), 1);
+    script.Game().world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+// A rapid turning gun that keeps the target id of each fire request it gets.
+class cFireRequestGun : public MRTGunEntity {
+public:
+    bool HandleMessage(const MNetEntMsg& message) override {
+        if (const auto* fire = dynamic_cast<const MGunFireMsg*>(&message)) targets.push_back(fire->targetId);
+        return MRTGunEntity::HandleMessage(message);
+    }
+    std::vector<uint16_t> targets;
+};
+
+TEST_F(GunTest, ContinuousFireWaitsItsStartDelayAndNamesItsTarget) {
+    MDeviceClass* rapidClass = GetDeviceClass(2, false);
+    ASSERT_NE(rapidClass, nullptr);
+    auto* rapid = new cFireRequestGun;
+    rapid->SetDeviceClass(rapidClass);
+    rapid->InitFromClass();
+    rapid->SetParent(&unit);
+    script.Game().world.session.SetMode(MMultiPlayer::kModeHost);
+
+    // The host's rapid turning gun tells the observers of each change, never of a repeat.
+    int32_t posted = MNetEntity::postedMessages.Count();
+    rapid->SetContinuousFire(true);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 1);
+    EXPECT_EQ(MNetEntity::lastPostedType, MT_R_T_GUN_SET_CONTFIRING);
+    EXPECT_EQ(MNetEntity::lastPostedFlags, MNetEntity::kDeliverToObservers);
+    rapid->SetContinuousFire(true);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 1);
+    rapid->SetContinuousFire(false);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 2);
+    // Another kind of gun keeps it to itself.
+    posted = MNetEntity::postedMessages.Count();
+    gun->SetContinuousFire(true);
+    gun->SetContinuousFire(false);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
+    script.Game().world.session.SetMode(MMultiPlayer::kModeNone);
+
+    // Each start draws its delay from [0, 0.12] s.
+    float low = 1.0f;
+    float high = 0.0f;
+    for (int32_t i = 0; i < 100; ++i) {
+        rapid->SetContinuousFire(true);
+        low = std::min(low, rapid->contFireStartDelay);
+        high = std::max(high, rapid->contFireStartDelay);
+        rapid->SetContinuousFire(false);
+    }
+    EXPECT_GE(low, 0.0f);
+    EXPECT_LT(low, 0.02f);
+    EXPECT_LE(high, 0.12f);
+    EXPECT_GT(high, 0.1f);
+
+    // Each step asks for a shot naming the fire target, 0 without one.
+    MVehicle target;
+    ASSERT_NE(target.Id(), 0);
+    rapid->SetContinuousFire(true);
+    rapid->contFireStartDelay = 0.1f;
+    rapid->Step(0.05f);
+    EXPECT_EQ(rapid->targets, (std::vector<uint16_t>{0}));
+    rapid->SetFireTarget(&target);
+    rapid->Step(0.05f);
+    EXPECT_EQ(rapid->targets, (std::vector<uint16_t>{0, static_cast<uint16_t>(target.Id())}));
+
+    // A dead owner's gun cannot fire on and forgets its target.
+    unit.deadMeat = true;
+    rapid->SetContinuousFire(true);
+    EXPECT_FALSE(rapid->continuousFire);
+    EXPECT_EQ(rapid->FireTarget(), nullptr);
+    unit.deadMeat = false;
 }
 
 // A gunner that engages whatever it is asked about and records what the mount hands it.
