@@ -5,6 +5,7 @@
 #include "core/SingletonRegistry.h"
 #include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
+#include "net/messages/FailureMsgs.h"
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/SessionMsgs.h"
 #include "scene/3dNode.h"
@@ -19,6 +20,9 @@
 #include "units/buildings/CommandBuildingGlobals.h"
 #include "units/buildings/CommandBuildingScreenHook.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
+#include "units/devices/Gun.h"
 #include "units/naval/LandingShip.h"
 #include "units/naval/ShipFixture.h"
 #include "world/GameWorld.h"
@@ -443,6 +447,68 @@ TEST_F(CommandBuildingTest, AnOwnedBuildingRepairsAndLevelsUpAsItsTimerRunsOut) 
     EXPECT_FLOAT_EQ(building.invincibleTime, 1.0f);
     building.Step(2.0f);
     EXPECT_EQ(building.invincibleTime, 0.0f);
+}
+
+TEST_F(CommandBuildingTest, EitherSideLevelsUpAndItsGunsComeBackIntoActionOnceWhole) {
+    ClearDeviceClasses();
+    ASSERT_TRUE(script.Run("DeviceClass = {[1] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY',"
+                           "  Bullet = {{ReloadTime = 4}}}}"));
+    MDeviceClass* gunClass = GetDeviceClass(1, false);
+    ASSERT_NE(gunClass, nullptr);
+    for (int32_t party : {0, 1}) {
+        SCOPED_TRACE(party);
+        MCommandBuilding& building = Building(party);
+        building.levelUpSeconds = 10;
+        auto* gun = dynamic_cast<MGun*>(gunClass->CreateEntity(0).release());
+        ASSERT_NE(gun, nullptr);
+        gun->SetParent(&building);
+        gun->maxHP = 100.0f;
+        gun->hp = 98.0f;
+        MGunSetDestroyedFailureMsg destroyed;
+        gun->HandleMessage(destroyed);
+        ASSERT_TRUE(gun->IsDestroyed());
+        // Repair factor 0.1 over the gun repair time of 50: 0.1 x 5 / 50 of 100 per 5 s.
+        building.Step(5.0f);
+        EXPECT_FLOAT_EQ(gun->hp, 99.0f);
+        EXPECT_TRUE(gun->IsDestroyed());
+        building.Step(5.5f);
+        EXPECT_FLOAT_EQ(gun->hp, 100.0f);
+        EXPECT_FALSE(gun->IsDestroyed());
+        // 10.5 s held: the next level is posted and applied.
+        EXPECT_EQ(building.level, 1);
+    }
+    gunClass->Release();
+    ClearDeviceClasses();
+}
+
+TEST_F(CommandBuildingTest, AnOrderGoesToEveryInstallationAndThenToTheBuilding) {
+    MCommandBuilding& building = Building(0);
+    building.inferiorRange = 200;
+    MLandFort& fort = Fort(150.0f, 0);
+    // A second building in range of the first, and the first in its: each is the other's
+    // installation, and the order still goes round once.
+    MCommandBuilding& neighbour = Building(0);
+    CPropTree tree;
+    tree.SetInt("Type", 28);
+    neighbour.SetPropertySource(std::make_unique<SEntityPropertySource>(tree));
+    building.SetPropertySource(std::make_unique<SEntityPropertySource>(tree));
+    neighbour.inferiorRange = 200;
+    building.CollectAttachments();
+    neighbour.CollectAttachments();
+    ASSERT_EQ(building.Inferiors().size(), 2u);
+    ASSERT_EQ(neighbour.Inferiors().size(), 2u);
+    MDestroyerShip& enemy = Ship(1, {0.0f, 0.0f, 400.0f});
+    // Their command parts, as their activation makes them.
+    for (MLandFort* unit : {static_cast<MLandFort*>(&building), static_cast<MLandFort*>(&neighbour), &fort})
+        unit->Activate();
+    ASSERT_NE(fort.GetGameUnit(), nullptr);
+    building.ExecuteOrder("settarget", &enemy);
+    EXPECT_EQ(fort.GetGameUnit()->GetFireTarget(), &enemy);
+    EXPECT_EQ(neighbour.GetGameUnit()->GetFireTarget(), &enemy);
+    EXPECT_EQ(building.GetGameUnit()->GetFireTarget(), &enemy);
+    building.ExecuteOrder("cleartarget", nullptr);
+    EXPECT_EQ(fort.GetGameUnit()->GetFireTarget(), nullptr);
+    EXPECT_EQ(building.GetGameUnit()->GetFireTarget(), nullptr);
 }
 
 namespace {

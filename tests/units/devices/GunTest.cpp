@@ -254,6 +254,28 @@ TEST_F(GunTest, ATurningGunsBarrelFrontsMoveWithTheRecoil) {
     gun->recoil.clear();
 }
 
+TEST_F(GunTest, AMountBuiltAtADamageLevelStartsOutOfActionWithItsUnderwaterPartHidden) {
+    GunModel model;
+    c3dNode* underwater = GunModel::Add(model.root->FindChild(cString("base"), false), "shield_underwater");
+    gun->modelNode = model.root.Get();
+    gun->damageStateCount = 3;
+    gun->damagedGFXLevel = 1;
+    gun->InitModel();
+    EXPECT_TRUE(gun->IsDestroyed());
+    EXPECT_EQ(gun->underwaterNode, underwater);
+    EXPECT_EQ(underwater->GetDissolve(), 0.0f);
+    EXPECT_EQ(model.first->GetDissolve(), 1.0f);
+    EXPECT_EQ(gun->aimNode, model.root->FindChild(cString("barrel"), true));
+    gun->modelNode = gun->baseNode = gun->barrelNode = gun->aimNode = gun->underwaterNode = nullptr;
+    gun->recoil.clear();
+    // An undamaged mount without such a part is ready.
+    MGun* whole = MakeGun(3);
+    ASSERT_NE(whole, nullptr);
+    whole->InitModel();
+    EXPECT_FALSE(whole->IsDestroyed());
+    EXPECT_EQ(whole->underwaterNode, nullptr);
+}
+
 TEST_F(GunTest, BarrelFrontsNeedABarrelAndRecoilAndMoveOnTurningGunsOnly) {
     GunModel model;
     // A fixed gun's fronts recoil but are not moved.
