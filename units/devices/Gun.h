@@ -1,8 +1,4 @@
 #pragma once
-// Minimal: the bots' throw multiplier,
-// the owner's artillery accuracy, the fire and continuous-fire rumbles and the camera shake are not
-// applied yet (each counts as 1 or nothing).
-//
 // The entity of every weapon mount that fires: guns, flak, torpedo tubes, bomb platforms and
 // depth-charge launchers. It keeps the barrels' reload times, decides whether the mount may fire,
 // fires its barrels (GunFiring.cpp), steps the barrels' recoil, keeps the "destroyed" state in step

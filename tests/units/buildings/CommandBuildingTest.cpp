@@ -23,6 +23,7 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/Gun.h"
+#include "units/net/NetEntity.h"
 #include "units/naval/LandingShip.h"
 #include "units/naval/ShipFixture.h"
 #include "world/GameWorld.h"
@@ -463,6 +464,11 @@ TEST_F(CommandBuildingTest, EitherSideLevelsUpAndItsGunsComeBackIntoActionOnceWh
         ASSERT_NE(gun, nullptr);
         gun->SetParent(&building);
         gun->maxHP = 100.0f;
+        gun->hp = 100.0f;
+        // A whole gun in action is left alone.
+        const int32_t posted = MNetEntity::postedMessages.Count();
+        building.Step(0.5f);
+        EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
         gun->hp = 98.0f;
         MGunSetDestroyedFailureMsg destroyed;
         gun->HandleMessage(destroyed);
@@ -471,7 +477,7 @@ TEST_F(CommandBuildingTest, EitherSideLevelsUpAndItsGunsComeBackIntoActionOnceWh
         building.Step(5.0f);
         EXPECT_FLOAT_EQ(gun->hp, 99.0f);
         EXPECT_TRUE(gun->IsDestroyed());
-        building.Step(5.5f);
+        building.Step(5.0f);
         EXPECT_FLOAT_EQ(gun->hp, 100.0f);
         EXPECT_FALSE(gun->IsDestroyed());
         // 10.5 s held: the next level is posted and applied.
