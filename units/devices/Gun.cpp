@@ -381,9 +381,10 @@ void MGun::AssignTarget(SEntity* entity, int32_t argument) {
         b->SetIsFireTarget(argument != 0);
     }
     const bool plane = entity && entity->IsType(EntityType::kPlane);
+    // Artillery leaves planes to the other gunners: it lets go of whatever it aimed at before.
     if (MBot* b = bot(3)) {
         if (plane)
-            b->Idle();
+            b->ClearTarget();
         else
             b->SetTargetEntity(entity);
     }

@@ -411,6 +411,10 @@ TEST_F(CommandBuildingTest, LandingPointsAreReservedNearestFirst) {
     building.captureRange = 300;
     building.landingRange = 600;
     int32_t status = -1;
+    // A world without command buildings.
+    const WorldOperator empty;
+    EXPECT_EQ(MCommandBuilding::FindInRange(empty, {0.0f, 0.0f, -200.0f}, 0, 1, status), nullptr);
+    EXPECT_EQ(status, 3);
     EXPECT_EQ(MCommandBuilding::FindInRange(world, {0.0f, 0.0f, -200.0f}, 0, 0, status), nullptr);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(MCommandBuilding::FindInRange(world, {0.0f, 0.0f, -200.0f}, 0, 1, status), &building);

@@ -253,6 +253,10 @@ TEST_F(GunFiringTest, OnlyTheShotsOfTheUnitThePlayerCommandsShakeHisCamera) {
     SetPlayerUnit(&unit);
     gun->FireBarrel(false, 0.0f, 0.0f);
     EXPECT_EQ(effects.shakes, (std::vector<float>{0.4f}));
+    // The unit he commands, its gun in another player's hand: none.
+    unit.SetRoleOwner(0, 1);
+    gun->FireBarrel(false, 0.0f, 0.0f);
+    EXPECT_EQ(effects.shakes.size(), 1u);
     SetPlayerUnit(nullptr);
     cEffectWorld::SetCurrent(running);
 }

@@ -972,6 +972,31 @@ TEST_F(GunTest, TargetsGoToTheGunnerOfTheirBulletKind) {
     EXPECT_EQ(gun->QueryGunners(), 6);
 }
 
+TEST_F(GunTest, TheDirectorsTargetGoesToTheGunnersButAPlaneLeavesTheArtilleryWithout) {
+    auto* aa = new RecordingGunner;
+    auto* artillery = new RecordingGunner;
+    auto* torpedo = new RecordingGunner;
+    gun->gunners[0].reset(aa);
+    gun->gunners[2].reset(artillery);
+    gun->gunners[3].reset(torpedo);
+    MVehicle ship;
+    ship.SetTypeCode(6);
+    MVehicle plane;
+    plane.SetTypeCode(EntityType::kPlane);
+    gun->SetBotTarget(&ship, true);
+    EXPECT_EQ(aa->GetTargetEntity(), &ship);
+    EXPECT_EQ(artillery->GetTargetEntity(), &ship);
+    EXPECT_EQ(torpedo->GetTargetEntity(), &ship);
+    gun->SetBotTarget(&plane, false);
+    EXPECT_EQ(aa->GetTargetEntity(), &plane);
+    EXPECT_EQ(artillery->GetTargetEntity(), nullptr);
+    EXPECT_FALSE(artillery->HasTarget());
+    EXPECT_EQ(torpedo->GetTargetEntity(), &plane);
+    gun->ClearBotTargets();
+    EXPECT_FALSE(aa->HasTarget());
+    EXPECT_FALSE(torpedo->HasTarget());
+}
+
 TEST(TargetPriorityTest, RowsNumberTheirListedTypesInOrder) {
     EXPECT_EQ(TargetPriority[1][23], 1);
     EXPECT_EQ(TargetPriority[1][65], 12);
