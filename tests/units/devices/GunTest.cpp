@@ -23,6 +23,10 @@
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/LineOfFireCache.h"
 #include "units/devices/TurningGun.h"
+#include "units/naval/ShipGameUnit.h"
+#include "units/naval/Submarine.h"
+#include "units/UnitOrderType.h"
+#include "units/weapons/TorpedoClass.h"
 #include "units/net/NetEntity.h"
 #include "units/net/NetEntityFactory.h"
 #include "world/Globals.h"
@@ -995,6 +999,44 @@ TEST_F(GunTest, TheDirectorsTargetGoesToTheGunnersButAPlaneLeavesTheArtilleryWit
     gun->ClearBotTargets();
     EXPECT_FALSE(aa->HasTarget());
     EXPECT_FALSE(torpedo->HasTarget());
+}
+
+TEST_F(GunTest, ASubmarinesTubeSetsItsTorpedoToTheDepthItsTargetWillHaveOnArrival) {
+    ASSERT_TRUE(script.Run("DeviceClass[7] = {Type = 'Single_Turning_Gun', Function = 'TORPEDO',"
+                           "  Bullet = {{ReloadTime = 10}}}"));
+    MDeviceClass* tubeClass = GetDeviceClass(7, false);
+    ASSERT_NE(tubeClass, nullptr);
+    MTorpedo torpedo{2, "Torpedo"};
+    torpedo.waterTravelSpeed = 20.0f;
+    tubeClass->fireModes.At(0)->bulletClass = &torpedo;
+    MSubmarine boat;
+    cMatrix4 place;
+    place.m[3][1] = -20.0f;
+    boat.SetLocalMatrix(place);
+    auto* tube = dynamic_cast<MGun*>(tubeClass->CreateEntity(0).release());
+    ASSERT_NE(tube, nullptr);
+    tube->SetParent(&boat);
+    auto* gunner = new RecordingGunner;
+    tube->gunners[3].reset(gunner);
+    // 100 ahead at the boat's depth, diving from -20 towards -80: 5 s at 20 m/s, in which it
+    // speeds up at 0.25 m/s/s to 1.2 m/s (4.8 s) and then sinks on: -20 - 2.88 - 0.24.
+    MSubmarine target;
+    place.m[3][2] = 100.0f;
+    target.SetLocalMatrix(place);
+    target.depthHeights = {-2.0f, -80.0f, -120.0f, -160.0f};
+    target.depthLevel = 1;
+    target.floorLimit = -200.0f;
+    EXPECT_FLOAT_EQ(tube->GetTorpedoSwimDepth(), -2.5f);
+    gunner->SetTargetEntity(&target);
+    EXPECT_NEAR(tube->GetTorpedoSwimDepth(), -23.12f, 1e-4f);
+    // Without a submarine for the gunner, the one the boat was ordered at.
+    gunner->ClearTarget();
+    boat.CreateCommandPart();
+    ASSERT_NE(boat.gameUnit, nullptr);
+    boat.gameUnit->SetCommand(&g_orderKinds.torpedo, OrderTarget(&target));
+    EXPECT_NEAR(tube->GetTorpedoSwimDepth(), -23.12f, 1e-4f);
+    tubeClass->fireModes.At(0)->bulletClass = nullptr;
+    tubeClass->Release();
 }
 
 TEST(TargetPriorityTest, RowsNumberTheirListedTypesInOrder) {
