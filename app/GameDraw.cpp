@@ -44,6 +44,7 @@
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
 #include "screens/views/OptionsView.h"
+#include "world/DebugDrawCallbacks.h"
 #include "world/update/WorldClock.h"
 
 namespace {
@@ -191,6 +192,8 @@ void GGame::Render() {
     batches->RenderAll();
     // The frame's debug lines over the scene, with its camera (none outside a scene: they go).
     cDebugDraw* debugDraw = GetDebugDraw();
+    // The developer tools' own debug output joins this frame's.
+    cDebugDrawCallbacks::RunAll();
     debugDraw->AddQueuedDrawing();
     debugDraw->DrawLines(g_InGameView ? world.camera.Get() : nullptr);
     if (cShadowBufferPass* shadow = world.sunLight ? world.sunLight->GetShadowPass() : nullptr) shadow->EndFrame();

@@ -112,17 +112,11 @@ SCRIPT_BINDING(SetBeachFight) {
     return 0;
 }
 
-// Troops walk off one of the building's landing ships: it lies open at its landing point and has
-// not finished its landing. False for anything but a command building.
+// Troops of a landing fight at one of the building's landing points. False for anything but a
+// command building.
 SCRIPT_BINDING(IsLandingTrafficActive) {
-    MCommandBuilding* building = BuildingOf(f.Entity(0));
-    bool active = false;
-    if (building) {
-        for (LandingPoint* point : building->LandingPoints()) {
-            auto* ship = dynamic_cast<MLandingShip*>(point->GetOccupant());
-            if (ship && ship->IsOpen() && !ship->partraszalltunk) active = true;
-        }
-    }
+    const MCommandBuilding* building = BuildingOf(f.Entity(0));
+    const bool active = building && building->IsLandingTrafficActive();
     f.PushBool(active);
     return f.Results();
 }

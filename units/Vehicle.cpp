@@ -59,6 +59,8 @@ constexpr int32_t kTypeShipyard = 70;
 // The land fort's entity type; the model instance mode that copies the materials.
 constexpr int32_t kLandFortType = MLandFort::kTypeCode;
 constexpr uint32_t kOwnMaterials = 6;
+// The hull number of a unit whose scene entry gives none.
+constexpr int32_t kDefaultHullNumber = 1;
 
 bool IsSinglePlay() {
     return !g_World || g_World->session.Mode() == MMultiPlayer::kModeNone;
@@ -175,6 +177,9 @@ void MVehicle::InitModel() {
         }
     }
     if (EntityModel() && EntityModel()->Resource()) modelRoot = EntityModel()->Resource()->GetRootNode();
+    // The hull number the scene gives the unit, 1 without one; a unit without a model shows none.
+    if (EntityModel())
+        SetHullNumber(tree && PropRead::Has(*tree, "Numbering") ? PropRead::Int(*tree, "Numbering") : kDefaultHullNumber);
     UpdateWorldMatrix();
     if (modelRoot && ownsModelTree && !modelRoot->GetParent() && !modelRoot->GetScene()) {
         // A unit carried by another one hangs under its model; any other joins the game's scene.
@@ -354,7 +359,7 @@ void MVehicle::UpdateDamageLevels(float dt) {
     damageLevelTimer -= dt;
     if (damageLevelTimer < 0.0f && vehicleClass && !vehicleClass->fakeExplosionEffects.empty()) {
         damageLevelTimer = kDamageLevelInterval;
-        const float fraction = GetHPRatio();
+        const float fraction = GetHpFraction();
         if (damageLevelFraction > fraction) {
             const std::vector<cVector3>& points = vehicleClass->fakeExplosionPoints;
             for (const MFakeExplosionEffect& level : vehicleClass->fakeExplosionEffects) {

@@ -5,6 +5,8 @@
 #include "units/HudTarget.h"
 #include "units/naval/ShipGlobals.h"
 #include "world/GameWorld.h"
+#include "world/entity/EntityPropertySource.h"
+#include "script/proptree/PropTree.h"
 #include "world/scene/EntityModel.h"
 #include "world/update/WorldClock.h"
 
@@ -38,6 +40,30 @@ TEST(VehicleTest, OnlyShipsAndLandFortsShowAChangedHullNumber) {
     withoutModel.SetTypeCode(6);
     withoutModel.SetHullNumber(7);
     EXPECT_EQ(withoutModel.HullNumber(), 7);
+}
+
+TEST(VehicleTest, TheHullNumberComesFromTheScenesNumberingOrIsOne) {
+    struct cCase {
+        const char* name;
+        bool model;
+        bool numbering;
+        int32_t expected;
+    };
+    const cCase cases[] = {{"numbered", true, true, 17}, {"unnumbered", true, false, 1}, {"no model", false, true, 0}};
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MVehicle unit;
+        unit.SetTypeCode(6);
+        if (c.model) unit.SetEntityModel(std::make_unique<MEntityModel>());
+        CPropTree tree;
+        if (c.numbering) tree.SetInt("Numbering", 17);
+        unit.SetPropertySource(std::make_unique<SEntityPropertySource>(tree));
+        unit.InitModel();
+        EXPECT_EQ(unit.HullNumber(), c.expected);
+        if (c.model) {
+            EXPECT_EQ(unit.EntityModel()->ShownNumber(), c.expected);
+        }
+    }
 }
 
 // The throw factor of the local player's gunnery: it grows while the fire input is held after a

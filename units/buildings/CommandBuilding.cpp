@@ -19,6 +19,7 @@
 #include "units/buildings/CommandBuildingScreenHook.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/devices/Gun.h"
 #include "units/net/NetEntity.h"
 #include "units/traffic/TrafficManager.h"
 #include "units/weapons/Paratrooper.h"
@@ -416,9 +417,25 @@ void MCommandBuilding::Repair(MVehicle& target, float dt, float time) const {
     if (!(g > 0.0f)) return;
     for (SEntity* child = target.firstChild; child; child = child->nextSibling) {
         if (!child->IsType(kGunType)) continue;
-        auto* gun = dynamic_cast<MFragile*>(child);
-        if (gun && gun->hp < gun->maxHP) gun->SetHP(std::min(gun->maxHP, gun->hp + g * gun->maxHP));
+        auto* part = dynamic_cast<MFragile*>(child);
+        if (!part) continue;
+        if (part->hp < part->maxHP) part->SetHP(std::min(part->maxHP, part->hp + g * part->maxHP));
+        // A mount put out of action comes back once it is whole again.
+        auto* gun = dynamic_cast<MGun*>(part);
+        if (gun && gun->IsDestroyed() && part->hp >= part->maxHP) gun->ClearFlag("destroyed", 0);
     }
+}
+
+void MCommandBuilding::ExecuteOrder(const char* orderName, SEntity* target) {
+    // Two buildings within each other's range are each other's installations: the order goes
+    // round once.
+    if (executingOrder) return;
+    executingOrder = true;
+    for (const MInferiorRecord& record : inferiors)
+        if (auto* receiver = dynamic_cast<MOrderTargetReceiver*>(record.Entity()))
+            receiver->ExecuteOrder(orderName, target);
+    executingOrder = false;
+    MLandFort::ExecuteOrder(orderName, target);
 }
 
 // --- The world step ------------------------------------------------------------------------------
@@ -703,6 +720,15 @@ void MCommandBuilding::SetOwnerPlayer(int32_t player, bool silent) {
     // The flags fly the new side's colours.
     ClearFlags();
     BuildFlags();
+}
+
+bool MCommandBuilding::IsLandingTrafficActive() const {
+    const TrafficManager* traffic = GetTrafficManager();
+    if (!traffic) return false;
+    for (LandingPoint* point : LandingPoints())
+        for (const LandingLane& lane : point->landingPaths)
+            if (traffic->IsLandingActive(TrafficManager::LaneKey(lane))) return true;
+    return false;
 }
 
 void MCommandBuilding::ResetLandingTraffic() {

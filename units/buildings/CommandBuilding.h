@@ -98,9 +98,13 @@ public:
     // An existing installation of the type reports its inferior failure.
     bool HasInferiorFailure(int32_t typeCode) const;
     // Restores the target's hit points by the repair factor of the building's level x dt / repair
-    // time of its maximum, and its guns' by dt x factor / the gun repair time.
+    // time of its maximum, and its guns' by dt x factor / the gun repair time; a gun whole again
+    // loses its "destroyed".
     void Repair(MVehicle& target, float dt, float time) const;
     const std::vector<MInferiorRecord>& Inferiors() const { return inferiors; }
+    // An order ("settarget", "cleartarget", "clearorders") goes to every installation first, then
+    // to the building as to a land fort.
+    void ExecuteOrder(const char* orderName, SEntity* target) override;
 
     // Posts MT_COMMANDBUILDING_SETLEVEL (here, to the host and to the observers).
     void PostSetLevel(int32_t newLevel, int32_t unlockKey);
@@ -171,6 +175,9 @@ public:
     cVector3 GetLandingApproachPosition(const cVector3& from, int32_t clearanceClass);
     // The building's landing points that still exist.
     std::vector<LandingPoint*> LandingPoints() const;
+    // Troops fight on one of the building's beaches: the traffic manager has a landing of a lane of
+    // one of its landing points that still has its ship and an attacker.
+    bool IsLandingTrafficActive() const;
     // The traffic's landing troops of every landing point are handed back (let go to fade out).
     void ResetLandingTraffic();
     void AddLandingPoint(LandingPoint* point);
@@ -214,6 +221,8 @@ public:
     int32_t landingPointRange = 500;
     int32_t minShootingRange = 100;
     bool inferiorsChanged = false;
+    // Set while an order is handed to the installations.
+    bool executingOrder = false;
     float invincibleTime = 0.0f;
     bool repairEnabled = true;
     // The capture decay per evaluation (a session setting; its default without one).

@@ -22,6 +22,9 @@ void MDepthChargeLauncherEntity::StepInWorld(float dt) {
 void MDepthChargeLauncherEntity::SetContinuousFire(bool on) {
     if (!on && salvoRunning) return;
     MSTGunEntity::SetContinuousFire(on);
+    // A salvo ends by the barrel count alone: a start delay would let a one-barrel projector's
+    // salvo end before its charge went. The depth-charge gunner keeps its own fire delay.
+    if (on) contFireStartDelay = 0.0f;
 }
 
 cVector3 MDepthChargeLauncherEntity::BarrelDirection(const cVector3& aim, int32_t barrel) const {

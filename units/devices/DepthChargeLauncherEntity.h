@@ -16,9 +16,10 @@ public:
     // The single turning gun's step, then the salvo's end: after the last barrel's charge
     // continuous fire goes off; once past the first barrel the salvo is running.
     void StepInWorld(float dt) override;
-    // One request starts a whole salvo.
+    // One request starts a whole salvo, at once.
     void RequestFire() override { SetContinuousFire(true); }
-    // Switching off while a salvo runs is ignored; otherwise the single turning gun's switch.
+    // Switching off while a salvo runs is ignored; otherwise the single turning gun's switch, and
+    // a salvo starts without the continuous-fire start delay.
     void SetContinuousFire(bool on) override;
     // A thrown charge leaves the launcher at once along its throw: a bomb-type projectile that
     // is not yet flying is released (spread (1, 1, 1) keeps its direction and speed).

@@ -14,6 +14,7 @@
 #include "net/messages/MessageTypes.h"
 #include "net/messages/WeaponMsgs.h"
 #include "scene/3dNode.h"
+#include "scene/MeshSubset.h"
 #include "scene/resources/SceneGeometryInstance.h"
 #include "scene/resources/SceneGeometryResource.h"
 #include "units/Bot.h"
@@ -33,11 +34,13 @@
 #include "script/ScriptTableReader.h"
 #include "script/ScriptValue.h"
 #include "units/naval/Ship.h"
+#include "units/naval/ShipGameUnit.h"
 #include "units/classes/PlatformDef.h"
 #include "units/classes/VehicleClass.h"
 #include "units/naval/Submarine.h"
 #include "world/GameWorld.h"
 #include "world/PowerupManager.h"
+#include "world/entity/ClearingEntityLink.h"
 #include "world/entity/EntityPropertySource.h"
 
 #include <algorithm>
@@ -62,6 +65,12 @@ bool IsDestroyedName(const char* name) {
 int32_t GroupIndex(int32_t group) {
     return group - 1;
 }
+
+// The rapid turning guns tell their observers when continuous fire starts and stops.
+constexpr int32_t kRapidTurningGunType = 35;
+
+// The diffuse colour of the mounts' "gun" materials.
+constexpr float kGunColour[4] = {0.294f, 0.2255f, 0.1215f, 1.0f};
 
 // How far a mount without a model slot stands above its unit's class height.
 constexpr float kMountClearance = 1.0f;
@@ -153,6 +162,17 @@ void MGun::InitModel() {
     aimNode = barrelNode ? barrelNode : baseNode ? baseNode : modelNode;
     for (int32_t i = 0; i < barrelCount; ++i)
         SetReloadTime(i, 0.0f, false);
+    // A mount that starts damaged (a carried or saved damage level) starts out of action.
+    if (damagedGFXLevel > 0 && !destroyed) SetFlag("destroyed", 0);
+    if (modelNode) {
+        // The parts drawn only below the surface start hidden.
+        std::vector<c3dNode*> underwater;
+        modelNode->CollectByName(underwater, cString("underwater"));
+        underwaterNode = underwater.empty() ? nullptr : underwater.front();
+        if (underwaterNode) underwaterNode->SetDissolve(0.0f, false);
+        // The painted metal of every mount has the one gun colour, whatever its model was made with.
+        SetColorByShaderName(modelNode, "gun", kGunColour);
+    }
     UpdateVisibilityFlags();
 }
 
@@ -177,7 +197,7 @@ void MGun::ReleaseClassModel() {
     if (!ownsClassModel) return;
     ownsClassModel = false;
     c3dNode* node = modelNode;
-    modelNode = baseNode = barrelNode = aimNode = nullptr;
+    modelNode = baseNode = barrelNode = aimNode = underwaterNode = nullptr;
     // The entity model's parts point at the nodes: it goes before the tree does.
     SetEntityModel(nullptr);
     if (node) node->Detach();
@@ -361,9 +381,10 @@ void MGun::AssignTarget(SEntity* entity, int32_t argument) {
         b->SetIsFireTarget(argument != 0);
     }
     const bool plane = entity && entity->IsType(EntityType::kPlane);
+    // Artillery leaves planes to the other gunners: it lets go of whatever it aimed at before.
     if (MBot* b = bot(3)) {
         if (plane)
-            b->Idle();
+            b->ClearTarget();
         else
             b->SetTargetEntity(entity);
     }
@@ -462,7 +483,8 @@ void MGun::Step(float dt) {
         if (reloadTime[static_cast<size_t>(i)] >= 0.0f && reloadTime[static_cast<size_t>(i)] < kNoReload)
             SetReloadTime(i, reloadTime[static_cast<size_t>(i)] - dt, false);
     if (continuousFire) {
-        MGunFireMsg message;
+        const SEntity* target = FireTarget();
+        MGunFireMsg message(static_cast<uint16_t>(target ? target->Id() : 0));
         message.entityId = static_cast<uint16_t>(Id());
         MNetEntity::PostMessage(this, message, MNetEntity::kDeliverLocal);
     }
@@ -493,6 +515,10 @@ float MGun::GetTorpedoSwimDepth() const {
     if (!torpedoBot || !mode || !mode->bulletClass || mode->bulletClass->kind != ProjectileType::kTorpedo)
         return kDefault;
     auto* target = dynamic_cast<MSubmarine*>(AsSubmarine(torpedoBot->GetTargetEntity()));
+    // Without a submarine for the gunner, the submarine the boat was ordered at.
+    if (!target)
+        if (const auto* boat = dynamic_cast<const MShip*>(parent); boat && boat->gameUnit)
+            target = dynamic_cast<MSubmarine*>(AsSubmarine(boat->gameUnit->GetCurrentTarget().GetEntity()));
     if (!target) return kDefault;
     // The time the torpedo runs to the target at its speed in the water.
     const MTorpedo* torpedoClass = AsTorpedoClass(mode->bulletClass);
@@ -505,14 +531,35 @@ float MGun::GetTorpedoSwimDepth() const {
 
 void MGun::SetContinuousFire(bool on) {
     const MVehicle* owner = Owner();
-    if (!owner || owner->deadMeat || frozen) on = false;
+    if (!owner || owner->deadMeat || frozen) {
+        on = false;
+        fireTargetLink.reset();
+    }
     if (on == continuousFire) return;
+    if (type == kRapidTurningGunType && g_World && g_World->session.Mode() == MMultiPlayer::kModeHost) {
+        MRTGunSetContFiringMsg message;
+        message.entityId = static_cast<uint16_t>(Id());
+        message.continuousFire = on;
+        MNetEntity::PostMessage(this, message, MNetEntity::kDeliverToObservers);
+    }
     continuousFire = on;
-    if (!on) {
+    if (on) {
+        // Guns switched on together do not all fire in the same step.
+        contFireStartDelay = RandomFloat(1, 0.0f, kContFireStartDelayMax);
+    } else {
         StopFiringEffect();
         if (DeviceClass())
             if (MFireMode* mode = DeviceClass()->fireModes.At(fireModeIndex)) mode->RemoveContRumbleUser(this);
     }
+}
+
+void MGun::SetFireTarget(SEntity* target) {
+    if (target == FireTarget()) return;
+    fireTargetLink = target ? std::make_unique<cClearingEntityLink>(target) : nullptr;
+}
+
+SEntity* MGun::FireTarget() const {
+    return fireTargetLink ? fireTargetLink->Target() : nullptr;
 }
 
 bool MGun::SetControlAngles(float pitch, float yaw) {

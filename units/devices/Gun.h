@@ -1,8 +1,4 @@
 #pragma once
-// Minimal: the bots' throw multiplier,
-// the owner's artillery accuracy, the fire and continuous-fire rumbles and the camera shake are not
-// applied yet (each counts as 1 or nothing).
-//
 // The entity of every weapon mount that fires: guns, flak, torpedo tubes, bomb platforms and
 // depth-charge launchers. It keeps the barrels' reload times, decides whether the mount may fire,
 // fires its barrels (GunFiring.cpp), steps the barrels' recoil, keeps the "destroyed" state in step
@@ -24,6 +20,7 @@
 #include <vector>
 
 class MBot;
+class cClearingEntityLink;
 class MFiringGroup;
 class MVehicle;
 class cEffect;
@@ -166,9 +163,8 @@ public:
     // platform).
     cMatrix4 GetMountMatrix() const;
     // The depth a new torpedo of this gun swims at: a submarine's torpedo tube aims at the depth
-    // its torpedo bot's submarine target will have when the torpedo arrives; -2.5 otherwise.
-    // Minimal: the torpedo classes' water speed is not there yet: the muzzle speed stands for it,
-    // and the target of the owner's order is not asked.
+    // its submarine target (its torpedo bot's, else that of the owner's current order) will have
+    // when the torpedo, at its class's speed in the water, arrives; -2.5 otherwise.
     float GetTorpedoSwimDepth() const;
     // (LoadSavedGun) Values of a saved "_gun" that disagree with the class are mended: the class's
     // barrel and fire-mode counts hold (extras ignored), an unknown fire mode is ignored,
@@ -214,7 +210,13 @@ public:
     float GunnerValue(int32_t function) const;
     // Sets the fire mode; an index the class does not have is ignored.
     void SetFireMode(int32_t index, bool keepReload);
+    // Continuous fire tries a shot every world step once a random start delay of up to 0.12 s has
+    // passed. A rapid turning gun tells the observers; a gun whose owner is gone or dead, or that is
+    // frozen, never fires this way and forgets its fire target.
     virtual void SetContinuousFire(bool on);
+    // The target continuous fire announces with each shot request (null: none).
+    void SetFireTarget(SEntity* target);
+    SEntity* FireTarget() const;
     // The anti-aircraft aimer (the gun's line-of-fire cache): made for the anti-aircraft functions
     // only (1, 5 and 6).
     void CreateAaAimer();
@@ -277,6 +279,8 @@ public:
     float barrelDelay = 0.0f;
     // While above 0 a loaded shot waits (continuous fire's start delay).
     float contFireStartDelay = 0.0f;
+    static constexpr float kContFireStartDelayMax = 0.12f;
+    std::unique_ptr<cClearingEntityLink> fireTargetLink;
     float throwAzimuth = 0.0f;
     float throwRadius = 0.0f;
     bool continuousFire = false;
@@ -295,6 +299,8 @@ public:
     c3dNode* baseNode = nullptr;
     c3dNode* barrelNode = nullptr;
     c3dNode* aimNode = nullptr;
+    // The first part named "underwater": hidden while the model is built.
+    c3dNode* underwaterNode = nullptr;
     // The class's model, instantiated for this gun and hung under the owner's model; the gun
     // takes it off again when it goes.
     bool ownsClassModel = false;

@@ -6,11 +6,13 @@
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
+#include "environment/EffectWorld.h"
 #include "net/messages/WeaponMsgs.h"
 #include "units/Bullet.h"
 #include "units/BulletBase.h"
 #include "units/BulletClass.h"
 #include "units/air/Plane.h"
+#include "units/PlayerUnit.h"
 #include "units/SessionRole.h"
 #include "units/naval/Ship.h"
 #include "units/naval/ShipGlobals.h"
@@ -59,6 +61,12 @@ using SessionRole::IsHost;
 
 // Kinds a client never makes itself: the host's creation messages bring them (the bomb kinds, with
 // their own bodies, and the extrapolated shells).
+// The four shell kinds whose spread the owner's throw factor scales.
+bool IsArtilleryShell(int32_t kind) {
+    return kind == ProjectileType::kArtillery || kind == ProjectileType::kLightArtillery ||
+           kind == ProjectileType::kMediumArtillery || kind == ProjectileType::kHeavyArtillery;
+}
+
 bool HostCreatesOnly(const MBulletClass& cls) {
     return cls.IsBombKind() || cls.kind == ProjectileType::kExtrapolated;
 }
@@ -183,7 +191,9 @@ int32_t MGun::FireBarrel(bool useGiven, float givenAzimuth, float givenRadius) {
         } else {
             throwAzimuth = RandomFloat(1, 0.0f, kTwoPi);
             throwRadius = std::tan(throwAngle) * RandomFloat(1, 0.0f, 1.0f);
-            // The owner's artillery accuracy factor comes with the weapon director; 1 until then.
+            // Shells spread by the owner's throw factor: the local player's sustained fire grows it
+            // up to 1 and a pause lets it settle; every other unit's stays at 1.
+            if (const MVehicle* owner = Owner(); owner && IsArtilleryShell(kind)) throwRadius *= owner->throwFactor;
             throwRadius *= MPowerupManager::GetMultiplierChecked(7, Owner());
         }
         d = d + (up * std::cos(throwAzimuth) + right * std::sin(throwAzimuth)) * throwRadius;
@@ -239,16 +249,24 @@ void MGun::FireShot(const cVector3& muzzle, const cVector3& muzzleOffset, const 
     (void)muzzleOffset;
     cMatrix4 place = aim;
     place.SetTranslation(muzzle);
+    const auto* controlled = dynamic_cast<const SGameEntity*>(owner);
+    const bool local = controlled && controlled->IsOwnedByLocalPlayer(0);
     if (continuousFire) {
         if (mode->contFireEffect && !firingEffect) firingEffect = CreateEffect(mode->contFireEffect, place);
         // The local player's guns share one rumble per fire mode.
-        const auto* controlled = dynamic_cast<const SGameEntity*>(owner);
-        const bool local = controlled && controlled->IsOwnedByLocalPlayer(0);
         const bool holds = mode->contRumbleUsers.count(this) != 0;
         if (mode->contFireRumble && local && !holds) mode->AddContRumbleUser(this, place);
         if (holds && !local) mode->RemoveContRumbleUser(this);
     }
     PlayAt(mode->fireEffect, aim, muzzle, false);
+    // The player feels his own shots: the rumble plays where the camera stands, and the camera
+    // jolts when the gun is on the unit he commands.
+    if (cEffectWorld* effects = local ? cEffectWorld::Current() : nullptr) {
+        cVector3 camera;
+        if (mode->fireRumble && effects->CameraPosition(camera)) PlayAt(mode->fireRumble, aim, camera, false);
+        if (mode->playerCameraShake != 0.0f && owner && GetPlayerUnit() == owner)
+            effects->AddCameraShake(mode->playerCameraShake);
+    }
 
     const int32_t function = deviceClass->function;
     if (owner) {

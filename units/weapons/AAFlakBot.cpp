@@ -111,6 +111,7 @@ void MAAFlakBot::Update(float dt) {
              std::fabs(AngleDiff(gun->horizontalAngle, ah)) < kFireWindow &&
              std::fabs(AngleDiff(gun->verticalAngle, ap)) < kFireWindow &&
              !(owner && owner->IsWeaponHeld(MVehicle::kHoldAirDefence));
+    gun->SetFireTarget(firing ? entity : nullptr);
     gun->SetContinuousFire(firing);
 }
 

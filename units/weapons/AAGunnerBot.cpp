@@ -131,6 +131,7 @@ void MAAGunnerBot::Update(float dt) {
         std::fabs(AngleDiff(gun->horizontalAngle, aimHeading)) + std::fabs(AngleDiff(gun->verticalAngle, aimPitch)) <
             kFireWindow &&
         !(owner && owner->IsWeaponHeld(MVehicle::kHoldAirDefence));
+    gun->SetFireTarget(firing ? entity : nullptr);
     gun->SetContinuousFire(firing);
 }
 

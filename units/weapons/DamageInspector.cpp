@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "units/Fragile.h"
+#include "world/DebugDrawCallbacks.h"
 #include "world/entity/Entity.h"
 
 #include <cstdio>
@@ -12,6 +13,18 @@ constexpr int32_t kFragileType = 4;
 constexpr int32_t kShipType = 6;
 
 } // namespace
+
+MDamageInspector::MDamageInspector() {
+    cDebugDrawCallbacks::Add(&MDamageInspector::DrawPass, this);
+}
+
+MDamageInspector::~MDamageInspector() {
+    cDebugDrawCallbacks::Remove(&MDamageInspector::DrawPass, this);
+}
+
+void MDamageInspector::DrawPass(void* inspector) {
+    static_cast<MDamageInspector*>(inspector)->Draw();
+}
 
 MDamageInspector* GetDamageInspector() {
     return MDamageInspector::GetOrCreate();

@@ -1,9 +1,7 @@
 #pragma once
-// Minimal: the game has no list of debug draw callbacks yet, so whoever draws the debug pass
-// calls Draw.
-//
 // A developer tool: prints a damageable entity and its damageable children, indented, with the
-// flooding of ships, as debug text. Screens and debug menus set the flag and the entity; the
+// flooding of ships, as debug text, on every debug draw pass of the game (it is one of the game's
+// debug draw callbacks while it exists). Screens and debug menus set the flag and the entity; the
 // entity is observed, so the inspector lets go of it when it is deleted.
 #include "core/Singleton.h"
 #include "world/entity/ClearingEntityLink.h"
@@ -22,8 +20,9 @@ public:
         std::string text;
     };
 
-    MDamageInspector() = default;
-    ~MDamageInspector() override = default;
+    // Joins and leaves the game's debug draw callbacks.
+    MDamageInspector();
+    ~MDamageInspector() override;
 
     void SetEnabled(bool on) { enabled = on; }
     bool IsEnabled() const { return enabled; }
@@ -36,6 +35,7 @@ public:
     const std::vector<Line>& LastLines() const { return lines; }
 
 private:
+    static void DrawPass(void* inspector);
     void Print(SEntity* entity, float& x0, float& y0);
 
     bool enabled = false;

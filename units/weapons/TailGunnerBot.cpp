@@ -114,6 +114,7 @@ void MTailGunnerBot::Update(float dt) {
     const float dev = std::fabs(AngleDiff(gun->horizontalAngle, aimAngles[0])) +
                       std::fabs(AngleDiff(gun->verticalAngle, aimAngles[1]));
     StepFireState(WantsFire(actFireState, dist, dev, shootRange), dt);
+    gun->SetFireTarget(actFireState ? entity : nullptr);
     gun->SetContinuousFire(actFireState);
 }
 

@@ -5,6 +5,7 @@
 #include "core/SingletonRegistry.h"
 #include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
+#include "net/messages/FailureMsgs.h"
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/SessionMsgs.h"
 #include "scene/3dNode.h"
@@ -19,6 +20,10 @@
 #include "units/buildings/CommandBuildingGlobals.h"
 #include "units/buildings/CommandBuildingScreenHook.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
+#include "units/devices/Gun.h"
+#include "units/net/NetEntity.h"
 #include "units/naval/LandingShip.h"
 #include "units/naval/ShipFixture.h"
 #include "world/GameWorld.h"
@@ -406,6 +411,10 @@ TEST_F(CommandBuildingTest, LandingPointsAreReservedNearestFirst) {
     building.captureRange = 300;
     building.landingRange = 600;
     int32_t status = -1;
+    // A world without command buildings.
+    const WorldOperator empty;
+    EXPECT_EQ(MCommandBuilding::FindInRange(empty, {0.0f, 0.0f, -200.0f}, 0, 1, status), nullptr);
+    EXPECT_EQ(status, 3);
     EXPECT_EQ(MCommandBuilding::FindInRange(world, {0.0f, 0.0f, -200.0f}, 0, 0, status), nullptr);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(MCommandBuilding::FindInRange(world, {0.0f, 0.0f, -200.0f}, 0, 1, status), &building);
@@ -443,6 +452,73 @@ TEST_F(CommandBuildingTest, AnOwnedBuildingRepairsAndLevelsUpAsItsTimerRunsOut) 
     EXPECT_FLOAT_EQ(building.invincibleTime, 1.0f);
     building.Step(2.0f);
     EXPECT_EQ(building.invincibleTime, 0.0f);
+}
+
+TEST_F(CommandBuildingTest, EitherSideLevelsUpAndItsGunsComeBackIntoActionOnceWhole) {
+    ClearDeviceClasses();
+    ASSERT_TRUE(script.Run("DeviceClass = {[1] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY',"
+                           "  Bullet = {{ReloadTime = 4}}}}"));
+    MDeviceClass* gunClass = GetDeviceClass(1, false);
+    ASSERT_NE(gunClass, nullptr);
+    for (int32_t party : {0, 1}) {
+        SCOPED_TRACE(party);
+        MCommandBuilding& building = Building(party);
+        building.levelUpSeconds = 10;
+        auto* gun = dynamic_cast<MGun*>(gunClass->CreateEntity(0).release());
+        ASSERT_NE(gun, nullptr);
+        gun->SetParent(&building);
+        gun->maxHP = 100.0f;
+        gun->hp = 100.0f;
+        // A whole gun in action is left alone.
+        const int32_t posted = MNetEntity::postedMessages.Count();
+        building.Step(0.5f);
+        EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
+        gun->hp = 98.0f;
+        MGunSetDestroyedFailureMsg destroyed;
+        gun->HandleMessage(destroyed);
+        ASSERT_TRUE(gun->IsDestroyed());
+        // Repair factor 0.1 over the gun repair time of 50: 0.1 x 5 / 50 of 100 per 5 s.
+        building.Step(5.0f);
+        EXPECT_FLOAT_EQ(gun->hp, 99.0f);
+        EXPECT_TRUE(gun->IsDestroyed());
+        building.Step(5.0f);
+        EXPECT_FLOAT_EQ(gun->hp, 100.0f);
+        EXPECT_FALSE(gun->IsDestroyed());
+        // 10.5 s held: the next level is posted and applied.
+        EXPECT_EQ(building.level, 1);
+    }
+    gunClass->Release();
+    ClearDeviceClasses();
+}
+
+TEST_F(CommandBuildingTest, AnOrderGoesToEveryInstallationAndThenToTheBuilding) {
+    MCommandBuilding& building = Building(0);
+    building.inferiorRange = 200;
+    MLandFort& fort = Fort(150.0f, 0);
+    // A second building in range of the first, and the first in its: each is the other's
+    // installation, and the order still goes round once.
+    MCommandBuilding& neighbour = Building(0);
+    CPropTree tree;
+    tree.SetInt("Type", 28);
+    neighbour.SetPropertySource(std::make_unique<SEntityPropertySource>(tree));
+    building.SetPropertySource(std::make_unique<SEntityPropertySource>(tree));
+    neighbour.inferiorRange = 200;
+    building.CollectAttachments();
+    neighbour.CollectAttachments();
+    ASSERT_EQ(building.Inferiors().size(), 2u);
+    ASSERT_EQ(neighbour.Inferiors().size(), 2u);
+    MDestroyerShip& enemy = Ship(1, {0.0f, 0.0f, 400.0f});
+    // Their command parts, as their activation makes them.
+    for (MLandFort* unit : {static_cast<MLandFort*>(&building), static_cast<MLandFort*>(&neighbour), &fort})
+        unit->Activate();
+    ASSERT_NE(fort.GetGameUnit(), nullptr);
+    building.ExecuteOrder("settarget", &enemy);
+    EXPECT_EQ(fort.GetGameUnit()->GetFireTarget(), &enemy);
+    EXPECT_EQ(neighbour.GetGameUnit()->GetFireTarget(), &enemy);
+    EXPECT_EQ(building.GetGameUnit()->GetFireTarget(), &enemy);
+    building.ExecuteOrder("cleartarget", nullptr);
+    EXPECT_EQ(fort.GetGameUnit()->GetFireTarget(), nullptr);
+    EXPECT_EQ(building.GetGameUnit()->GetFireTarget(), nullptr);
 }
 
 namespace {

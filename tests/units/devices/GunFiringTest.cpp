@@ -1,7 +1,9 @@
 #include "units/devices/Gun.h"
 
+#include "environment/EffectWorld.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
+#include "units/PlayerUnit.h"
 #include "units/Vehicle.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
@@ -27,13 +29,18 @@ protected:
     void SetUp() override {
         ClearDeviceClasses();
         ClearBulletClasses();
-        ASSERT_TRUE(script.Run("Bullets = {[2] = {Type = 'Bullet', Name = 'MG', V0 = 750, Range = 900}}\n"
+        ASSERT_TRUE(script.Run("Bullets = {[2] = {Type = 'Bullet', Name = 'MG', V0 = 750, Range = 900},\n"
+                               "  [3] = {Type = 'Artillery', Name = 'Shell', V0 = 500, Range = 5000}}\n"
                                "DeviceClass = {[1] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'PLANEGUN',"
                                "  Bullet = {{Bullet = 2, ReloadTime = 0, TracerRatio = 4, Ammo = 100}}},\n"
                                "  [2] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'PLANEGUN',"
                                "  Bullet = {{Bullet = 2, ReloadTime = 0, Throw = 0.5, BarrelDelayTime = 0.3}}},\n"
                                "  [3] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'LIGHTARTILLERY',"
-                               "  Bullet = {{Bullet = 2, ReloadTime = 0}}}}"));
+                               "  Bullet = {{Bullet = 2, ReloadTime = 0}}},\n"
+                               "  [4] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'LIGHTARTILLERY',"
+                               "  Bullet = {{Bullet = 3, ReloadTime = 0, Throw = 0.5}}},\n"
+                               "  [5] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'PLANEGUN',"
+                               "  Bullet = {{Bullet = 2, ReloadTime = 0, PlayerCameraShake = 0.4}}}}"));
         cMatrix4 place;
         place.m[3][1] = 10.0f;
         unit.SetLocalMatrix(place);
@@ -188,6 +195,70 @@ TEST_F(GunFiringTest, TheShotIsDispersedWithinTheThrowAndTheArtilleryWaitsItsTur
         EXPECT_GE(unit.artilleryPause, 0.075f) << shot;
         EXPECT_LE(unit.artilleryPause, 0.225f) << shot;
     }
+}
+
+TEST_F(GunFiringTest, ShellsSpreadByTheOwnersThrowFactorAndBulletsDoNot) {
+    Bullets(script.Game());
+    MGun* gun = Add(4);
+    MGun* machineGun = Add(2);
+    ASSERT_NE(gun, nullptr);
+    ASSERT_NE(machineGun, nullptr);
+    // A quarter of the throw factor: shells within 0.25 x tan(0.5), bullets still up to tan(0.5).
+    unit.throwFactor = 0.25f;
+    float widestShell = 0.0f;
+    float widestBullet = 0.0f;
+    for (int32_t shot = 0; shot < 200; ++shot) {
+        unit.artilleryPause = 0.0f;
+        gun->barrelDelay = machineGun->barrelDelay = 0.0f;
+        gun->FireBarrel(false, 0.0f, 0.0f);
+        machineGun->FireBarrel(false, 0.0f, 0.0f);
+        widestShell = std::max(widestShell, gun->throwRadius);
+        widestBullet = std::max(widestBullet, machineGun->throwRadius);
+    }
+    EXPECT_LE(widestShell, 0.25f * 0.5463025f);
+    EXPECT_GT(widestShell, 0.25f * 0.5f);
+    EXPECT_GT(widestBullet, 0.5f);
+}
+
+// The running world as the effects see it: the camera jolts it is given.
+class cShakeRecorder : public cEffectWorld {
+public:
+    cOceanSurface* Ocean() const override { return nullptr; }
+    bool CameraPosition(cVector3& out) const override {
+        out = {};
+        return true;
+    }
+    void AddCameraShake(float value) override { shakes.push_back(value); }
+    std::vector<float> shakes;
+};
+
+TEST_F(GunFiringTest, OnlyTheShotsOfTheUnitThePlayerCommandsShakeHisCamera) {
+    Bullets(script.Game());
+    MGun* gun = Add(5);
+    ASSERT_NE(gun, nullptr);
+    cShakeRecorder effects;
+    cEffectWorld* running = cEffectWorld::Current();
+    cEffectWorld::SetCurrent(&effects);
+    script.Game().world.SetLocalPlayerSlot(0);
+    // Another player's unit, then the computer's: no jolt.
+    unit.SetRoleOwner(0, 1);
+    gun->FireBarrel(false, 0.0f, 0.0f);
+    unit.SetRoleOwner(0, SGameEntity::kNoOwner);
+    gun->FireBarrel(false, 0.0f, 0.0f);
+    EXPECT_TRUE(effects.shakes.empty());
+    // The local player's gun on a unit he does not command: none either.
+    unit.SetRoleOwner(0, 0);
+    gun->FireBarrel(false, 0.0f, 0.0f);
+    EXPECT_TRUE(effects.shakes.empty());
+    SetPlayerUnit(&unit);
+    gun->FireBarrel(false, 0.0f, 0.0f);
+    EXPECT_EQ(effects.shakes, (std::vector<float>{0.4f}));
+    // The unit he commands, its gun in another player's hand: none.
+    unit.SetRoleOwner(0, 1);
+    gun->FireBarrel(false, 0.0f, 0.0f);
+    EXPECT_EQ(effects.shakes.size(), 1u);
+    SetPlayerUnit(nullptr);
+    cEffectWorld::SetCurrent(running);
 }
 
 TEST(GunFiringMath, TorpedoFansAndMultipleBulletsSpreadAroundTheShot) {

@@ -8,6 +8,7 @@
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/WeaponMsgs.h"
+#include "net/MultiPlayer.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "script/ScriptTableWriter.h"
@@ -21,9 +22,15 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/LineOfFireCache.h"
+#include "units/devices/TurningGun.h"
+#include "units/naval/ShipGameUnit.h"
+#include "units/naval/Submarine.h"
+#include "units/UnitOrderType.h"
+#include "units/weapons/TorpedoClass.h"
 #include "units/net/NetEntity.h"
 #include "units/net/NetEntityFactory.h"
 #include "world/Globals.h"
+#include "world/PowerupManager.h"
 #include "world/SpatialGrid.h"
 #include "world/entity/HitRecord.h"
 #include "world/scene/EntityModel.h"
@@ -249,6 +256,28 @@ TEST_F(GunTest, ATurningGunsBarrelFrontsMoveWithTheRecoil) {
     EXPECT_EQ(model.second->GetPosition(), (cVector3{1, 0, 2}));
     gun->modelNode = nullptr;
     gun->recoil.clear();
+}
+
+TEST_F(GunTest, AMountBuiltAtADamageLevelStartsOutOfActionWithItsUnderwaterPartHidden) {
+    GunModel model;
+    c3dNode* underwater = GunModel::Add(model.root->FindChild(cString("base"), false), "shield_underwater");
+    gun->modelNode = model.root.Get();
+    gun->damageStateCount = 3;
+    gun->damagedGFXLevel = 1;
+    gun->InitModel();
+    EXPECT_TRUE(gun->IsDestroyed());
+    EXPECT_EQ(gun->underwaterNode, underwater);
+    EXPECT_EQ(underwater->GetDissolve(), 0.0f);
+    EXPECT_EQ(model.first->GetDissolve(), 1.0f);
+    EXPECT_EQ(gun->aimNode, model.root->FindChild(cString("barrel"), true));
+    gun->modelNode = gun->baseNode = gun->barrelNode = gun->aimNode = gun->underwaterNode = nullptr;
+    gun->recoil.clear();
+    // An undamaged mount without such a part is ready.
+    MGun* whole = MakeGun(3);
+    ASSERT_NE(whole, nullptr);
+    whole->InitModel();
+    EXPECT_FALSE(whole->IsDestroyed());
+    EXPECT_EQ(whole->underwaterNode, nullptr);
 }
 
 TEST_F(GunTest, BarrelFrontsNeedABarrelAndRecoilAndMoveOnTurningGunsOnly) {
@@ -727,6 +756,177 @@ TEST_F(GunTest, StartReloadDrawsFromTheFireModesRange) {
     EXPECT_FLOAT_EQ(ranged->GetTorpedoSwimDepth(), -2.5f);
 }
 
+TEST_F(GunTest, AReloadPowerUpOfTheOwnersSideDividesEveryReloadButNever) {
+    MPowerupManager* powerups = GetPowerupManager();
+    powerups->Clear();
+    MPowerupEffect effect;
+    effect.kind = 8;
+    effect.value = 2.0f;
+    effect.party = 0;
+    powerups->InsertEffect(effect);
+    unit.party = 0;
+    gun->SetReloadTime(0, 4.0f, true);
+    EXPECT_FLOAT_EQ(gun->reloadTime[0], 2.0f);
+    EXPECT_FLOAT_EQ(gun->fullReloadTime[0], 2.0f);
+    // The reload after a shot (fire mode 0 reloads in 4 s) is halved as well.
+    gun->reloadTime[0] = 0.0f;
+    gun->StartReload(0, true);
+    EXPECT_FLOAT_EQ(gun->reloadTime[0], 2.0f);
+    // A barrel that will never reload stays so; the full time keeps the last real one.
+    gun->SetReloadTime(0, MGun::kNoReload, false);
+    EXPECT_EQ(gun->reloadTime[0], MGun::kNoReload);
+    EXPECT_FLOAT_EQ(gun->fullReloadTime[0], 2.0f);
+    // The other side's guns reload as usual.
+    unit.party = 1;
+    gun->SetReloadTime(0, 4.0f, false);
+    EXPECT_FLOAT_EQ(gun->reloadTime[0], 4.0f);
+    powerups->Clear();
+}
+
+TEST_F(GunTest, TheBarrelsLoadByEachWorldStepWhileTheGunCanWork) {
+    deviceClass->muzzlePoints.assign(3, cVector3());
+    gun->InitFromClass();
+    ASSERT_EQ(gun->BarrelCount(), 3);
+    struct cCase {
+        const char* name;
+        void (*spoil)(MGun&, MVehicle&);
+        float first;
+    };
+    const cCase cases[] = {
+        {"working", [](MGun&, MVehicle&) {}, 0.95f},
+        {"owner dead", [](MGun&, MVehicle& u) { u.deadMeat = true; }, 1.0f},
+        {"frozen", [](MGun& g, MVehicle&) { g.frozen = true; }, 1.0f},
+        {"destroyed",
+         [](MGun& g, MVehicle&) {
+             MGunSetDestroyedFailureMsg set;
+             g.HandleMessage(*Received<MGunSetDestroyedFailureMsg>(set));
+         },
+         1.0f},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit.deadMeat = false;
+        gun->frozen = false;
+        MGunClearDestroyedFailureMsg clear;
+        gun->HandleMessage(*Received<MGunClearDestroyedFailureMsg>(clear));
+        gun->reloadTime = {1.0f, -0.5f, MGun::kNoReload};
+        gun->barrelDelay = 0.3f;
+        gun->contFireStartDelay = 0.1f;
+        c.spoil(*gun, unit);
+        gun->Step(0.05f);
+        EXPECT_FLOAT_EQ(gun->reloadTime[0], c.first);
+        // A loaded barrel and one that never reloads keep their times.
+        EXPECT_FLOAT_EQ(gun->reloadTime[1], -0.5f);
+        EXPECT_EQ(gun->reloadTime[2], MGun::kNoReload);
+        // The delays run down whatever the gun's state.
+        EXPECT_FLOAT_EQ(gun->barrelDelay, 0.25f);
+        EXPECT_FLOAT_EQ(gun->contFireStartDelay, 0.05f);
+    }
+    unit.deadMeat = false;
+    gun->frozen = false;
+}
+
+TEST_F(GunTest, TheTracerCountersOfTheBarrelsAreStaggeredOverTheirShare) {
+    ASSERT_TRUE(script.Run("DeviceClass[5] = {Type = 'Single_Turning_Gun', Bullet = {{ReloadTime = 1, TracerRatio = 5}}}"));
+    MGun* gatling = MakeGun(5);
+    ASSERT_NE(gatling, nullptr);
+    gatling->DeviceClass()->muzzlePoints.assign(4, cVector3());
+    // Alone the gun has every fifth shot a tracer: counters j x 5 / 4.
+    gatling->InitFromClass();
+    EXPECT_EQ(gatling->fireModeStates[0].tracerInterval, 5);
+    EXPECT_EQ(gatling->fireModeStates[0].tracerCounters, (std::vector<int32_t>{0, 1, 2, 3}));
+    // In a group of two its share is floor(5 / 2 + 0.49) = 2.
+    gatling->SetDelayGroup(2, 0);
+    gatling->InitFromClass();
+    EXPECT_EQ(gatling->fireModeStates[0].tracerInterval, 2);
+    EXPECT_EQ(gatling->fireModeStates[0].tracerCounters, (std::vector<int32_t>{0, 0, 1, 1}));
+}
+
+TEST_F(GunTest, SwitchingToTheCurrentFireModeSendsNothingAndKeepsTheReload) {
+    script.Game().world.session.SetMode(MMultiPlayer::kModeHost);
+    gun->reloadTime[0] = 1.5f;
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    gun->SetFireMode(0, false);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
+    EXPECT_FLOAT_EQ(gun->reloadTime[0], 1.5f);
+    // Another mode goes to the observers.
+    gun->SetFireMode(1, false);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 1);
+    EXPECT_EQ(MNetEntity::lastPostedType, MT_GUN_SET_FIRE_MODE);
+    EXPECT_EQ(MNetEntity::lastPostedFlags, MNetEntity::kDeliverToObservers);
+    EXPECT_EQ(gun->FireModeIndex(), 1);
+    script.Game().world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+// A rapid turning gun that keeps the target id of each fire request it gets.
+class cFireRequestGun : public MRTGunEntity {
+public:
+    bool HandleMessage(const MNetEntMsg& message) override {
+        if (const auto* fire = dynamic_cast<const MGunFireMsg*>(&message)) targets.push_back(fire->targetId);
+        return MRTGunEntity::HandleMessage(message);
+    }
+    std::vector<uint16_t> targets;
+};
+
+TEST_F(GunTest, ContinuousFireWaitsItsStartDelayAndNamesItsTarget) {
+    MDeviceClass* rapidClass = GetDeviceClass(2, false);
+    ASSERT_NE(rapidClass, nullptr);
+    auto* rapid = new cFireRequestGun;
+    rapid->SetDeviceClass(rapidClass);
+    rapid->InitFromClass();
+    rapid->SetParent(&unit);
+    script.Game().world.session.SetMode(MMultiPlayer::kModeHost);
+
+    // The host's rapid turning gun tells the observers of each change, never of a repeat.
+    int32_t posted = MNetEntity::postedMessages.Count();
+    rapid->SetContinuousFire(true);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 1);
+    EXPECT_EQ(MNetEntity::lastPostedType, MT_R_T_GUN_SET_CONTFIRING);
+    EXPECT_EQ(MNetEntity::lastPostedFlags, MNetEntity::kDeliverToObservers);
+    rapid->SetContinuousFire(true);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 1);
+    rapid->SetContinuousFire(false);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 2);
+    // Another kind of gun keeps it to itself.
+    posted = MNetEntity::postedMessages.Count();
+    gun->SetContinuousFire(true);
+    gun->SetContinuousFire(false);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
+    script.Game().world.session.SetMode(MMultiPlayer::kModeNone);
+
+    // Each start draws its delay from [0, 0.12] s.
+    float low = 1.0f;
+    float high = 0.0f;
+    for (int32_t i = 0; i < 100; ++i) {
+        rapid->SetContinuousFire(true);
+        low = std::min(low, rapid->contFireStartDelay);
+        high = std::max(high, rapid->contFireStartDelay);
+        rapid->SetContinuousFire(false);
+    }
+    EXPECT_GE(low, 0.0f);
+    EXPECT_LT(low, 0.02f);
+    EXPECT_LE(high, 0.12f);
+    EXPECT_GT(high, 0.1f);
+
+    // Each step asks for a shot naming the fire target, 0 without one.
+    MVehicle target;
+    ASSERT_NE(target.Id(), 0);
+    rapid->SetContinuousFire(true);
+    rapid->contFireStartDelay = 0.1f;
+    rapid->Step(0.05f);
+    EXPECT_EQ(rapid->targets, (std::vector<uint16_t>{0}));
+    rapid->SetFireTarget(&target);
+    rapid->Step(0.05f);
+    EXPECT_EQ(rapid->targets, (std::vector<uint16_t>{0, static_cast<uint16_t>(target.Id())}));
+
+    // A dead owner's gun cannot fire on and forgets its target.
+    unit.deadMeat = true;
+    rapid->SetContinuousFire(true);
+    EXPECT_FALSE(rapid->continuousFire);
+    EXPECT_EQ(rapid->FireTarget(), nullptr);
+    unit.deadMeat = false;
+}
+
 // A gunner that engages whatever it is asked about and records what the mount hands it.
 class RecordingGunner : public MBot {
 public:
@@ -774,6 +974,69 @@ TEST_F(GunTest, TargetsGoToTheGunnerOfTheirBulletKind) {
     artillery->idleAnswer = 4;
     torpedo->idleAnswer = 6;
     EXPECT_EQ(gun->QueryGunners(), 6);
+}
+
+TEST_F(GunTest, TheDirectorsTargetGoesToTheGunnersButAPlaneLeavesTheArtilleryWithout) {
+    auto* aa = new RecordingGunner;
+    auto* artillery = new RecordingGunner;
+    auto* torpedo = new RecordingGunner;
+    gun->gunners[0].reset(aa);
+    gun->gunners[2].reset(artillery);
+    gun->gunners[3].reset(torpedo);
+    MVehicle ship;
+    ship.SetTypeCode(6);
+    MVehicle plane;
+    plane.SetTypeCode(EntityType::kPlane);
+    gun->SetBotTarget(&ship, true);
+    EXPECT_EQ(aa->GetTargetEntity(), &ship);
+    EXPECT_EQ(artillery->GetTargetEntity(), &ship);
+    EXPECT_EQ(torpedo->GetTargetEntity(), &ship);
+    gun->SetBotTarget(&plane, false);
+    EXPECT_EQ(aa->GetTargetEntity(), &plane);
+    EXPECT_EQ(artillery->GetTargetEntity(), nullptr);
+    EXPECT_FALSE(artillery->HasTarget());
+    EXPECT_EQ(torpedo->GetTargetEntity(), &plane);
+    gun->ClearBotTargets();
+    EXPECT_FALSE(aa->HasTarget());
+    EXPECT_FALSE(torpedo->HasTarget());
+}
+
+TEST_F(GunTest, ASubmarinesTubeSetsItsTorpedoToTheDepthItsTargetWillHaveOnArrival) {
+    ASSERT_TRUE(script.Run("DeviceClass[7] = {Type = 'Single_Turning_Gun', Function = 'TORPEDO',"
+                           "  Bullet = {{ReloadTime = 10}}}"));
+    MDeviceClass* tubeClass = GetDeviceClass(7, false);
+    ASSERT_NE(tubeClass, nullptr);
+    MTorpedo torpedo{2, "Torpedo"};
+    torpedo.waterTravelSpeed = 20.0f;
+    tubeClass->fireModes.At(0)->bulletClass = &torpedo;
+    MSubmarine boat;
+    cMatrix4 place;
+    place.m[3][1] = -20.0f;
+    boat.SetLocalMatrix(place);
+    auto* tube = dynamic_cast<MGun*>(tubeClass->CreateEntity(0).release());
+    ASSERT_NE(tube, nullptr);
+    tube->SetParent(&boat);
+    auto* gunner = new RecordingGunner;
+    tube->gunners[3].reset(gunner);
+    // 100 ahead at the boat's depth, diving from -20 towards -80: 5 s at 20 m/s, in which it
+    // speeds up at 0.25 m/s/s to 1.2 m/s (4.8 s) and then sinks on: -20 - 2.88 - 0.24.
+    MSubmarine target;
+    place.m[3][2] = 100.0f;
+    target.SetLocalMatrix(place);
+    target.depthHeights = {-2.0f, -80.0f, -120.0f, -160.0f};
+    target.depthLevel = 1;
+    target.floorLimit = -200.0f;
+    EXPECT_FLOAT_EQ(tube->GetTorpedoSwimDepth(), -2.5f);
+    gunner->SetTargetEntity(&target);
+    EXPECT_NEAR(tube->GetTorpedoSwimDepth(), -23.12f, 1e-4f);
+    // Without a submarine for the gunner, the one the boat was ordered at.
+    gunner->ClearTarget();
+    boat.CreateCommandPart();
+    ASSERT_NE(boat.gameUnit, nullptr);
+    boat.gameUnit->SetCommand(&g_orderKinds.torpedo, OrderTarget(&target));
+    EXPECT_NEAR(tube->GetTorpedoSwimDepth(), -23.12f, 1e-4f);
+    tubeClass->fireModes.At(0)->bulletClass = nullptr;
+    tubeClass->Release();
 }
 
 TEST(TargetPriorityTest, RowsNumberTheirListedTypesInOrder) {

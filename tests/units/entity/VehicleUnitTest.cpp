@@ -176,6 +176,12 @@ TEST_F(VehicleUnitTest, DamageLevelsFireOnTheWayDownAtMostEveryFifthOfASecond) {
     levels.UpdateDamageLevels(0.25f);
     EXPECT_TRUE(levels.fired.empty());
     EXPECT_FLOAT_EQ(levels.damageLevelFraction, 0.4f);
+    // A unit that died counts as spent whatever its hit points: the last level goes off.
+    levels.deadMeat = true;
+    levels.UpdateDamageLevels(0.25f);
+    EXPECT_EQ(levels.fired, (std::vector<float>{0.3f}));
+    EXPECT_EQ(levels.damageLevelFraction, 0.0f);
+    levels.deadMeat = false;
 
     // A class without levels never checks.
     cLevelUnit plain;

@@ -28,6 +28,7 @@
 #include "units/devices/Device.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
+#include "units/naval/Submarine.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "world/DecalManager.h"
@@ -482,6 +483,15 @@ TEST_F(LandFortWorldTest, OrdersAndTheirTargets) {
     wreck->deadMeat = true;
     SGameEntity* hut = game.Add("hut");
     hut->party = 1;
+    // Submarines of the other side: the surface band ends at (-2 - 40) / 3 = -14.
+    auto submarineAt = [&](const char* name, float y) {
+        auto* boat = game.Adopt(new MSubmarine(), name, MSubmarine::kTypeCode, {0.0f, y, 0.0f});
+        boat->party = 1;
+        boat->depthHeights = {-2.0f, -40.0f, -80.0f, -120.0f};
+        return boat;
+    };
+    MSubmarine* surfaced = submarineAt("surfaced", -13.0f);
+    MSubmarine* submerged = submarineAt("submerged", -15.0f);
     struct sCase {
         const char* order;
         SEntity* target;
@@ -491,6 +501,7 @@ TEST_F(LandFortWorldTest, OrdersAndTheirTargets) {
         {"SETTARGET", enemy, true},     {"settarget", neutral, true}, {"settarget", friendly, false},
         {"settarget", wreck, false},    {"settarget", hut, false},    {"settarget", nullptr, false},
         {"ClearOrders", nullptr, true}, {"follow", enemy, false},     {nullptr, nullptr, false},
+        {"settarget", surfaced, true},  {"settarget", submerged, false},
     };
     for (const sCase& c : cases)
         EXPECT_EQ(fort->AcceptsOrderOn(c.order, c.target), c.accepted)

@@ -547,12 +547,16 @@ TEST_F(LandingTroopsTest, ABuildingTakenByAPlayerLetsTheTroopsOfItsLandingPoints
     world().SlotRecord(0)->party = 0;
     auto* building = new MCommandBuilding();
     building->AddToScene(nullptr, world().worldObjects.get(), cMatrix4{});
+    // The building asks the traffic about the troops of its points.
+    EXPECT_FALSE(building->IsLandingTrafficActive());
     building->AddLandingPoint(point);
+    EXPECT_TRUE(building->IsLandingTrafficActive());
     // A neutralisation keeps them on the beach.
     building->SetOwnerPlayer(MCommandBuilding::kNeutralPlayer, true);
     EXPECT_TRUE(manager->IsLandingActive(key));
     building->SetOwnerPlayer(0, true);
     EXPECT_FALSE(manager->IsLandingActive(key));
+    EXPECT_FALSE(building->IsLandingTrafficActive());
     EXPECT_EQ(group.Ship(), nullptr);
     for (const auto& m : group.Members(LandingTroopType::kAttackers))
         EXPECT_FLOAT_EQ(m.fade, 0.98f);

@@ -4,6 +4,7 @@
 #include "support/ScriptedRenderer.h"
 #include "units/Fragile.h"
 #include "units/weapons/DamageInspector.h"
+#include "world/DebugDrawCallbacks.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,11 @@ public:
 };
 
 TEST(DamageInspector, PrintsTheEntityAndItsDamageableChildrenIndented) {
-    MDamageInspector inspector;
+    const int32_t callbacks = cDebugDrawCallbacks::Count();
+    auto made = std::make_unique<MDamageInspector>();
+    MDamageInspector& inspector = *made;
+    // The game's debug pass draws it while it exists.
+    EXPECT_EQ(cDebugDrawCallbacks::Count(), callbacks + 1);
     auto ship = std::make_unique<cInspectedShip>();
     ship->SetName("escort");
     ship->SetTypeCode(6);
@@ -133,7 +138,7 @@ TEST(DamageInspector, PrintsTheEntityAndItsDamageableChildrenIndented) {
     auto* gun = new MFragile;
     gun->SetName("gun");
     gun->SetParent(ship.get());
-    inspector.Draw();
+    cDebugDrawCallbacks::RunAll();
     ASSERT_EQ(inspector.LastLines().size(), 3u);
     EXPECT_EQ(inspector.LastLines()[0].text, "escort");
     EXPECT_EQ(inspector.LastLines()[0].x, 540.0f);
@@ -149,6 +154,8 @@ TEST(DamageInspector, PrintsTheEntityAndItsDamageableChildrenIndented) {
     EXPECT_EQ(inspector.Entity(), nullptr);
     inspector.Draw();
     EXPECT_TRUE(inspector.LastLines().empty());
+    made.reset();
+    EXPECT_EQ(cDebugDrawCallbacks::Count(), callbacks);
 }
 
 } // namespace
