@@ -248,9 +248,11 @@ TEST(RendererDraws, StreamsIndicesAndTheCheckedVertexCount) {
     indexStore.Attach(new cD3DIndexStore(indices, D3DPOOL_DEFAULT, 600));
     index.Attach(new cD3DIndexBuffer(300, D3DFMT_INDEX16, D3DPOOL_DEFAULT, indexStore.Get()));
     indices->Release();
+    const uint32_t indexBindings = r.GetStatistics().current.indexBuffers;
     r.SetIndices(index.Get(), 0);
     r.SetIndices(index.Get(), 100);
     EXPECT_EQ(s.Count("SetIndices"), 1u);
+    EXPECT_EQ(r.GetStatistics().current.indexBuffers, indexBindings + 1);
 
     r.BeginFrame();
     second->SetWord(cD3DVertexBuffer::kKindCheckedCount);
@@ -267,6 +269,81 @@ TEST(RendererDraws, StreamsIndicesAndTheCheckedVertexCount) {
         }
     }
     r.EndFrame();
+}
+
+// Unbinding sends a null only for what was bound: four streams, the index buffer, the two shaders;
+// the depth-stencil null is sent directly in both forms. Resetting the bindings also forgets every
+// cached state, so the next state set reaches the device again.
+TEST(RendererDraws, UnbindAllAndResetBindingsLeaveNothingBound) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    cGraphicsBuffer* shared = new cGraphicsBuffer(D3DRTYPE_VERTEXBUFFER, 4096, 0, 0, D3DPOOL_DEFAULT);
+    cRefPtr<cD3DVertexBuffer> vertices = MakeVertexBuffer(shared, 100, 24);
+    shared->Release();
+    cGraphicsShader* pixelCode = new cGraphicsShader(true, nullptr, 0);
+    cGraphicsShader* vertexCode = new cGraphicsShader(false, nullptr, 0);
+    cRefPtr<cShaderObject> pixel, vertex;
+    pixel.Attach(new cShaderObject(pixelCode));
+    vertex.Attach(new cShaderObject(vertexCode));
+    pixelCode->Release();
+    vertexCode->Release();
+    const auto bindEverything = [&] {
+        for (uint32_t stream = 0; stream < 4; ++stream)
+            r.SetStreamSource(stream, vertices.Get());
+        r.SetPixelShader(pixel.Get());
+        r.SetVertexShader(vertex.Get());
+        r.SetRenderState(D3DRS_ZENABLE, 0);
+    };
+    cGraphicsTexture* deviceTexture = new cGraphicsTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    cRefPtr<cTexture> texture;
+    texture.Attach(new cTexture(deviceTexture));
+    deviceTexture->Release();
+    const sRenderCallCounts& counted = r.GetStatistics().current;
+    const uint32_t streamsBefore = counted.streamSources;
+    bindEverything();
+    const std::vector<platform::sGraphicsCall> bound = s.script->Calls("SetStreamSource");
+    ASSERT_EQ(bound.size(), 4u);
+    EXPECT_EQ(bound[3].args, (std::vector<int64_t>{3, Id(shared), 24, 12}));
+    EXPECT_EQ(counted.streamSources, streamsBefore + 4);
+    // A buffer whose range went (a dynamic one at the frame end) binds at 0 again.
+    vertices->Invalidate();
+    r.SetStreamSource(2, vertices.Get());
+    ASSERT_EQ(s.Count("SetStreamSource"), 5u);
+    EXPECT_EQ(s.script->Calls("SetStreamSource")[4].args, (std::vector<int64_t>{2, Id(shared), 0, 12}));
+    r.SetStreamSourceFreq(1, 7);
+    r.SetStreamSourceFreq(1, 7);
+    EXPECT_EQ(s.Count("SetStreamSourceFreq"), 1u);
+    r.SetTexture(19, texture.Get());
+
+    s.script->Clear();
+    r.UnbindAll();
+    const std::vector<platform::sGraphicsCall> streams = s.script->Calls("SetStreamSource");
+    ASSERT_EQ(streams.size(), 4u);
+    for (int64_t stream = 0; stream < 4; ++stream) {
+        EXPECT_EQ(streams[stream].args, (std::vector<int64_t>{stream, 0, 0, 0}));
+        EXPECT_EQ(r.GetStateCache().streams[stream].buffer.Get(), nullptr);
+    }
+    EXPECT_EQ(s.Count("SetPixelShader"), 1u);
+    EXPECT_EQ(s.Count("SetVertexShader"), 1u);
+    EXPECT_EQ(s.Count("SetDepthStencilSurface"), 1u);
+    ASSERT_EQ(s.Count("SetTexture"), 1u);
+    EXPECT_EQ(s.script->Calls("SetTexture")[0].args, (std::vector<int64_t>{260, 0})); // sampler 19 is vertex sampler 3
+    r.UnbindAll(); // nothing left to unbind but the depth-stencil surface
+    EXPECT_EQ(s.Count("SetStreamSource"), 4u);
+    EXPECT_EQ(s.Count("SetPixelShader"), 1u);
+    EXPECT_EQ(s.Count("SetDepthStencilSurface"), 2u);
+
+    bindEverything();
+    s.script->Clear();
+    r.ResetBindings();
+    EXPECT_EQ(s.Count("SetStreamSource"), 4u);
+    EXPECT_EQ(s.Count("SetDepthStencilSurface"), 1u);
+    ASSERT_EQ(s.Count("SetRenderTarget"), 1u); // target 0: the back buffer
+    EXPECT_EQ(s.script->Calls("SetRenderTarget")[0].args[0], 0);
+    EXPECT_NE(s.script->Calls("SetRenderTarget")[0].args[1], 0);
+    EXPECT_EQ(r.GetStateCache().pixelShader, nullptr);
+    r.SetRenderState(D3DRS_ZENABLE, 0); // the cache forgot it
+    EXPECT_EQ(s.Count("SetRenderState"), 1u);
 }
 
 TEST(RendererDraws, ALostDeviceDropsDrawsButNotClears) {
