@@ -28,13 +28,14 @@ int64_t Id(const void* object) {
     return static_cast<int64_t>(reinterpret_cast<intptr_t>(object));
 }
 
-// A device vertex buffer of count vertices of 12 bytes.
-cRefPtr<cD3DVertexBuffer> MakeVertexBuffer(cGraphicsBuffer* buffer, uint32_t count, uint32_t offset = 0) {
+// A device vertex buffer of count vertices of 12 bytes (or of the size given).
+cRefPtr<cD3DVertexBuffer> MakeVertexBuffer(cGraphicsBuffer* buffer, uint32_t count, uint32_t offset = 0,
+                                           int32_t vertexSize = 12) {
     const cVertexElement position{0, kDeclTypeFloat3, kDeclUsagePosition, 0};
     cRefPtr<cD3DVertexBuffer> made;
     cRefPtr<cD3DVertexStore> store;
     store.Attach(new cD3DVertexStore(buffer, buffer->GetPool(), buffer->GetLength()));
-    made.Attach(new cD3DVertexBuffer(store.Get(), {&position, 1}, 12, count, offset));
+    made.Attach(new cD3DVertexBuffer(store.Get(), {&position, 1}, vertexSize, count, offset));
     return made;
 }
 
@@ -235,12 +236,18 @@ TEST(RendererDraws, StreamsIndicesAndTheCheckedVertexCount) {
     cGraphicsBuffer* shared = new cGraphicsBuffer(D3DRTYPE_VERTEXBUFFER, 4096, 0, 0, D3DPOOL_DEFAULT);
     cRefPtr<cD3DVertexBuffer> first = MakeVertexBuffer(shared, 100);
     cRefPtr<cD3DVertexBuffer> second = MakeVertexBuffer(shared, 100);
+    cRefPtr<cD3DVertexBuffer> wider = MakeVertexBuffer(shared, 100, 0, 16);
     shared->Release();
     r.SetStreamSource(0, first.Get());
     r.SetStreamSource(0, first.Get());
     r.SetStreamSource(0, second.Get()); // same device buffer, stride and offset
     EXPECT_EQ(s.Count("SetStreamSource"), 1u);
     EXPECT_EQ(r.GetStateCache().streams[0].buffer.Get(), second.Get());
+    r.SetStreamSource(0, wider.Get()); // the same device buffer read with another stride
+    r.SetStreamSource(0, second.Get());
+    ASSERT_EQ(s.Count("SetStreamSource"), 3u);
+    EXPECT_EQ(s.script->Calls("SetStreamSource")[1].args[3], 16);
+    EXPECT_EQ(s.script->Calls("SetStreamSource")[2].args[3], 12);
 
     cGraphicsBuffer* indices = new cGraphicsBuffer(D3DRTYPE_INDEXBUFFER, 600, 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT);
     cRefPtr<cD3DIndexBuffer> index;
@@ -432,6 +439,33 @@ TEST(RendererTargets, PushedClipPlanesStackOnTheCameraPlanesAndStopAtSix) {
     EXPECT_FALSE(r.PushClipPlane(plane)); // a seventh plane has no room
     EXPECT_EQ(r.GetNextClipPlane(), 6);
     EXPECT_EQ(s.Device()->RenderState(D3DRS_CLIPPLANEENABLE), 63u);
+}
+
+// A camera's plane reaches the device in clip space: for any point, the device plane against the
+// point's clip position gives the point's distance from the world plane (y = 100 here), wherever
+// the camera stands and however wide it looks.
+TEST(RendererTargets, ACamerasPlaneIsLoadedInClipSpace) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    cCamera* camera = new cCamera("cam");
+    camera->SetFov(1.2f);
+    camera->SetWorldPosition({3.0f, 10.0f, -20.0f});
+    camera->SetClipPlane({{0.0f, 1.0f, 0.0f}, 100.0f, 0});
+    r.ApplyCameraClipPlanes(camera);
+    ASSERT_EQ(r.GetClipPlaneCount(), 1);
+    const float* plane = s.Device()->ClipPlane(0);
+    struct {
+        cVector4 point;
+        float distance;
+    } const cases[] = {{{0.0f, 100.0f, 50.0f, 1.0f}, 0.0f}, {{7.0f, 103.0f, 40.0f, 1.0f}, 3.0f},
+                       {{-5.0f, 98.0f, 80.0f, 1.0f}, -2.0f}};
+    for (const auto& c : cases) {
+        cVector4 clip;
+        c.point.Transform(camera->GetViewProjMatrix(), clip);
+        const float seen = plane[0] * clip.x + plane[1] * clip.y + plane[2] * clip.z + plane[3] * clip.w;
+        EXPECT_NEAR(seen, c.distance, 1e-3f) << c.point.x;
+    }
+    camera->Release();
 }
 
 // Without user clip planes on the device a camera only switches them off and sets its fog colour.
