@@ -8,6 +8,7 @@
 #include "render/RenderBatchManager.h"
 #include "render/ShaderTextureSource.h"
 #include "render/batches/RenderItem.h"
+#include "render/resources/D3DIndexBuffer.h"
 #include "render/resources/D3DTexture2D.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "render/shaders/ShaderFX.h"
@@ -16,6 +17,7 @@
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "scene/MatrixIndexed3dObject.h"
+#include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 #include "scene/Skined3dObject.h"
 #include "scene/anim/3dNodeAnimator.h"
@@ -526,8 +528,9 @@ TEST_F(ShaderPassDrawTest, VertexElementScalesFollowTheStreamsRecordsUpToTheRegi
 
 // An owner that clips at a distance along the main camera's view: the plane through the point that
 // far ahead, facing back, in the drawing camera's clip space. Against a point's clip position the
-// device plane gives how far short of the distance the point lies (60 ahead of a main camera at
-// z = 10: z = 30 is 40 short, z = 90 is 20 past); in a mode without a distance no plane is set.
+// device plane gives how far short of the distance the point lies: the main camera at (0, 0, 10)
+// looks along (0.6, 0, 0.8), so the plane passes (36, 0, 58); its own place is 60 short, a point
+// 20 further along 20 past. In a mode without a distance no plane is set.
 TEST_F(ShaderPassDrawTest, AnOwnersClipDistanceCutsAlongTheMainCamerasView) {
     cRefPtr<cShaderFX> owner;
     owner.Attach(new cShaderFX);
@@ -537,7 +540,7 @@ TEST_F(ShaderPassDrawTest, AnOwnersClipDistanceCutsAlongTheMainCamerasView) {
     Tables({}, {});
     cRefPtr<cCamera> main;
     main.Attach(new cCamera(cString("main")));
-    main->SetWorldPosition({0.0f, 0.0f, 10.0f});
+    main->LookAt(cVector3{0.0f, 0.0f, 10.0f}, cVector3{3.0f, 0.0f, 14.0f});
     cRenderBatchManager* manager = GetRenderBatchManager();
     manager->SetMainCamera(main.Get());
     camera->SetFov(1.1f);
@@ -549,7 +552,8 @@ TEST_F(ShaderPassDrawTest, AnOwnersClipDistanceCutsAlongTheMainCamerasView) {
     struct {
         cVector4 point;
         float distance;
-    } const cases[] = {{{0.0f, 0.0f, 30.0f, 1.0f}, 40.0f}, {{5.0f, -3.0f, 90.0f, 1.0f}, -20.0f}, {{1, 2, 70, 1}, 0.0f}};
+    } const cases[] = {{{0.0f, 0.0f, 10.0f, 1.0f}, 60.0f}, {{48.0f, 5.0f, 74.0f, 1.0f}, -20.0f},
+                       {{36.0f, -7.0f, 58.0f, 1.0f}, 0.0f}, {{-4.0f, 3.0f, 88.0f, 1.0f}, 0.0f}};
     for (const auto& c : cases) {
         cVector4 clip;
         c.point.Transform(camera->GetViewProjMatrix(), clip);
@@ -588,4 +592,50 @@ TEST_F(ShaderPassDrawTest, OwnerTextureSlotsAndAStencilReferenceOfZero) {
     pass->Draw(item);
     EXPECT_EQ(s.Device()->RenderState(D3DRS_STENCILREF), 5u);
     pass->SetOwner(nullptr);
+}
+
+// An indexed draw from a range of the shared dynamic index store starts at that range: the second
+// buffer of the frame lies 20 bytes (ten 16-bit indices) in, so its first index 3 is index 13.
+TEST_F(ShaderPassDrawTest, ADynamicIndexRangeMovesTheStartIndex) {
+    Tables({}, {});
+    cD3DIndexStore* dynamic = s.renderer->GetDynamicIndexStore();
+    cRefPtr<cD3DIndexBuffer> before, indices;
+    before.Attach(new cD3DIndexBuffer(10, D3DFMT_INDEX16, 0, dynamic));
+    indices.Attach(new cD3DIndexBuffer(6, D3DFMT_INDEX16, 0, dynamic));
+    ASSERT_NE(before->Lock(10), nullptr);
+    before->Unlock();
+    ASSERT_NE(indices->Lock(6), nullptr);
+    indices->Unlock();
+    EXPECT_EQ(before->GetOffset(), 0);
+    EXPECT_EQ(indices->GetOffset(), 20);
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    mesh->SetIndexBuffer(indices.Get());
+    subset->SetIndexed(true);
+    subset->SetFirstIndex(3);
+    subset->SetVertexCount(12);
+    item.mesh = mesh.Get();
+    s.script->Clear();
+    pass->Draw(item);
+    const std::vector<int64_t> draw = Args("DrawIndexedPrimitive");
+    ASSERT_EQ(draw.size(), 6u);
+    EXPECT_EQ(draw[4], 13); // start index
+    EXPECT_EQ(draw[5], 4);  // primitives
+    item.mesh = nullptr;
+}
+
+// cLODValue fades over the last hundredth of the mesh's last level: a mesh without ranges ends at
+// 0.995, so the fade runs from 0.98505 and a level value of 0.99 is 1 - 0.00495 / 0.00995 = 0.5025.
+TEST_F(ShaderPassDrawTest, TheLevelOfDetailValueFadesOverTheLastHundredth) {
+    Tables({}, {{"cLODValue", 80, 1}});
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    item.mesh = mesh.Get();
+    item.lodValue = 0.99f;
+    pass->Draw(item);
+    EXPECT_NEAR(GetObjectConstants().Registers(true)[80][0], 0.5025f, 1e-4f);
+    item.lodValue = 0.5f;
+    pass->Draw(item);
+    EXPECT_EQ(GetObjectConstants().Registers(true)[80][0], 1.0f);
+    item.mesh = nullptr;
 }
