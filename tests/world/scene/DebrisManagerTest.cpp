@@ -5,6 +5,7 @@
 #include "physics/dynamics/TaskScheduler.h"
 #include "scene/3dNode.h"
 #include "scene/resources/SceneGeometryInstance.h"
+#include "world/GameWorld.h"
 #include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,21 @@ TEST_F(DebrisManagerTest, FallingThroughTheSurfaceSplashesBySpeed) {
     }
 }
 
+// The ship tuning's speeds and ids replace the defaults: with 2 and 8 m/s and effects 3 and 4, a
+// fall of 10 m/s is the fast splash, 5 the slow one, 1 none.
+TEST_F(DebrisManagerTest, TheShipTuningSetsTheSplashSpeedsAndEffects) {
+    manager->SetSplashTuning({2.0f, 8.0f}, {3.0f, 4.0f});
+    const std::pair<float, std::vector<int32_t>> cases[] = {{-10.0f, {4}}, {-5.0f, {3}}, {-1.0f, {}}};
+    for (const auto& [fall, expected] : cases) {
+        splashes.clear();
+        Dyn::Body* body = AddPiece({0, 1, 0}, {1, 1, 1});
+        MoveBody(body, -1.0f, fall);
+        manager->Update(0.02f, 1.0f);
+        EXPECT_EQ(splashes, expected) << fall;
+        manager->Clear();
+    }
+}
+
 TEST_F(DebrisManagerTest, RetiredPiecesLeaveAndTheMovedOneIsStillUpdated) {
     AddPiece({0, 5, 0}, {1, 1, 1}, 0.05f);
     AddPiece({0, 5, 0}, {1, 1, 1}, 0.05f);
@@ -206,4 +222,12 @@ TEST_F(DebrisManagerTest, VariantSwitchesRunOutAndShowTheLastVariant) {
     manager->Clear();
     EXPECT_EQ(manager->GetVariantSwitchCount(), 0);
     EXPECT_TRUE(manager->Pieces().empty());
+}
+
+// The game's manager splashes through the effect system; the manager alone starts nothing.
+TEST(DebrisManagerWiring, TheGameWorldsManagerStartsSplashEffects) {
+    EXPECT_FALSE(MDebrisManager().HasSplashFunction());
+    GameWorld world;
+    ASSERT_NE(world.timedEntities, nullptr);
+    EXPECT_TRUE(world.timedEntities->HasSplashFunction());
 }
