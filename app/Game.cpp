@@ -73,6 +73,7 @@
 #include "screens/views/MultiMenuView.h"
 #include "screens/views/OptionsView.h"
 #include "screens/views/TitleView.h"
+#include "script/ContentManager.h"
 #include "script/ScriptState.h"
 #include "units/IngamePrecache.h"
 #include "units/PartyRecon.h"
@@ -369,6 +370,9 @@ void GGame::OnInitOnce(bool full) {
 
 void GGame::OnInitTitle() {
     cRefPtr<cFileBlock> block = cFileBlock::Open("GGame::OnInitTitle");
+    // Whoever comes to the title next starts as a new player; the front end's start-up loads the
+    // profile used last again.
+    profile.SetNewPlayerDefaults();
     SetState(kStateTitle);
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance())
         atlases->LoadAtlas("interface/textures/allbutingame.ats");
@@ -383,6 +387,7 @@ void GGame::OnInitTitle() {
         g_TitleView = std::make_unique<GVTitle>();
         g_TitleView->Init();
     }
+    if (scoring) scoring->ClearAllMissionsScore();
     g_ReturnToMainMenu = 0;
     // 10: the front end takes its controller from whoever presses first again, unless a signed-in
     // user of the online layer holds the active one.
@@ -596,10 +601,13 @@ void GGame::Deinit() {
     pleaseWait.reset();
     helpLine.reset();
     scoring.reset();
+    managers.missionSave.reset();
     postMission.reset();
     DestroyPlaneGlobals();
     DestroyShipGlobals();
     onInitDone = false;
+    // Its packages are unmounted with it; the next options application makes it again.
+    delete MContentManager::Instance();
     PrintMemoryStatistics("After GGame::deinit");
 }
 

@@ -57,6 +57,7 @@ class MEnvironment;
 class MMissionSave;
 class cScriptWatchList;
 class MCameraEntity;
+class cGuiLayer;
 class SEntity;
 struct cBoundingBox;
 class MOnlinePlayer;
@@ -158,6 +159,7 @@ public:
     void TogglePause();
     void SetPauseOverlay(bool on);
     void SetGuiVisible(bool visible);
+    void ShowGuiLayers(bool show) override { SetGuiVisible(show); }
     void UpdateGuiInput();
     void PlayPostMissionMovie();
 
@@ -642,6 +644,10 @@ public:
     bool sceneLoadFlag = false;
     bool damageFlag = false;
     bool guiVisible = true;
+    // The command line's "nohints": no hint shows, whatever the options say.
+    bool hintsOff = false;
+    // The layers SetGuiVisible hid, each with the visibility it had.
+    std::map<cGuiLayer*, bool> hiddenGuiNodes;
     bool pauseOverlay = false;
     int32_t sessionEndReason = 0;
     bool paused = false;

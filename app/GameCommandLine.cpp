@@ -219,6 +219,10 @@ void GGame::ParseCommandLine() {
             ResetPlayerSlots();
             continue;
         }
+        if (Is(token, "nohints")) {
+            hintsOff = true;
+            continue;
+        }
         if (Is(token, "singlethread")) {
             GetWorldClock().multiThreaded = false;
             continue;

@@ -24,6 +24,7 @@
 #include "core/AppClock.h"
 #include "core/Profiler.h"
 #include "core/window/Win32Window.h"
+#include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "media/GuiSoundPlayer.h"
 #include "media/InputActionMap.h"
@@ -52,6 +53,7 @@
 #include "environment/effects/RainController.h"
 #include "environment/sky/Sky.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -458,12 +460,50 @@ void GGame::TogglePause() {
 void GGame::SetPauseOverlay(bool on) {
     if (on == pauseOverlay) return;
     pauseOverlay = on;
+    // A hint that holds the other screens aside goes first: its shift would otherwise be undone
+    // by the pause's and leave the HUD back under a hint that still expects it gone.
+    if (on) {
+        cScreenTable* screens = cScreenTable::Instance();
+        auto* hint = screens ? dynamic_cast<GIHintSystem*>(screens->Get(GInterface::GIID_HINTSYSTEM)) : nullptr;
+        if (hint && hint->HoldsScreensAside()) hint->HideHint();
+    }
     // The pause screens have the screen to themselves; the HUD comes back untouched.
     ShiftScreens(PauseOverlayScreens(), on);
 }
 
+namespace {
+
+// The layers that stay up while the interface is hidden: the console and the frame counter (ours
+// is named after its layout).
+bool StaysVisible(const cGuiLayer& layer) {
+    for (const char* name : {"_Console", "_Fps", "FpsDisplay"})
+        if (StrCmpNoCaseNull(layer.GetLayerName().CStr(), name) == 0) return true;
+    return false;
+}
+
+} // namespace
+
 void GGame::SetGuiVisible(bool visible) {
     guiVisible = visible;
+    cGuiManager* gui = cGuiManager::Instance();
+    if (!gui) {
+        hiddenGuiNodes.clear();
+        return;
+    }
+    const std::vector<cGuiLayer*>& layers = gui->Layers();
+    if (!visible) {
+        // A second hide keeps the visibility saved by the first.
+        for (cGuiLayer* layer : layers) {
+            if (!layer || StaysVisible(*layer)) continue;
+            hiddenGuiNodes.emplace(layer, layer->IsShown());
+            layer->SetVisible(false);
+        }
+        return;
+    }
+    // Only layers still in the manager are touched: a screen may have gone while hidden.
+    for (const auto& [layer, shown] : hiddenGuiNodes)
+        if (std::find(layers.begin(), layers.end(), layer) != layers.end()) layer->SetVisible(shown);
+    hiddenGuiNodes.clear();
 }
 
 void GGame::UpdateGuiInput() {

@@ -12,7 +12,7 @@
 #include "world/PlayerRecord.h"
 
 int32_t cGameHintHost::HintsOption() const {
-    return g_Options.hints;
+    return game.hintsOff ? 0 : g_Options.hints;
 }
 
 bool cGameHintHost::XboxCompatibility() const {

@@ -156,6 +156,8 @@ bool GGame::TerminateScene() {
             // the host's; only a client whose match broke off goes back to the menus' anchor.
             g_MultiMenuView->PopToAnchor();
         }
+        // The loss this scene's dialog told of is over: the next one is shown afresh.
+        g_MultiError = 0;
     } else if (!leftSession) {
         if (CSessionManager* sessionManager = CSessionManager::Instance()) sessionManager->OnSinglePlayerGameEnded();
     }

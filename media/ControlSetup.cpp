@@ -8,6 +8,7 @@
 #include "script/ScriptTableReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace inputtables;
 
@@ -347,6 +348,25 @@ bool cControlSetup::IsMouseInverted(int32_t action) const {
             if (value != c.sensitivityValues.end() && value->second < 0.0f) return true;
         }
     return false;
+}
+
+float cControlSetup::MouseScale(int32_t action) const {
+    constexpr int32_t kMouseDevice = 1;
+    for (const auto& [categoryName, c] : categories) {
+        bool named = c.baseSensitivities.count(action) != 0;
+        float e = BaseOrOne(c.baseSensitivities, action, kMouseDevice);
+        for (const auto& [name, sensitivity] : c.sensitivities) {
+            if (sensitivity.kind != 1) continue;
+            if (std::find(sensitivity.actions.begin(), sensitivity.actions.end(), action) == sensitivity.actions.end())
+                continue;
+            named = true;
+            auto value = c.sensitivityValues.find(name);
+            const float v = value == c.sensitivityValues.end() ? 1.0f : value->second;
+            if (v >= 1.0f || v <= -1.0f || !c.min1SensHacks.count(action)) e *= v;
+        }
+        if (named) return std::fabs(e);
+    }
+    return 1.0f;
 }
 
 void cControlSetup::SetSensitivity(const cString& category, const cString& name, float value) {

@@ -68,6 +68,11 @@ public:
     // Whether a mouse invert toggle that names the action is set in any category: the views that
     // read the mouse's motion themselves (not through the action's bindings) turn it round then.
     bool IsMouseInverted(int32_t action) const;
+    // How much the player's mouse sensitivity scales an action those views read from the mouse's
+    // motion: the action's base value for the mouse times the mouse sensitivities that name it, as
+    // the action's own bindings get it, without the sign (the invert toggle is the one above); 1
+    // when no category knows the action.
+    float MouseScale(int32_t action) const;
     bool UsesController(const cString& category) const;
     bool IsAxisPairAction(const cString& category, const cString& action) const;
     void SaveBackup();

@@ -782,6 +782,22 @@ void cPostProcessPipeline::SetSceneConstants(cPostProcessBatch* batch) {
         if (cCamera* camera = batch->GetCamera()) constants->SetFrameConstants(batch->GetScene(), *camera);
 }
 
+bool cPostProcessPipeline::PrepassRead(cPostProcessBatch* batch, cCamera* camera) const {
+    if (depthOfFieldOn || fakeBlurActive || (cockpitView && cockpitView->IsActive())) return true;
+    const cTexture* const outputs[] = {TextureOf(prepassTarget0), TextureOf(prepassTarget1), GetHalfSizeTexture()};
+    const int32_t own = camera->GetPassIndex();
+    const int32_t passes[] = {own, ParticlePassIndex(own), LatePassIndex(own)};
+    for (int32_t pipe = 0; pipe < 2; ++pipe) {
+        const cRenderPipe* items = batch->GetPipe(pipe);
+        if (!items) continue;
+        for (const cRenderItem* item : items->GetItems())
+            for (const int32_t pass : passes)
+                for (const cTexture* output : outputs)
+                    if (ItemReadsTexture(*item, pass, output)) return true;
+    }
+    return false;
+}
+
 void cPostProcessPipeline::DrawBothPipes(cPostProcessBatch* batch) {
     cCamera* camera = batch->GetCamera();
     batch->SortPipes();
@@ -861,29 +877,33 @@ void cPostProcessPipeline::RenderFrame(cPostProcessBatch* batch) {
 
     ScaleSceneViewport(camera);
 
-    // "DRSH": the pre-pass.
-    uint32_t clearFlags = camera->GetClearFlags();
-    camera->SetClearFlags(7);
-    camera->SetClearColor(0xFFFFFFFF);
-    prepassTargetSet->SetRenderTarget(0, SurfaceOf(prepassTarget0));
-    prepassTargetSet->SetRenderTarget(1, SurfaceOf(prepassTarget1));
-    prepassTargetSet->SetRenderTarget(2, SurfaceOf(toneMappedTarget));
-    renderer->SetRenderTargetSet(nullptr);
-    renderer->SetRenderTargetSet(prepassTargetSet);
-    camera->Apply();
-    const int32_t passIndex = camera->GetPassIndex();
-    camera->SetPassIndex(kPrepassIndex);
-    SetSceneConstants(batch);
-    SetStage("DRSH");
-    DrawBothPipes(batch);
-    if (fakeBlurActive) RenderFocusNode(batch, prepassTargetSet);
-    camera->SetPassIndex(passIndex);
-    ResetStage();
-    camera->SetClearFlags(clearFlags);
+    // "DRSH": the pre-pass, while this frame reads it. Its targets then keep an older frame's
+    // depth, which nothing looks at until a frame draws them again.
+    lastPrepassDrawn = PrepassRead(batch, camera);
+    if (lastPrepassDrawn) {
+        uint32_t clearFlags = camera->GetClearFlags();
+        camera->SetClearFlags(7);
+        camera->SetClearColor(0xFFFFFFFF);
+        prepassTargetSet->SetRenderTarget(0, SurfaceOf(prepassTarget0));
+        prepassTargetSet->SetRenderTarget(1, SurfaceOf(prepassTarget1));
+        prepassTargetSet->SetRenderTarget(2, SurfaceOf(toneMappedTarget));
+        renderer->SetRenderTargetSet(nullptr);
+        renderer->SetRenderTargetSet(prepassTargetSet);
+        camera->Apply();
+        const int32_t passIndex = camera->GetPassIndex();
+        camera->SetPassIndex(kPrepassIndex);
+        SetSceneConstants(batch);
+        SetStage("DRSH");
+        DrawBothPipes(batch);
+        if (fakeBlurActive) RenderFocusNode(batch, prepassTargetSet);
+        camera->SetPassIndex(passIndex);
+        ResetStage();
+        camera->SetClearFlags(clearFlags);
+    }
     camera->SetNearPlane(nearDistance);
 
     // "SCNE": the scene.
-    {
+    if (lastPrepassDrawn) {
         const cChainStepTime step("depth downscale");
         depthDownscale->Render();
     }

@@ -6,7 +6,8 @@
 // displacement, old film), its own full-screen passes, and the settings other subsystems hand it.
 //
 // A 3D view hands its scene and camera to QueueFrame once a frame; the batch it appends draws the
-// stages "DRSH" (pre-pass), "SCNE" (scene) and "POST" (everything after) into the back buffer.
+// stages "DRSH" (pre-pass, only in frames that read it), "SCNE" (scene) and "POST" (everything
+// after) into the back buffer.
 // Setup builds the targets, effects and passes at the back buffer's size; Release drops them. A
 // frame before Setup, after Release, or after a Setup whose targets could not all be made queues
 // and draws nothing.
@@ -263,6 +264,8 @@ public:
     int32_t LastFrameBlurRuns() const { return lastBlurRuns; }
     // Whether the last frame's particle pass had anything to draw (else it and its composite were skipped).
     bool LastFrameDrewParticles() const { return lastParticlesDrawn; }
+    // Whether the last frame drew the pre-pass (else nothing of it read the pre-pass's targets).
+    bool LastFrameDrewPrepass() const { return lastPrepassDrawn; }
     // Whether the last final pass was the one without the displacement's read (nothing displaced).
     bool LastFinalPassWasFlat() const { return lastFinalFlat; }
     // Whether the last final pass was the flat one without the grading's read (the grading white).
@@ -290,6 +293,11 @@ private:
     void SetStage(const char* label);
     void ResetStage();
     void DrawBothPipes(cPostProcessBatch* batch);
+    // Whether the frame reads the pre-pass: the depth of field (its first target), the motion
+    // blur's focus node (drawn into its targets), the cockpit view, or an item of the batch whose
+    // pass after the pre-pass draws with its second target or the half-size depth made from it
+    // (soft particles, clouds, bushes, the sea's full shader).
+    bool PrepassRead(cPostProcessBatch* batch, cCamera* camera) const;
     void SetSceneConstants(cPostProcessBatch* batch);
     void RenderPost(cPostProcessBatch* batch, cCamera* camera);
     void RenderFinalPass(cCamera* camera, bool cockpitLive);
@@ -363,6 +371,7 @@ private:
     eFinalPass lastFinalPass = kFinalNone;
     int32_t lastBlurRuns = 0;
     bool lastParticlesDrawn = false;
+    bool lastPrepassDrawn = false;
     bool lastFinalFlat = false;
     bool lastFinalUngraded = false;
     int32_t builtWidth = 0;

@@ -297,6 +297,7 @@ void GIHintSystem::Update(float dt) {
         if (InputWasActionReleased(kConfirmAction) || AutomationConfirms()) {
             SetGamePause(false);
             SetReducedInterface(true);
+            if (cGameFlow* game = GetGameFlow()) game->ShowGuiLayers(true);
             SetShown(pauseGroup, false);
             pauseGroupShown = false;
             pausing = false;
@@ -351,8 +352,11 @@ void GIHintSystem::HideHint() {
         SetShown(pauseGroup, false);
         pauseGroupShown = false;
         SetReducedInterface(false);
-        const cGameFlow* flow = GetGameFlow();
-        if (flow && flow->IsPaused() && pausedGame) SetGamePause(false);
+        cGameFlow* flow = GetGameFlow();
+        if (flow && flow->IsPaused() && pausedGame) {
+            SetGamePause(false);
+            flow->ShowGuiLayers(true);
+        }
     } else if (normalGroupShown) {
         SetShown(normalGroup, false);
         normalGroupShown = false;

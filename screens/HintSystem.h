@@ -39,6 +39,8 @@ public:
     void ShowHintPanel(bool pausing, const cString& text, const cString& title, int32_t time);
     // Closes whatever hint is up (a pausing one gives the game back).
     void HideHint();
+    // The other screens are moved aside for a hint that holds the game.
+    bool HoldsScreensAside() const { return reducedInterface; }
     // Closes a pausing hint as confirmed and continues its tutorial chain. A key's confirm clears
     // the confirm and any-key actions so that the key does not act again; an automated run's
     // confirm pressed no key and leaves them to the screens that read them.

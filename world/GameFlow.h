@@ -61,6 +61,9 @@ public:
     virtual void DrawLoadingFrame() {}
     // The movie flag: a scripted cut-scene camera holds the picture.
     virtual void SetMovieMode(bool on) {}
+    // Hides every GUI layer but the console's and the frame counter's (false), or gives each
+    // hidden layer back the visibility it had (true).
+    virtual void ShowGuiLayers(bool show) {}
     virtual bool IsMovieMode() const { return false; }
     // The difficulty the player chose (the profile's).
     virtual int32_t Difficulty() const = 0;

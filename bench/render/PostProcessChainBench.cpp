@@ -1,11 +1,12 @@
 // The post-processing chain on OpenGL under SDL's offscreen driver at 1280 x 720 (llvmpipe), one
-// frame per iteration over an empty scene: the pre-pass, the scene stage, the particle pass and
-// composite, the 4x4 downscale, luminance and adaptation, bright pass, bloom, tone mapping,
-// displacement and the final pass. Baseline: one full-screen copy pass ("dummy_passtrough.mshd")
-// into the back buffer, in the same run. Targets: the chain under the 33 ms frame budget and
-// under 12 copy passes, with no heap allocation per frame (the "allocs" counter), also while the
-// fake motion blur draws a moving focus node alone twice a frame. At the lowest settings (half the
-// render scale, no motion blur) the chain's target is at most 4 copy passes.
+// frame per iteration over an empty scene: the scene stage (the pre-pass draws only in frames that
+// read it, and nothing here does), the particle pass and composite, the 4x4 downscale, luminance
+// and adaptation, bright pass, bloom, tone mapping, displacement and the final pass. Baseline: one
+// full-screen copy pass ("dummy_passtrough.mshd") into the back buffer, in the same run. Targets:
+// the chain under the 33 ms frame budget and under 12 copy passes, with no heap allocation per
+// frame (the "allocs" counter), also while the fake motion blur draws a moving focus node alone
+// twice a frame. At the lowest settings (half the render scale, no motion blur) the chain's target
+// is at most 4 copy passes.
 // Run from the checkout's root (or set VARDECK_DATA to the data folder).
 #include "bench/support/BoxField.h"
 #include "bench/support/HeapAllocations.h"

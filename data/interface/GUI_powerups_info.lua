@@ -8,20 +8,23 @@ GuiScreen = {
 	Priority = 476,
 	RenderOrder = 48,
 
-	-- At the top left, under the frame-rate line: the middle of the top holds the countdown and the
-	-- command points.
+	-- Left of the middle of the top, which holds the countdown and the command points: the display
+	-- moves the whole layout 0.3 left while it is open (to the top left, under the frame-rate line)
+	-- and 0.1 or 0.25 while it is closed.
 	New_Group = {
-		Pos = { 0.03, 0.06, 0 },
+		Pos = { 0.33, 0.06, 0 },
 		Size = { 0, 0 },
 
 		empty_circle_Icon = { Pos = { 0, 0, -12 }, Size = { 0.03, 0.04 }, Color = { 0.1, 0.15, 0.2, 0.85 }, States = Ring },
 		tile_Icon = { Pos = { 0.015, 0, -11 }, Size = { 0.1, 0.04 }, Color = { 0.1, 0.15, 0.2, 0.85 }, States = Square },
 		right_circle_Icon = { Pos = { 0.015, 0, -12 }, Size = { 0.03, 0.04 }, Color = Highlight, States = Ring },
+		-- Centred on its position: the display puts it half the name's width left of the right
+		-- cap, in the middle of the tile.
 		text_Text = {
 			Pos = { 0.02, 0.005, -20 },
-			Size = { 0.3, 0.03 },
+			Size = { 0, 0.03 },
 			Font = DefaultFont,
-			Align = "Left",
+			Align = "Center",
 			Multiline = false,
 			Color = White,
 			DefaultShadow = 0,

@@ -172,6 +172,12 @@ bool ItemDrawsInPass(const cRenderItem& item, int32_t passIndex) {
     return material && material->GetShaderPass(passIndex, item.dissolve);
 }
 
+bool ItemReadsTexture(const cRenderItem& item, int32_t passIndex, const cTexture* texture) {
+    const cMaterial* material = ItemMaterial(item);
+    const cShaderPass* pass = material ? material->GetShaderPass(passIndex, item.dissolve) : nullptr;
+    return pass && pass->ReadsTexture(material, texture);
+}
+
 sItemShading ItemShading(const cRenderItem& item) {
     sItemShading shading;
     shading.definition = ItemDefinition(item);

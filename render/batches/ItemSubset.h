@@ -13,6 +13,7 @@ class c3dObject;
 class cLightSet;
 class cMeshSubset;
 class cMesh;
+class cTexture;
 
 // The definition of the item's subset's material; null without one.
 cShaderDefinition* ItemDefinition(const cRenderItem& item);
@@ -23,6 +24,8 @@ cPipeData* ItemPipeData(const cRenderItem& item);
 float ItemLodFade(const cRenderItem& item, float rangeFraction);
 // Whether the item's material has a pass of that index to draw it with (at the item's dissolve).
 bool ItemDrawsInPass(const cRenderItem& item, int32_t passIndex);
+// Whether the item's pass of that index (at its dissolve) draws with the texture.
+bool ItemReadsTexture(const cRenderItem& item, int32_t passIndex, const cTexture* texture);
 // The identifier of the material's texture in slot 0, 0 without one.
 uint32_t ItemTextureId(const cRenderItem& item);
 

@@ -19,6 +19,7 @@
 class cShaderFileDesc;
 class cShaderDefinition;
 class cTexture;
+class cMaterial;
 struct cRenderItem;
 
 class cShaderPass : public cShaderPassBase {
@@ -60,6 +61,9 @@ public:
     // of the pixel shader's sampler mask is set. The mask has 32 bits: bindings past it are not
     // applied.
     bool IsBindingApplied(size_t j) const;
+    // Whether Draw would give the texture to one of the shader's stages for an item of the
+    // material: a binding it applies (of the material's slot or the owner's) or a texture source.
+    bool ReadsTexture(const cMaterial* material, const cTexture* texture) const;
 
     int32_t shadowMapStage = -1;
     int32_t shadowTextureStage = -1;

@@ -266,6 +266,23 @@ bool cShaderPass::IsBindingApplied(size_t j) const {
     return j < 32 && ((mask >> j) & 1u) != 0;
 }
 
+bool cShaderPass::ReadsTexture(const cMaterial* material, const cTexture* texture) const {
+    if (!texture) return false;
+    const std::vector<sTextureBinding>& bindings = GetTextureBindings();
+    for (size_t j = 0; j < bindings.size(); ++j) {
+        if (!IsBindingApplied(j)) continue;
+        const int32_t slot = bindings[j].slot;
+        const cTexture* bound = slot < 0 ? (owner ? owner->GetTexture(-1 - slot) : nullptr)
+                                         : (material ? material->GetTexture(slot) : nullptr);
+        if (bound == texture) return true;
+    }
+    for (const sTextureSource& record : textureSources) {
+        auto* source = ClassCast<cShaderTextureSource>(record.source.Get());
+        if (source && record.binding >= 0 && source->GetTexture() == texture) return true;
+    }
+    return false;
+}
+
 void cShaderPass::Draw(cRenderItem& item) {
     cRenderer* renderer = cRenderer::Instance();
     cMeshSubset* subset = item.subset;

@@ -295,12 +295,16 @@ void GICameraControl::TurnView(float dt) {
     // The frame's movement, in counts: the motion keys read a frame's counts / 100. The motion
     // sums only grow (they are the pointer's position, which the GUI follows): read as a frame's
     // movement, a pointer moved once would turn the view on for good.
-    const float h = mouse ? mouse->GetValue(kPointerKeyX) * kCountsPerMotionValue : 0.0f;
+    float h = mouse ? mouse->GetValue(kPointerKeyX) * kCountsPerMotionValue : 0.0f;
     float v = mouse ? mouse->GetValue(kPointerKeyY) * kCountsPerMotionValue : 0.0f;
-    // The key setup's "Invert mouse" turns the vertical look round (the motion is read here, past
-    // the camera pitch action's bindings that the toggle also flips).
-    const cControlSetup* controls = cControlSetup::Instance();
-    if (controls && controls->IsMouseInverted(kCameraPitchAction)) v = -v;
+    // The motion is read here, past the look actions' bindings: the key setup's "Invert mouse"
+    // turns the vertical look round and its mouse sensitivity scales both axes, as they would
+    // scale the bindings.
+    if (const cControlSetup* controls = cControlSetup::Instance()) {
+        h *= controls->MouseScale(kCameraYawAction);
+        v *= controls->MouseScale(kCameraPitchAction);
+        if (controls->IsMouseInverted(kCameraPitchAction)) v = -v;
+    }
     const MGlobals* globals = MGlobals::Instance();
     StepTurnView(h, v, InputIsActionDown(kRecentreAction), dt, globals ? globals->unitCameraSpeedMul : 1.0f,
                  ControlledUnit());

@@ -21,8 +21,10 @@ public:
     static constexpr int32_t kViewAction = 224;
     static constexpr int32_t kZoomAxis = 116;
     static constexpr int32_t kRecentreAction = 117;
-    // The camera pitch action, whose mouse invert toggle the pointer's vertical look follows.
+    // The camera pitch and yaw actions: the pointer's vertical look follows the pitch action's
+    // mouse invert toggle, and each look axis the mouse sensitivity of its action.
     static constexpr int32_t kCameraPitchAction = 156;
+    static constexpr int32_t kCameraYawAction = 157;
     // The pointer's movement that a frame turns the view by, in counts, and the longest frame.
     static constexpr float kMaxPointerMove = 50.0f;
     static constexpr float kMaxTurnTime = 0.5f;

@@ -460,7 +460,12 @@ void GVInGame::HandleMapKey() {
     // Only a unit view, whose screens include the minimap, opens the map.
     const bool unitView =
         LayerOneScreens(shownInterface, ids) && std::find(ids.begin(), ids.end(), GIMinimap::GIID_MINIMAP) != ids.end();
-    if (unitView && InputIsActionDown(kMapAction)) SelectInterface(INTF_MAP, ShownEntity());
+    if (!unitView || !InputIsActionDown(kMapAction)) return;
+    // The map takes the whole screen and the support layout's ring with it: the power-up display,
+    // which borrows that ring, closes first (left open it came back as a name tile and a hint
+    // without its rings).
+    if (powerUps && powerUps->ShouldBeVisible()) powerUps->Hide();
+    SelectInterface(INTF_MAP, ShownEntity());
 }
 
 GIObjectives* GVInGame::ObjectivesOverlay() {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class DemoFreeAttackTest : public cDemoGameFixture {};
@@ -72,4 +74,40 @@ TEST_F(DemoFreeAttackTest, AnAttackTheSquadronPicksItselfLeavesTheHeadOrderQueue
     EXPECT_TRUE(resumed);
     EXPECT_EQ(unit->GetCurrentOrder(), &g_orderKinds.moveto);
     EXPECT_EQ(unit->internalCommand.type, nullptr);
+}
+
+// A squadron told to stop that finds a target of its own first gets a move to where it is, so that
+// it has a head order to come back to, and then the attack as an internal order.
+TEST_F(DemoFreeAttackTest, AStoppedSquadronThatPicksATargetFirstGetsAMoveToWhereItIs) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, "singlethread "));
+    MPlaneSquadron* dive = MPlaneSquadron::FromEntity(FindEntity("dive"));
+    SEntity* raider = FindEntity("raider");
+    ASSERT_NE(dive, nullptr);
+    ASSERT_NE(raider, nullptr);
+    MSquadronGameUnit* unit = dive->GameUnit();
+    ASSERT_NE(unit, nullptr);
+    for (int32_t frames = 0; frames < 40 && unit->GetCurrentOrder() != &g_orderKinds.divebomb; ++frames)
+        Frame(50000);
+    unit->ClearCommands();
+    unit->SetCommand(&g_orderKinds.stop, OrderTarget(dive->GetWorldPosition()));
+    Frame(50000);
+    ASSERT_EQ(unit->GetCurrentOrder(), &g_orderKinds.stop);
+    unit->fireStanceFree = true;
+    unit->fireStanceChase = true;
+    GetReconData(raider)->GetReconState(dive->party).ForceLevel(DetectionLevel::kIdentified);
+    int32_t frames = 0;
+    for (; frames < 400 && unit->commandMode != 2; ++frames)
+        Frame(50000);
+    ASSERT_EQ(unit->commandMode, 2) << "after " << frames << " frames";
+    EXPECT_EQ(unit->GetCurrentOrder(), &g_orderKinds.divebomb);
+    EXPECT_EQ(unit->GetCurrentTarget().GetEntity(), raider);
+    ASSERT_EQ(unit->orders[0].type, &g_orderKinds.moveto);
+    EXPECT_EQ(unit->GetOrderCount(), 1);
+    // The move leads to the squadron's own place when it picked the raider (it has flown on
+    // since by at most a few seconds of travel).
+    const cVector3 point = unit->orders[0].target.GetPosition();
+    const cVector3 at = dive->GetWorldPosition();
+    const cVector3 enemy = raider->GetWorldPosition();
+    EXPECT_LT(std::hypot(point.x - at.x, point.z - at.z), 1000.0f);
+    EXPECT_LT(std::hypot(point.x - at.x, point.z - at.z), std::hypot(point.x - enemy.x, point.z - enemy.z));
 }

@@ -167,3 +167,32 @@ TEST_F(DemoPowerUpsTest, AnEmptyReadyListPutsTheInputOnTheSideRing) {
     Frame(50000);
     EXPECT_FALSE(display.IsShown());
 }
+
+// The map key with the display open: the display closes before the map opens (it lends the
+// support layout's ring, which the map takes away), and after the map it does not come back as
+// its name tile without rings; the indicator of held power-ups is there again.
+TEST_F(DemoPowerUpsTest, TheMapClosesTheDisplayBeforeItOpens) {
+    constexpr int32_t kKeyM = 50;
+    GIPowerUps& display = *g_InGameView->powerUps;
+    ASSERT_NE(manager->Add(local, cString("pup_full_steam"), 2), nullptr);
+    Frame(50000);
+    g_InGameView->TogglePowerUps();
+    for (int i = 0; i < 4; ++i)
+        FrameWithoutHints();
+    ASSERT_TRUE(display.IsShown());
+    const auto pressM = [this] {
+        input.HoldKey(kKeyM, true);
+        Frame(50000);
+        input.HoldKey(kKeyM, false);
+        for (int i = 0; i < 3; ++i)
+            Frame(50000);
+    };
+    pressM();
+    EXPECT_EQ(g_InGameView->ShownInterface(), INTF_MAP);
+    EXPECT_FALSE(display.ShouldBeVisible());
+    EXPECT_FALSE(display.IsShown());
+    pressM();
+    EXPECT_NE(g_InGameView->ShownInterface(), INTF_MAP);
+    EXPECT_FALSE(display.IsShown());
+    EXPECT_TRUE(display.InfoRoot()->IsShown()) << "the indicator while power-ups are held";
+}

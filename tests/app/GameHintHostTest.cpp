@@ -3,7 +3,10 @@
 #include "app/GameHintHost.h"
 #include "app/Game.h"
 #include "app/GameHintTriggers.h"
+#include "app/Options.h"
 #include "app/PlayerProfile.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
 #include "mission/HintSystem.h"
 #include "screens/HintSystem.h"
 #include "support/ScriptFolder.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(GameHintHost, TheScreensDisplayTimeRunsDownByTheFrameTimeInWholeSeconds) {
@@ -55,6 +59,19 @@ TEST(GameHintHost, TheScreensDisplayTimeRunsDownByTheFrameTimeInWholeSeconds) {
     EXPECT_FALSE(screen.pauseGroupShown);
     EXPECT_EQ(host.RemainingTime(), 0);
     hints.SetHost(nullptr);
+}
+
+// The command line's "nohints" switches the hints off over the options' setting.
+TEST(GameHintHost, NoHintsOnTheCommandLineTurnsTheHintsOff) {
+    const int32_t saved = g_Options.hints;
+    g_Options.hints = 2;
+    for (const auto& [line, option] : {std::pair{"nohints", 0}, std::pair{"nolog", 2}}) {
+        GGame game(line);
+        game.ParseCommandLine();
+        cGameHintHost host(game);
+        EXPECT_EQ(host.HintsOption(), option) << line;
+    }
+    g_Options.hints = saved;
 }
 
 TEST(GameHintHost, SeenHintsComeFromTheProfileOldestFirst) {
@@ -112,5 +129,58 @@ TEST(GameHintHost, AHintWhoseTimeIsOverIsNoLongerTheActiveHint) {
     screen.ShowHintPanel(false, cString("d"), cString(), 0);
     screen.Update(100.0f);
     EXPECT_TRUE(screen.normalGroupShown);
+    hints.SetHost(nullptr);
+}
+
+// Hiding the interface hides every layer but the frame counter's and gives each back the
+// visibility it had; a pausing hint that gives the game back brings the layers back, and a pause
+// overlay over a pausing hint closes the hint first.
+TEST(GameHintHost, HiddenLayersComeBackAsTheyWereAndThePauseOverlayClosesAPausingHint) {
+    cScriptFolder folder;
+    folder.Write(MHintSystem::kFileName,
+                 "HintSystemMessages = { SYSTEM = { Unit = { { id = 'HOLD', Description = 'd', critical = true,"
+                 " duration = 8 } } }, OTHER = {} }\n");
+    GGame game("");
+    cGameHintHost host(game);
+    GIHintSystem screen;
+    screen.Create();
+    MHintSystem hints;
+    hints.SetHost(&host);
+    hints.Load();
+    cGuiManager* gui = GetGuiManager();
+    cGuiLayer* shownLayer = gui->GetScreen("GUI_counters", true, false);
+    cGuiLayer* hiddenLayer = gui->GetScreen("GUI_blackout", true, false);
+    cGuiLayer* fps = gui->GetScreen("FpsDisplay", true, false);
+    shownLayer->SetVisible(true);
+    hiddenLayer->SetVisible(false);
+    fps->SetVisible(true);
+
+    game.SetGuiVisible(false);
+    EXPECT_FALSE(shownLayer->IsShown());
+    EXPECT_FALSE(hiddenLayer->IsShown());
+    EXPECT_TRUE(fps->IsShown());
+    // A second hide keeps what the first saved.
+    game.SetGuiVisible(false);
+    game.SetGuiVisible(true);
+    EXPECT_TRUE(shownLayer->IsShown());
+    EXPECT_FALSE(hiddenLayer->IsShown());
+    EXPECT_TRUE(fps->IsShown());
+
+    // A pausing hint holds the game; hiding it resumes and brings the layers back.
+    hints.ShowHintForced(cString("HOLD"));
+    ASSERT_TRUE(screen.pauseGroupShown);
+    screen.Update(1.0f);
+    ASSERT_TRUE(game.IsPaused());
+    game.SetGuiVisible(false);
+    screen.HideHint();
+    EXPECT_FALSE(game.IsPaused());
+    EXPECT_TRUE(shownLayer->IsShown());
+
+    hints.ShowHintForced(cString("HOLD"));
+    ASSERT_TRUE(screen.HoldsScreensAside());
+    game.SetPauseOverlay(true);
+    EXPECT_FALSE(screen.HoldsScreensAside());
+    EXPECT_FALSE(screen.pauseGroupShown);
+    game.SetPauseOverlay(false);
     hints.SetHost(nullptr);
 }

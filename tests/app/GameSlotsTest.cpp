@@ -473,3 +473,15 @@ TEST_F(GameSlotsTest, APlayerWhoLeavesObservesNoNetworkEntity) {
         EXPECT_EQ(entity->PendingAnnouncements(), std::vector<PlayerRecord*>{staying});
     }
 }
+
+// Request 14 takes the next scene of the list, round from the last to the first.
+TEST_F(GameSlotsTest, TheNextSceneWrapsRoundTheList) {
+    game->AddMissionScene(cString("a.scn"), false, cString());
+    game->AddMissionScene(cString("b.scn"), false, cString());
+    game->SelectMissionScene(0);
+    for (const int32_t expected : {1, 0, 1}) {
+        game->SelectNextScene();
+        EXPECT_EQ(game->sceneIndex, expected);
+        EXPECT_EQ(game->world.currentScene, game->Scenes()[static_cast<size_t>(expected)].get());
+    }
+}

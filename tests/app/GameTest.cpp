@@ -34,6 +34,8 @@
 #include "render/ShaderParameterTable.h"
 #include "world/update/WorldClock.h"
 
+#include "script/ContentManager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -332,10 +334,17 @@ TEST_F(GameTest, AChangedProfileGoesBackToTheTitle) {
     Frame();
     PressKey();
     ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
+    g_Game->Profile().SetName(cString("Ann"));
+    new MContentManager();
     online->SetSignedInUser(cString());
     Frame();
     EXPECT_EQ(g_Game->State(), GGame::kStateTitle);
     EXPECT_EQ(g_MainMenuView, nullptr);
+    // The title starts a new player; what the front end's start-up made is gone until it runs again.
+    EXPECT_STREQ(g_Game->Profile().Name().CStr(), MPlayerProfile::kNewPlayerName);
+    EXPECT_EQ(g_Game->scoring, nullptr);
+    EXPECT_EQ(g_Game->managers.missionSave, nullptr);
+    EXPECT_EQ(MContentManager::Instance(), nullptr);
     ASSERT_NE(dialog->Current(), nullptr);
     EXPECT_STREQ(dialog->Current()->key.CStr(), "FE_xbox.xsm_profilechanged");
 }
@@ -625,6 +634,19 @@ TEST_F(GameTest, AMatchThatEndedForEveryPlayerGoesBackToTheLobby) {
         EXPECT_EQ(g_Game->returnToLobby, c.toLobby) << c.mode << " " << c.endReason << " " << c.leftByPlayer;
     }
     g_Game->SetStartOverride(0);
+}
+
+// A hosted match ends after its loss was answered: the termination forgets the answer, so that
+// a later loss in the menus shows its error screen again.
+TEST_F(GameTest, TheTerminationOfAMatchForgetsTheAnsweredLoss) {
+    StartInGame();
+    g_World->session.SetMode(MMultiPlayer::kModeHost);
+    g_Game->wasMultiplayer = true;
+    g_MultiError = 2;
+    g_Game->RequestState(GGame::kStateTerminate);
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateMultiFrontEnd);
+    EXPECT_EQ(g_MultiError, 0);
 }
 
 TEST_F(GameTest, LeavingTheSessionDuringASceneWaitsForTheFrontEnd) {

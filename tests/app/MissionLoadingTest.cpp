@@ -216,6 +216,18 @@ TEST_F(MissionLoadingTest, ASecondLoadAfterTheTerminationBuildsTheWorldAgain) {
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
     ASSERT_FALSE(blocks.begun.empty());
     EXPECT_EQ(blocks.begun.front(), "loading_screen_scene");
+    EXPECT_EQ(g_Game->GetGameMode(), 9);
+
+    // A checkpoint under the mission's key: the next load plays the mission without its cut-scene.
+    Press();
+    g_Game->EndScene(false);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    g_Game->Profile().SetCheckpointHeader(cString("demo01"), CheckpointHeader{});
+    g_Game->RequestState(GGame::kStateLoadScene);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    EXPECT_EQ(g_Game->GetGameMode(), 8);
 }
 
 TEST_F(MissionLoadingTest, TheScenesEndRemovesItsEntitiesBeforeDeletingThem) {

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,7 @@ TEST(Lexer, BothLexersGiveTheSameTokens) {
         {"/*/a", nullptr, "a", 0}, // "/*/" is a whole comment
         {"/* x", nullptr, "[]", 0},
         {"a /*/ b", nullptr, "a b", 0},
+        {"/* a/b */c", nullptr, "c", 0}, // a "/" alone does not close it
         {"a/b a//b a/*/b", nullptr, "a/b a//b a/*/b", 0}, // comments only between tokens
         {"\"hello world\" x", nullptr, "<hello world> x", 0},
         {"\"\" x", nullptr, "<> x", 0},
@@ -167,6 +169,11 @@ TEST(Lexer, ReadersAcceptOnlyOnSuccess) {
         EXPECT_TRUE(lexer->AtEndBeforeToken());
         EXPECT_STREQ(lexer->ReadText(ok), "");
         EXPECT_FALSE(ok);
+
+        // Numbers beyond 32 bits saturate.
+        auto big = factory.make("99999999999 -99999999999", nullptr);
+        EXPECT_EQ(big->ReadInt(ok), std::numeric_limits<int32_t>::max());
+        EXPECT_EQ(big->ReadInt(ok), std::numeric_limits<int32_t>::min());
 
         auto floats = factory.make("3.5e2 -0.25", nullptr);
         EXPECT_FLOAT_EQ(floats->ReadFloat(ok), 350.0f);

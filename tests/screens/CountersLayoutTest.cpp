@@ -178,3 +178,37 @@ TEST(GICountersLayout, TheCountdownBoxKeepsClearOfTheSupportPanelAndHoldsItsText
     EXPECT_TRUE(BordersFit(caption));
     EXPECT_FALSE(frame.Overlaps(BoxOf(caption, titlePos.Index(1).ToFloat(), titlePos.Index(2).ToFloat())));
 }
+
+// The power-up display moves its whole name-tile layout left by 0.3 while it is open and by 0.1 or
+// 0.25 while it is closed: at every one of those places the caps and a long name's tile stay on the
+// screen and clear of the support panel's frame in the middle, and the name is centred on the
+// place the display gives it (half its width left of the right cap).
+TEST(GICountersLayout, ThePowerUpNameTileStaysOnTheScreenWhereverTheDisplayMovesIt) {
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    ASSERT_EQ(context.DoString(DataLayout("_Common").c_str()), 0);
+    ASSERT_EQ(context.DoString(DataLayout("GUI_support_infopanel").c_str()), 0);
+    const sBox support = BoxOf(context.Globals().Field("GuiScreen").Field("keret_FrameBox"));
+    ASSERT_EQ(context.DoString(DataLayout("GUI_powerups_info").c_str()), 0);
+    const cScriptValue group = context.Globals().Field("GuiScreen").Field("New_Group");
+    ASSERT_TRUE(group.IsTable());
+    const float groupX = group.Field("Pos").Index(1).ToFloat();
+    const float groupY = group.Field("Pos").Index(2).ToFloat();
+    const sBox leftCap = BoxOf(group.Field("empty_circle_Icon"), groupX, groupY);
+    const sBox rightCap = BoxOf(group.Field("right_circle_Icon"), groupX, groupY);
+    constexpr float kLongName = 0.2f; // a name's width as the display measures it (pixels / 960)
+    for (const float shift : {-0.3f, -0.25f, -0.1f}) {
+        SCOPED_TRACE(shift);
+        EXPECT_GE(leftCap.x0 + shift, 0.0f);
+        EXPECT_GE(leftCap.y0, 0.0f);
+        // Closed, only the caps show; open, the tile has grown by the name and its margin.
+        const float closedRight = rightCap.x1 + shift;
+        EXPECT_LT(closedRight, support.x0);
+        if (shift == -0.3f) {
+            EXPECT_LT(closedRight + kLongName + 0.013f, support.x0);
+        }
+    }
+    const cScriptValue name = group.Field("text_Text");
+    EXPECT_STREQ(name.Field("Align").ToString(), "Center");
+    EXPECT_FLOAT_EQ(name.Field("Size").Index(1).ToFloat(), 0.0f);
+}

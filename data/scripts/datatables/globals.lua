@@ -1,6 +1,8 @@
 -- Gameplay tuning that belongs to no one unit class.
 Globals = {
-	UnitCameraSpeedMul = 1.0,
+	-- The look turns by pointer counts times the frame time: 0.4 keeps a mouse pixel near a
+	-- third of a degree at the frame rates of a software renderer.
+	UnitCameraSpeedMul = 0.4,
 	LimboMinTime = 5,
 	ExtraEffects = { "PlaneRumble" },
 	Difficulty = {

@@ -546,29 +546,19 @@ public:
         return result;
     }
 
-    // The back buffer goes into the window's own back buffer at once, but the window shows it only
-    // at the next frame's first draw (or copy, read, wait, reset or hand-over; a clear touches our
-    // targets only): the swap waits until the device has drawn everything it was given, and what
-    // the game does between two frames (its update, the culling of the next frame's batches) then
-    // runs while a software rasteriser finishes this frame instead of after it.
+    // The window shows a presented frame at the next frame's first draw (or clear of the back
+    // buffer, copy, read, wait, reset or hand-over): only then is the back buffer copied into the
+    // window and the buffers swapped. A software rasteriser takes that copy (the same size, a
+    // format the window's takes as it is) as a copy by the processor, which first waits until
+    // every queued draw has finished; what the game does between two frames (its update, the
+    // culling of the next frame's batches) then runs while the rasteriser finishes this frame,
+    // instead of after it.
     HRESULT Present() override {
         const HRESULT result = cNullGraphicsDevice::Present();
         if (!Succeeded(result)) return result;
         ShowPresented();
-        int32_t width = 0, height = 0;
-        context->GetDrawableSize(width, height);
-        const GLint w = static_cast<GLint>(backBuffer->GetDesc().Width);
-        const GLint h = static_cast<GLint>(backBuffer->GetDesc().Height);
-        gl.Disable(GL_SCISSOR_TEST);
-        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        // Row 0 of the back buffer is the top of the picture; the window's row 0 is its bottom.
-        gl.BlitFramebuffer(0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
-                           width == w && height == h ? GL_NEAREST : GL_LINEAR);
         gl.Flush();
         swapPending = true;
-        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        if (renderStates[D3DRS_SCISSORTESTENABLE]) gl.Enable(GL_SCISSOR_TEST);
         return result;
     }
 
@@ -598,6 +588,8 @@ public:
 
     HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t colour, float z,
                   uint32_t stencil) override {
+        // The back buffer still holds the frame presented last until the window has it.
+        if (DrawsIntoBackBuffer()) ShowPresented();
         if (!BindTargets()) return D3D_OK;
         GLbitfield mask = 0;
         if (flags & D3DCLEAR_TARGET) {
@@ -1621,11 +1613,31 @@ private:
         return usable;
     }
 
-    // Swaps the window's buffers for the frame presented last, if that is still to do.
+    // Copies the frame presented last into the window and swaps the window's buffers, if that is
+    // still to do.
     void ShowPresented() {
         if (!swapPending) return;
         swapPending = false;
+        int32_t width = 0, height = 0;
+        context->GetDrawableSize(width, height);
+        const GLint w = static_cast<GLint>(backBuffer->GetDesc().Width);
+        const GLint h = static_cast<GLint>(backBuffer->GetDesc().Height);
+        gl.Disable(GL_SCISSOR_TEST);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // Row 0 of the back buffer is the top of the picture; the window's row 0 is its bottom.
+        gl.BlitFramebuffer(0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                           width == w && height == h ? GL_NEAREST : GL_LINEAR);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        if (renderStates[D3DRS_SCISSORTESTENABLE]) gl.Enable(GL_SCISSOR_TEST);
         context->SwapBuffers();
+    }
+
+    // Whether the current colour targets include the back buffer.
+    bool DrawsIntoBackBuffer() const {
+        for (cGraphicsSurface* target : targets)
+            if (target == backBuffer) return true;
+        return false;
     }
 
     HRESULT ReadBackBuffer(cGraphicsSurface* destination) {

@@ -76,6 +76,20 @@ TEST(PoolAllocator, FreshBlocksHandOutSlotsInOrderAndRefillTheLowestBlockFirst) 
     EXPECT_EQ(pool.FirstFree(), 0u);
     EXPECT_EQ(pool.Alloc(), objects[3]);
     EXPECT_EQ(pool.FirstFree(), 1u);
+
+    // Block 1 filled, block 2 begun; a slot freed in each of blocks 0 and 1 and every cached slot
+    // handed back to its block (by the compaction, which deletes no block here). Filling block 0
+    // again goes on in the very next block.
+    for (int i = 9; i < 17; ++i)
+        objects.push_back(pool.Alloc());
+    ASSERT_EQ(pool.BlockIndexOf(objects[16]), 2);
+    pool.Free(objects[9]);
+    pool.Free(objects[2]);
+    pool.Compact();
+    ASSERT_EQ(pool.BlockCount(), 3);
+    EXPECT_EQ(pool.FirstFree(), 0u);
+    EXPECT_EQ(pool.Alloc(), objects[2]);
+    EXPECT_EQ(pool.Alloc(), objects[9]);
     for (void* object : objects)
         pool.Free(object);
 }

@@ -104,10 +104,11 @@ protected:
     }
 
     // The seeded system of the file at the source, in the scene.
-    void StartSystem(const char* file, const cVector3& source) {
+    void StartSystem(const char* file, const cVector3& source, bool soft = false) {
         cRefPtr<cParticleSystemDef> def;
         def.Attach(new cParticleSystemDef(cString(file)));
         ASSERT_TRUE(def->LoadFile(cString(file)));
+        if (soft) def->softParticle = true;
         SeedRandom(0, 1234);
         system.Attach(new QkParticleSystem(def.Get()));
         cMatrix4 at;
@@ -185,6 +186,36 @@ TEST_F(ParticlePipelineGlTest, SmokeDrawsInTheHalfSizeParticlePassAndLiesOverThe
     const size_t source = static_cast<size_t>((kHeight / 2 + 10) * kWidth + kWidth / 2);
     EXPECT_GT(grey(smoke[source]), grey(bare[source]) + 8);
     EXPECT_EQ(grey(smoke[0]), grey(bare[0]));
+}
+
+// The demo smoke rises 2 m before the plate, its puffs spreading to the plate and through it. Hard
+// sprites read no depth: the frame leaves the pre-pass out. Soft ones fade over the last 2 m before
+// the scene behind them, by the half-size depth the pre-pass makes: the frame draws it, and where
+// the puffs meet the plate the soft column is darker than the hard one.
+TEST_F(ParticlePipelineGlTest, ThePrepassDrawsOnlyWhileSoftSmokeReadsItsDepth) {
+    StartPipeline();
+    if (IsSkipped() || HasFatalFailure()) return;
+    PlateScene();
+    if (HasFatalFailure()) return;
+    camera->LookAt({0.0f, 8.0f, -40.0f}, {0.0f, 8.0f, 0.0f});
+    std::vector<uint32_t> frames[2];
+    for (bool soft : {false, true}) {
+        if (system) system->Detach();
+        StartSystem("demo_smoke.pes", {0.0f, 0.0f, 28.0f}, soft);
+        if (HasFatalFailure()) return;
+        Step(40);
+        frames[soft ? 1 : 0] = Frames(3);
+        EXPECT_TRUE(pipeline->LastFrameDrewParticles()) << soft;
+        EXPECT_EQ(pipeline->LastFrameDrewPrepass(), soft);
+    }
+    auto grey = [](uint32_t p) { return static_cast<int32_t>((p >> 8) & 0xFF); };
+    int32_t darker = 0, lighter = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+        darker += grey(frames[1][i]) + 8 < grey(frames[0][i]) ? 1 : 0;
+        lighter += grey(frames[1][i]) > grey(frames[0][i]) + 8 ? 1 : 0;
+    }
+    EXPECT_GT(darker, kWidth * kHeight / 100);
+    EXPECT_EQ(lighter, 0);
 }
 
 // The smoke rises from 6 m under the sea through the calm level, seen from 3 m under it by a

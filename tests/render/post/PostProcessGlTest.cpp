@@ -202,7 +202,11 @@ TEST_F(PostProcessGlTest, AViewFromBelowTheWaterComesOutAsTheSceneWasLit) {
 TEST_F(PostProcessGlTest, ThePrePassHoldsTheViewDepthOfWhatItDraws) {
     StartScene();
     if (IsSkipped()) return;
+    // The depth of field reads the pre-pass (a frame that reads nothing of it leaves it out).
+    const float focus[5] = {10.0f, 5.0f, 5.0f, 0.5f, 0.5f};
+    pipeline->SetDepthOfFieldValues(true, focus);
     Frames(1);
+    ASSERT_TRUE(pipeline->LastFrameDrewPrepass());
     const std::vector<uint32_t> depth = ReadTarget(pipeline->GetSceneTexture());
     ASSERT_EQ(depth.size(), static_cast<size_t>(kWidth * kHeight));
     const auto decoded = [&](int32_t x, int32_t y) {

@@ -160,7 +160,7 @@ TEST_F(PipelineFixture, TheFrameBatchIsMadeOnceAndRecycledAfterDrawing) {
     EXPECT_EQ(batch->GetContext()->batch, batch);
     manager->RenderAll();
     EXPECT_EQ(pipeline->GetFrameBatch(), batch);
-    EXPECT_EQ(pipeline->GetStageHistory().size(), 6u);
+    EXPECT_EQ(pipeline->GetStageHistory().size(), 4u); // nothing reads a pre-pass: scene and post only
 
     // Kept for the refresh thread, last frame's batch is still listed: the next frame gets a batch
     // of its own, which the manager deletes with the rest.
@@ -216,12 +216,26 @@ TEST_F(PipelineFixture, StagesRunInOrderAndTheCameraKeepsItsNearAndPassIndex) {
     pipeline->Setup(0, false, 0);
     camera->SetNearPlane(0.1f);
     camera->SetPassIndex(0);
+    // The depth of field reads the pre-pass's depth: the frame draws it first.
+    const float focus[5] = {100.0f, 50.0f, 50.0f, 0.5f, 0.5f};
+    pipeline->SetDepthOfFieldValues(true, focus);
     Frame();
     const std::vector<cString>& stages = pipeline->GetStageHistory();
     const char* expected[] = {"DRSH", "X", "SCNE", "X", "POST", "X"};
     ASSERT_EQ(stages.size(), 6u);
     for (size_t i = 0; i < 6; ++i)
         EXPECT_STREQ(stages[i].CStr(), expected[i]) << i;
+    EXPECT_TRUE(pipeline->LastFrameDrewPrepass());
+    EXPECT_FLOAT_EQ(camera->GetNearPlane(), 0.1f);
+    // Without it nothing of the empty scene reads the pre-pass: the frame leaves it out, and the
+    // camera still gets its own near plane back.
+    pipeline->SetDepthOfFieldValues(false, focus);
+    Frame();
+    const char* withoutDepth[] = {"SCNE", "X", "POST", "X"};
+    ASSERT_EQ(stages.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_STREQ(stages[i].CStr(), withoutDepth[i]) << i;
+    EXPECT_FALSE(pipeline->LastFrameDrewPrepass());
     EXPECT_FLOAT_EQ(camera->GetNearPlane(), 0.1f);
     EXPECT_EQ(camera->GetPassIndex(), 0);
     EXPECT_EQ(camera->GetClearColor(), 0x01000000u);
@@ -230,7 +244,7 @@ TEST_F(PipelineFixture, StagesRunInOrderAndTheCameraKeepsItsNearAndPassIndex) {
     // Outside a frame the batch draws nothing.
     pipeline->QueueFrame(scene.Get(), camera);
     GetRenderBatchManager()->RenderAll();
-    EXPECT_TRUE(pipeline->GetStageHistory().size() == 6u);
+    EXPECT_TRUE(pipeline->GetStageHistory().size() == 4u);
 }
 
 TEST_F(PipelineFixture, ClipPlaneOnlyBelowFiveUnderTheSurface) {

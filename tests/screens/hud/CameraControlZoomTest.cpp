@@ -304,14 +304,15 @@ TEST_F(CameraControlViewTest, AMouseTurnsTheViewByTheFramesMovementAndStopsWithI
 
 // Moving the mouse up (a negative vertical count) looks down, as the view's pitch formula has it;
 // the key setup's mouse invert toggle on the camera pitch action makes it look up instead, and
-// leaves the horizontal turn alone.
-TEST_F(CameraControlViewTest, TheMouseInvertToggleOfTheKeySetupTurnsTheVerticalLookRound) {
+// leaves the horizontal turn alone. The mouse sensitivity of each look action scales its axis, with
+// the action's base value for the mouse (the yaw action's 0.5 here).
+TEST_F(CameraControlViewTest, TheMouseInvertToggleAndSensitivityOfTheKeySetupShapeTheLook) {
     auto files = std::make_unique<cScriptFolder>();
     files->Write("scripts/datatables/keyboardsetup.lua", R"(
 KeyboardSetup = {
     { Name = "Ship", Inputs = { { "Fire", { 193 } } },
       Sensitivities = { { "Invert mouse", 3, { 156 } }, { "Invert pad", 4, { 156, 157 } }, { "Mouse", 1, { 156 } } },
-      BaseSensitivities = {}, AxisPairs = {} },
+      BaseSensitivities = { [157] = { [1] = 0.5, [2] = 4 } }, AxisPairs = {} },
 }
 )");
     cInputDriver driver;
@@ -321,7 +322,8 @@ KeyboardSetup = {
     MGlobals::Instance()->unitCameraSpeedMul = 1.0f;
     cControlSetup* controls = GetControlSetup();
     const cString ship("Ship");
-    // Each frame moves the pointer 4 counts up and 2 to the right: 0.5 x 0.05 x 4 = 0.1 in pitch.
+    // Each frame moves the pointer 4 counts up and 2 to the right: 0.5 x 0.05 x 4 = 0.1 in pitch,
+    // 0.05 x 2 x 0.5 (the yaw action's mouse base) = 0.05 in yaw.
     const auto turn = [&] {
         camera.yaw = camera.pitch = 0.0f;
         driver.State().mouse.x = 2;
@@ -338,6 +340,8 @@ KeyboardSetup = {
         {"mouse inverted", -1.0f, 1.0f, 1.0f, 0.1f},
         {"only the pad's toggle", 1.0f, -1.0f, 1.0f, -0.1f},
         {"a sensitivity below zero is no toggle", 1.0f, 1.0f, -1.0f, -0.1f},
+        {"half the mouse sensitivity", 1.0f, 1.0f, 0.5f, -0.05f},
+        {"half the sensitivity, inverted", -1.0f, 1.0f, 0.5f, 0.05f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,7 +350,7 @@ KeyboardSetup = {
         controls->SetSensitivity(ship, cString("Mouse"), c.sensitivity);
         turn();
         EXPECT_NEAR(camera.pitch, c.pitch, 1e-5f);
-        EXPECT_NEAR(camera.yaw, -0.1f, 1e-5f);
+        EXPECT_NEAR(camera.yaw, -0.05f, 1e-5f);
     }
     {
         cLockGuard guard(GetSingletonRegistry()->Lock());

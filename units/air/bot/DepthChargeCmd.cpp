@@ -600,7 +600,7 @@ bool DepthChargeCmd::CanAttack() const {
     SEntity* target = controller.Target();
     if (!target || target->deadMeat || target->killed) return true;
     if (!controller.SquadronReloads() && !(IsAttackState() && controller.hasCharges) && plane)
-        return (target->GetWorldPosition() - plane->GetWorldPosition()).Length() >=
+        return (controller.targetLock.AimPoint() - plane->GetWorldPosition()).Length() >=
                Tuning().safeDist * controller.speedFactor;
     return false;
 }

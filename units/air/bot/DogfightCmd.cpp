@@ -18,6 +18,7 @@
 #include "units/air/bot/PilotCmdHelpers.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
+#include "units/air/squadron/PlaneAwareness.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/air/squadron/SquadronStepRecord.h"
 #include "units/classes/PlaneClass.h"
@@ -265,9 +266,9 @@ public:
         c.SetClimbAngle(aim.y - own.y, std::max(c.horizontalDistance, 1.0f));
         // 5.
         if (!headOn) {
-            command.controls.holdCurrent = true;
-            command.controls.SetSpeed(c.distance - SkillValue(c.skill, &PilotBotParams::dogfightFollowDist) +
-                                      target->GetSpeed());
+            // Held exactly: the chase keeps its distance behind the target.
+            command.controls.SetSpeed(
+                c.distance - SkillValue(c.skill, &PilotBotParams::dogfightFollowDist) + target->GetSpeed(), true);
         } else {
             command.controls.speedMode = 0;
             command.controls.SetThrottle(LerpClamped(breakOffDistance, 0.3f, shootDistance, 1.0f, c.distance));
@@ -745,10 +746,32 @@ std::string DogfightCmd::GetDebugText() const {
     return text;
 }
 
+float DogfightCmd::ThreatClimbLimit() const {
+    const auto& speeds = GetPlaneGlobals()->dynamics.spd;
+    const float stall = controller.planeClass ? controller.planeClass->stallSpd : 0.0f;
+    const float speed = plane ? plane->GetSpeed() : 0.0f;
+    return LerpClamped(speeds.stallRangeMax * stall, 0.0f, speeds.levelFlight * stall, 1.6f, speed);
+}
+
 bool DogfightCmd::CheckThreat() {
-    // The threat search of the own plane is not there yet: nothing is found.
-    if (controller.threatSearchAngle <= 0.0f || controller.threatSearchWeight >= 1.0f) return false;
-    return false;
+    MPilotBot* pilot = Bot();
+    const DogfightController& c = controller;
+    if (c.threatSearchAngle <= 0.0f || c.threatSearchWeight >= 1.0f) {
+        if (pilot) pilot->Awareness().DropTarget();
+        return false;
+    }
+    MPlaneSquadron* enemy = c.TargetSquadron();
+    if (!pilot || !enemy || !plane) return false;
+    const float distort = c.skill ? c.skill->aimDistortAngle[0] : 0.0f;
+    const float follow = SkillValue(c.skill, &PilotBotParams::dogfightFollowDist);
+    SEntity* found = pilot->Awareness().ChooseTarget(c.threatSearchAngle, distort, gunAim.searchRange, follow,
+                                                     c.threatSearchWeight, enemy, kThreatNoise);
+    if (!found) return false;
+    const cVector3 d = found->GetWorldPosition() - plane->GetWorldPosition();
+    const float above = std::asin(std::clamp(d.y / std::max(d.Length(), 1.0f), -1.0f, 1.0f));
+    if (d.y > 0.0f && above >= ThreatClimbLimit()) return false;
+    controller.SetTarget(found);
+    return true;
 }
 
 void DogfightCmd::StartAttack() {

@@ -82,6 +82,8 @@ public:
     };
     static const char* const kStateNames[kStateCount];
     static const PilotBotCmdFactory factory;
+    // The random share added to each found plane's score by the threat search.
+    static constexpr float kThreatNoise = 0.05f;
 
     DogfightCmd(MPilotBot* bot, SEntity* target);
     DogfightCmd(MPilotBot* bot, cPropertyVisitor& reader);
@@ -118,7 +120,13 @@ public:
     void StartAttack();
     void ChooseState();
     // The own plane's threat search found a plane to aim at: false while it has none to ask.
+    // The plane of the target squadron that the own plane's awareness finds best placed ahead
+    // (search cone and minimum score from the states), taken as the target unless it lies
+    // above at a steeper angle than the plane's speed lets it climb. False when none is taken.
     bool CheckThreat();
+    // The steepest angle above the horizon at which a found plane is still taken: 0 at
+    // "StallRangeMax" x StallSpd and below, 1.6 rad at "LevelFlight" x StallSpd and above.
+    float ThreatClimbLimit() const;
 
     DogfightController controller;
 

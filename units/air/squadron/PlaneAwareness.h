@@ -57,6 +57,8 @@ public:
     std::vector<SEntity*> EnemyPlanes() const { return Live(enemyPlanes); }
     std::vector<SEntity*> FriendlyPlanes() const { return Live(friendlyPlanes); }
     SEntity* CurrentTarget() const;
+    // Forgets the chosen target; the next ChooseTarget chooses afresh.
+    void DropTarget() { target = {}; }
 
     float listTimer = 0.0f;
     float targetTimer = 0.0f;

@@ -173,3 +173,125 @@ TEST_F(CloseToShipCmdTest, TheCommandComesBackFromItsSaveTableAndABadStateIndexR
         ASSERT_EQ(context.DoString("Saved.stateIndex = 2 Saved.beginDist = 1500"), 0);
     }
 }
+
+// The circling flight with the squadron's attack altitude 300 and no drop: the speed is 1.2 x the
+// level-flight share 1.5 x StallSpd 40 = 72; the climb is held with a strength that runs from 0.2
+// at 20 m off the height to 1.0 at 120 m (so 70 m off gives 0.6, and with the drop angle 0.5 and
+// the drop distance 300 the descent is 0.5 x min(0.8 x 70 / 300, 0.6) = 0.09333). A plane facing
+// the ship (error below 50 degrees) circles inside 350 m, any other inside 500 m; outside it steers
+// for the point 50 m off the ship along the offset (dz, dx): from (-600, -800) that is (40, 30),
+// heading atan2(640, 830) = 0.65676.
+TEST_F(CloseToShipCmdTest, ACirclingPlaneHoldsItsHeightAndSpeedAndSteersForThePointBesideTheShip) {
+    const float degree = 3.14159265f / 180.0f;
+    const struct {
+        const char* what;
+        float x, y, z;
+        float heading;
+        bool steers;
+        float steerHeading;
+        float climb;
+    } rows[] = {
+        {"facing it, 400 m out", 0.0f, 300.0f, -400.0f, 0.0f, true, std::atan2(50.0f, 400.0f), 0.0f},
+        {"facing it, 340 m out", 0.0f, 300.0f, -340.0f, 0.0f, false, 0.0f, 0.0f},
+        {"49 degrees off, 400 m out", 0.0f, 300.0f, -400.0f, 49.0f * degree, true, std::atan2(50.0f, 400.0f), 0.0f},
+        {"51 degrees off, 400 m out", 0.0f, 300.0f, -400.0f, 51.0f * degree, false, 0.0f, 0.0f},
+        {"across it, 600 m out", 0.0f, 300.0f, -600.0f, 90.0f * degree, true, std::atan2(50.0f, 600.0f), 0.0f},
+        {"off the axis, 70 m high", -600.0f, 370.0f, -800.0f, 0.6435f, true, 0.65676f, -0.093333f},
+        {"10 m high", 0.0f, 310.0f, -400.0f, 0.0f, true, std::atan2(50.0f, 400.0f), -0.01f},
+        {"150 m high", 0.0f, 450.0f, -400.0f, 0.0f, true, std::atan2(50.0f, 400.0f), -0.25f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        MPlane* plane = Fighter({row.x, row.y, row.z}, row.heading);
+        MakeSquadron({plane}, nullptr).attackAltitude = 300.0f;
+        CloseToShipCmd command(plane->PilotBot(), &ship);
+        command.Update(kStep);
+        ASSERT_STREQ(command.GetStateName(), "stayclose (CloseToShip)");
+        const PilotControls& c = command.controls;
+        EXPECT_FLOAT_EQ(c.desiredSpeed, 72.0f);
+        EXPECT_EQ(c.speedMode, 1);
+        EXPECT_FALSE(c.holdCurrent);
+        EXPECT_EQ(c.verticalMode, 2);
+        EXPECT_NEAR(c.desiredPitch, row.climb, 1e-4f);
+        if (row.steers) {
+            EXPECT_EQ(c.lateralMode, 2);
+            EXPECT_NEAR(c.desiredHeading, row.steerHeading, 1e-4f);
+        } else {
+            EXPECT_EQ(c.lateralMode, 1);
+            EXPECT_FLOAT_EQ(c.desiredBank, 0.0f);
+        }
+    }
+    // 70 m below the height the strength is 0.6 as well: the climb is the class's reduced climb
+    // angle x min(0.8 x 70 / 400, 0.6) (the climb distance is 400).
+    MPlane* low = Fighter({0.0f, 230.0f, -400.0f}, 0.0f);
+    MakeSquadron({low}, nullptr).attackAltitude = 300.0f;
+    CloseToShipCmd climbing(low->PilotBot(), &ship);
+    climbing.Update(kStep);
+    ASSERT_GT(cls->reducedClimbAngle, 0.0f);
+    EXPECT_NEAR(climbing.controls.desiredPitch, 0.14f * cls->reducedClimbAngle, 1e-5f);
+}
+
+// The order check of the pilot bot's pop rule: 2 without a squadron order, 1 only for
+// "closetoship" on this ship.
+TEST_F(CloseToShipCmdTest, TheCommandMatchesOnlyTheSquadronsCloseToShipOrderOnItsShip) {
+    MPlane* plane = Fighter({0.0f, 300.0f, -3000.0f}, 0.0f);
+    LocalShipAt otherShip{{500.0f, 0.0f, 0.0f}};
+    MPlaneSquadron& wing = MakeSquadron({plane}, nullptr);
+    CloseToShipCmd command(plane->PilotBot(), &ship);
+    EXPECT_EQ(command.MatchesOrder(), 2);
+    const struct {
+        UnitOrderType* order;
+        SEntity* target;
+        int32_t answer;
+    } rows[] = {
+        {&g_orderKinds.closetoship, &ship, 1},
+        {&g_orderKinds.closetoship, &otherShip, 0},
+        {&g_orderKinds.moveto, &ship, 0},
+    };
+    for (const auto& row : rows) {
+        wing.GameUnit()->ClearCommands();
+        wing.GameUnit()->SetCommand(row.order, OrderTarget(row.target));
+        EXPECT_EQ(command.MatchesOrder(), row.answer) << row.order->GetName();
+    }
+}
+
+// The leader's activation gives the squadron the ship approach's heights (CruisingAlt 200,
+// DropAlt 60) unless a script's choice is held, still fresh or just made; either way the
+// "just made" flag is spent. A wingman changes nothing.
+TEST_F(CloseToShipCmdTest, TheLeadersActivationSetsTheApproachHeightsUnlessAScriptChoseThem) {
+    const struct {
+        const char* what;
+        bool hold;
+        float timer;
+        bool fresh;
+        bool replaced;
+    } rows[] = {
+        {"nothing chosen", false, -1.0f, false, true},
+        {"held", true, -1.0f, false, false},
+        {"timer still running", false, 0.5f, false, false},
+        {"just chosen", false, -1.0f, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        MPlane* leader = Fighter({0.0f, 300.0f, -3000.0f}, 0.0f);
+        MPlane* wingman = Fighter({50.0f, 300.0f, -3050.0f}, 0.0f);
+        MPlaneSquadron& wing = MakeSquadron({leader, wingman}, nullptr);
+        wing.travelAltitude = 700.0f;
+        wing.attackAltitude = 500.0f;
+        wing.travelAltHold = wing.attackAltHold = row.hold;
+        wing.travelAltTimer = wing.attackAltTimer = row.timer;
+        wing.newTravelAlt = wing.newAttackAlt = row.fresh;
+        wing.enableAltRandom = false;
+        CloseToShipCmd follower(wingman->PilotBot(), &ship);
+        follower.OnActivate();
+        EXPECT_FLOAT_EQ(wing.travelAltitude, 700.0f);
+        EXPECT_EQ(wing.newTravelAlt, row.fresh);
+        CloseToShipCmd lead(leader->PilotBot(), &ship);
+        lead.OnActivate();
+        EXPECT_FLOAT_EQ(wing.travelAltitude, row.replaced ? 200.0f : 700.0f);
+        EXPECT_FLOAT_EQ(wing.attackAltitude, row.replaced ? 60.0f : 500.0f);
+        EXPECT_EQ(wing.enableAltRandom, row.replaced);
+        EXPECT_FALSE(wing.newTravelAlt);
+        EXPECT_FALSE(wing.newAttackAlt);
+    }
+}

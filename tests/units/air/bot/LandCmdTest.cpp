@@ -12,6 +12,7 @@
 #include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneWanderer.h"
+#include "units/air/bot/BotState.h"
 #include "units/air/bot/LandCmd.h"
 #include "units/air/bot/LandController.h"
 #include "units/air/squadron/HomeBaseTarget.h"
@@ -744,4 +745,39 @@ TEST_F(LandCmdTest, AFighterClearedToLandFliesTheGlidePathDownAndTouchesDownOnTh
         EXPECT_LT(at.z, 150.0f) << k.z << " " << k.y;
         EXPECT_LT(sinkAtTouchdown, 6.0f) << k.z << " " << k.y;
     }
+}
+
+// Touched down on the airfield in "land/final": wings level, stick centred, no power and the air
+// brake at 0.2 (a carrier deck takes 1.0); the avoidance is off.
+TEST_F(LandCmdTest, AfterTouchDownOnTheAirfieldTheFinalCutsThePowerAndBrakesAtAFifth) {
+    MakeLandingPair();
+    // A landing saved on its final approach and loaded into the wingman's pilot.
+    MPilotBot& bot = *leader->PilotBot();
+    bot.PushCommand(std::make_unique<LandCmd>(&bot, &Base()));
+    ASSERT_EQ(context.DoString("Saved = {}"), 0);
+    {
+        cScriptTableWriter writer(context.Globals().Field("Saved"));
+        bot.SaveCommands(writer);
+    }
+    ASSERT_EQ(context.DoString("Saved[1].stateIndex = 5"), 0);
+    MPilotBot& other = *wingman->PilotBot();
+    {
+        cScriptTableReader reader(context.Globals().Field("Saved"));
+        other.LoadCommands(reader);
+    }
+    auto* land = dynamic_cast<LandCmd*>(other.CommandAt(0));
+    ASSERT_NE(land, nullptr);
+    ASSERT_STREQ(land->GetStateName(), "land/final");
+    EXPECT_FALSE(land->AllowsTakeoff());
+    EXPECT_TRUE(land->DropOrdnance());
+    wingman->flight.planestate = PlaneState::kRunway;
+    land->CurrentState()->Update(0.1f);
+    const PilotControls& s = land->controls;
+    EXPECT_EQ(land->Controller().allowedAvoidance, 0);
+    EXPECT_EQ(s.lateralMode, 1);
+    EXPECT_FLOAT_EQ(s.desiredBank, 0.0f);
+    EXPECT_FLOAT_EQ(s.pitch.target, 0.0f);
+    EXPECT_FLOAT_EQ(s.power.target, 0.0f);
+    EXPECT_FLOAT_EQ(s.airBrake.target, 0.2f);
+    EXPECT_EQ(s.speedMode, 0);
 }

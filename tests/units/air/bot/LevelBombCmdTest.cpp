@@ -475,3 +475,94 @@ TEST_F(KamikazeCarrierTest, TheBayOpensWithin650MetresOfTheAimAndParatroopersAim
         EXPECT_EQ(command.GetBayDoorRequest(), request) << d;
     }
 }
+
+// The carrier's run under the squadron's attack run: in from 5 km, the drop inside the start
+// distance, the release state held while the plane's release sequence runs and ended 3 s after
+// it; the leader then goes away and comes back only when the squadron may reload.
+TEST_F(KamikazeCarrierTest, TheCarrierRunsInReleasesOnceAndGoesAwayUntilItMayAttackAgain) {
+    MPlane* leader = Fighter({0.0f, 1200.0f, -5000.0f});
+    ASSERT_NE(loadout->Mount(*leader, PlaneLoadout::kDummyKamikaze, 1), nullptr);
+    MPlaneSquadron& wing = MakeSquadron({leader}, nullptr);
+    wing.SetAttackMode(1);
+    DropKamikazeCmd command(leader->PilotBot(), &ship);
+    command.controller.startDist = 2000.0f;
+    command.controller.attackDist = 2500.0f;
+    const auto run = [&](float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += kStep)
+            command.Update(kStep);
+    };
+    command.Update(kStep);
+    EXPECT_STREQ(command.GetStateName(), "moveto (DropKamikaze)");
+    EXPECT_EQ(command.GetBayDoorRequest(), 2);
+    wing.SetAttackMode(2);
+    command.Update(kStep);
+    ASSERT_STREQ(command.GetStateName(), "DropKamikaze/attackrun");
+    EXPECT_EQ(command.controls.lateralMode, 2);
+    EXPECT_NEAR(command.controls.desiredHeading, 0.0f, 1e-4f);
+    EXPECT_EQ(command.controls.speedMode, 0);
+    EXPECT_EQ(leader->numBombsTriggered, 0);
+    MoveTo(leader, {0.0f, 1200.0f, -1900.0f});
+    command.Update(kStep);
+    ASSERT_STREQ(command.GetStateName(), "DropKamikaze/release");
+    EXPECT_EQ(leader->numBombsTriggered, 1);
+    EXPECT_EQ(command.controller.avoidMask, 1);
+    EXPECT_EQ(command.controls.verticalMode, 1);
+    EXPECT_FLOAT_EQ(command.controls.desiredPitch, 0.08726647f);
+    // The plane's release sequence runs: the state is held and releases nothing more. (A
+    // squadron that may reload would send a plane that left straight back in: not yet.)
+    wing.reloadEnabled = false;
+    leader->bombing = true;
+    run(5.0f);
+    EXPECT_STREQ(command.GetStateName(), "DropKamikaze/release");
+    EXPECT_EQ(leader->numBombsTriggered, 1);
+    leader->bombing = false;
+    run(2.9f);
+    EXPECT_STREQ(command.GetStateName(), "DropKamikaze/release");
+    run(0.2f);
+    ASSERT_STREQ(command.GetStateName(), "DropKamikaze/goAway");
+    EXPECT_FLOAT_EQ(command.controls.turnScale, 0.5f);
+    run(1.0f);
+    EXPECT_STREQ(command.GetStateName(), "DropKamikaze/goAway");
+    wing.reloadEnabled = true;
+    run(2.0f * kStep);
+    EXPECT_STREQ(command.GetStateName(), "DropKamikaze/release");
+    EXPECT_FLOAT_EQ(command.controls.turnScale, 1.0f);
+    EXPECT_EQ(leader->numBombsTriggered, 2);
+    // With no release sequence running the state ends 3 s after it was entered.
+    wing.reloadEnabled = false;
+    run(2.8f);
+    EXPECT_STREQ(command.GetStateName(), "DropKamikaze/release");
+    run(0.3f);
+    EXPECT_STREQ(command.GetStateName(), "DropKamikaze/goAway");
+    // A leader found in the wingmen's "done" goes away too.
+    command.Enter(DropKamikazeCmd::kDone);
+    command.Update(kStep);
+    EXPECT_STREQ(command.GetStateName(), "DropKamikaze/goAway");
+}
+
+// The end of the attack for a plane that carries nothing and cannot reload: once the aim point
+// lies min(2500, "SafeDist" 800) x 160 / 100 = 1280 m away (in three dimensions: 1000 m up and
+// 800 m off is 1280.6 m). Reloading or a sunk target decide at once.
+TEST_F(LevelBombCmdTest, AnEmptyPlaneEndsItsAttackOnceItIsASafeDistanceAway) {
+    MPlane* plane = Fighter({0.0f, 1000.0f, -700.0f});
+    MPlaneSquadron& wing = MakeSquadron({plane}, nullptr);
+    LevelBombCmd command(plane->PilotBot(), &ship);
+    ASSERT_FLOAT_EQ(command.controller.speedFactor, 1.6f);
+    command.controller.targetLock.SetError({});
+    command.controller.targetLock.ResetOffset();
+    const struct {
+        bool reloads;
+        float z;
+        bool ends;
+    } rows[] = {{false, -700.0f, false}, {false, -800.0f, true}, {true, -800.0f, false}};
+    for (const auto& row : rows) {
+        wing.reloadEnabled = row.reloads;
+        MoveTo(plane, {0.0f, 1000.0f, row.z});
+        command.controller.Tick(0.0f);
+        EXPECT_FALSE(command.controller.armed);
+        EXPECT_EQ(command.CanAttack(), row.ends) << row.z << " " << row.reloads;
+    }
+    ship.deadMeat = true;
+    EXPECT_TRUE(command.CanAttack());
+    ship.deadMeat = false;
+}

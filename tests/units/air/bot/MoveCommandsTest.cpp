@@ -1135,3 +1135,43 @@ TEST_F(MoveCommandsTest, TheLeaderClosesInOnlyWithinTheClosingDistanceAndATurnCi
         }
     }
 }
+
+// A looping path (no end, so no flight levels) with the squadron's travel altitude 800 and the
+// pilots' random heights on, from a loaded command whose drawn parts are 40 (over the path) and 30
+// (under the travel altitude): a point over the water (height 5) is flown at 800 - 30 = 770, one
+// over land at 600 at 600 + 40 = 640. The leader heads for the point at the squadron's speed.
+TEST_F(MoveCommandsTest, APathOverTheWaterIsFlownAtTheTravelAltitudeAndOneOverLandAboveItsPoints) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MakeSquadron({lead}, nullptr);
+    squadron->travelAltitude = 800.0f;
+    // Without the random heights (a script chose the height) both parts are dropped.
+    const struct {
+        float pointHeight;
+        bool random;
+        float expected;
+    } rows[] = {{5.0f, true, 770.0f}, {600.0f, true, 640.0f}, {600.0f, false, 600.0f}, {5.0f, false, 800.0f}};
+    for (const auto& row : rows) {
+        squadron->enableAltRandom = row.random;
+        GamePath path;
+        for (cVector3 p : {cVector3{0, row.pointHeight, 1000}, cVector3{500, row.pointHeight, 1500},
+                           cVector3{0, row.pointHeight, 2000}})
+            path.path.AddPoint(p);
+        path.path.EnsureSegments();
+        squadron->GameUnit()->ClearCommands();
+        MGameUnitMoveOnPathMsg move(path.Id(), PathCursor::kLoop, PathCursor::kStartFirst);
+        move.entityId = squadron->Id();
+        squadron->GameUnit()->HandleMessage(move);
+        squadron->GameUnit()->Update(0.05f);
+        ASSERT_NE(squadron->GameUnit()->GetExecutor(0), nullptr);
+        ASSERT_EQ(context.DoString("Saved = {avoidFlags = 255, altOffset = 40, travelAltOffset = 30, state = 0}"), 0);
+        cScriptTableReader reader(context.Globals().Field("Saved"));
+        MoveOnPathCmd command(lead->PilotBot(), reader);
+        ASSERT_TRUE(command.IsLoadedSound());
+        command.Update(0.1f);
+        EXPECT_FLOAT_EQ(command.TargetPoint().y, row.expected) << row.pointHeight << " " << row.random;
+        EXPECT_EQ(AltitudeSeparation::Get().Size(), 0u);
+        EXPECT_EQ(command.controls.lateralMode, 2);
+        EXPECT_EQ(command.controls.speedMode, 1);
+        command.LeaveState();
+    }
+}
