@@ -1515,6 +1515,17 @@ cVertexDeclaration* cRenderer::GetVertexDeclaration(const sVertexDeclarationKey&
     return declaration;
 }
 
+cVertexDeclaration* cRenderer::CreateVertexDeclarationFor(const cString& formatName) {
+    // The key holds the format by pointer only: the reference GetVertexFormat took is dropped,
+    // the format cache keeps the format alive.
+    cRefPtr<cVertexFormat> format;
+    format.Attach(GetVertexFormat(formatName));
+    if (!format) return nullptr;
+    sVertexDeclarationKey key;
+    key.formats[key.count++] = format.Get();
+    return GetVertexDeclaration(key);
+}
+
 void cRenderer::ForgetVertexDeclaration(cVertexDeclaration* declaration) {
     resourceLists.declarations.Unregister(declaration);
     std::erase_if(vertexDeclarations, [declaration](const auto& entry) { return entry.second == declaration; });

@@ -451,6 +451,9 @@ public:
 
     // --- Vertex declarations: one per ordered set of stream formats, with a reference added.
     cVertexDeclaration* GetVertexDeclaration(const sVertexDeclarationKey& key);
+    // The declaration of the one stream whose layout the ".mvfm" name spells, with a reference
+    // for the caller; null when the name is no layout.
+    cVertexDeclaration* CreateVertexDeclarationFor(const cString& formatName);
     // Drops the declaration from its list and the set whose declaration it is (the declaration's
     // destructor calls it).
     void ForgetVertexDeclaration(cVertexDeclaration* declaration);

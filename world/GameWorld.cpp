@@ -7,7 +7,10 @@
 
 #include "camera/CameraEntity.h"
 #include "camera/GameCamera.h"
+#include "environment/Effect.h"
 #include "environment/EffectDef.h"
+#include "environment/EffectLibrary.h"
+#include "environment/EffectManager.h"
 #include "environment/EffectWorld.h"
 #include "environment/Environment.h"
 #include "environment/WaterEnvironment.h"
@@ -80,6 +83,18 @@ public:
 
 cWorldEffects worldEffects;
 
+// A piece of debris falling through the surface: the splash effect of the id plays out where the
+// piece went in.
+void StartDebrisSplash(int32_t effectId, const cVector3& at) {
+    cRefPtr<cEffectDef> definition;
+    definition.Attach(GetEffectById(effectId, false));
+    if (!definition) return;
+    if (cEffect* effect = CreateEffectAt(definition.Get(), at)) {
+        effect->autoRelease = true;
+        effect->Release();
+    }
+}
+
 } // namespace
 
 GameWorld::GameWorld() {
@@ -90,6 +105,7 @@ GameWorld::GameWorld() {
     physics = Dyn::PhysicsSystem::Get(static_cast<uint32_t>(platform::GetProcessorCount()));
     physicsScene = physics ? physics->AddScene(Dyn::SceneDesc{}) : nullptr;
     timedEntities = std::make_unique<MDebrisManager>(physicsScene);
+    timedEntities->SetSplashFunction(&StartDebrisSplash);
     for (size_t i = 0; i < flagCloths.size(); ++i)
         flagCloths[i] = std::make_unique<FlagCloth>(FlagCloth::kAngles[i]);
     cEnvironmentHost::SetCurrent(this);

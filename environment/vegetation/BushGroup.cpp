@@ -55,11 +55,7 @@ bool cBushGroup::Load(cFoliageReader& reader, uint32_t count, const cString& nam
     const bool read = reader.ReadBytes(target, bytes);
     if (vertices) vertices->Unlock();
     if (!read) return false;
-    if (format) {
-        sVertexDeclarationKey key;
-        key.formats[key.count++] = format.Get();
-        declaration.Attach(renderer->GetVertexDeclaration(key));
-    }
+    if (format) declaration.Attach(renderer->CreateVertexDeclarationFor(cString(kVertexFormat)));
     if (!node) CreateNode();
 
     cBoundingBox box;

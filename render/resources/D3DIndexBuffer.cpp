@@ -13,6 +13,8 @@ uint8_t* cD3DIndexBuffer::Lock(uint32_t lockCount, uint32_t first, bool readOnly
     auto* data = static_cast<uint8_t*>(
         store->Lock(uint64_t{lockCount ? lockCount : count} * size, uint64_t{first} * size, &position, readOnly));
     locked = position >= 0;
+    // A range of the shared dynamic store lies where the store stood: draws start there.
+    if (store->IsShared()) offset = position;
     return data;
 }
 

@@ -100,6 +100,30 @@ TEST(RendererStateBlockTest, DeclarationsAreSharedPerOrderedFormatSetWithUsageIn
     EXPECT_EQ(r.VertexDeclarationCount(), 0u);
 }
 
+TEST(RendererStateBlockTest, TheDeclarationForOneFormatNameIsTheSharedOneOfThatFormatAlone) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    cRefPtr<cVertexFormat> colour;
+    colour.Attach(r.GetVertexFormat(cString("pf43cc.mvfm")));
+    const int32_t held = colour->RefCount(); // the cache's and this test's
+    cRefPtr<cVertexDeclaration> byName;
+    byName.Attach(r.CreateVertexDeclarationFor(cString("pf43cc.mvfm")));
+    ASSERT_NE(byName.Get(), nullptr);
+    EXPECT_EQ(byName->GetTotalStride(), 16u);
+    const sVertexDeclarationKey alone{{colour.Get()}, 1};
+    cRefPtr<cVertexDeclaration> byKey;
+    byKey.Attach(r.GetVertexDeclaration(alone));
+    EXPECT_EQ(byKey.Get(), byName.Get());
+    EXPECT_EQ(r.VertexDeclarationCount(), 1u);
+    EXPECT_EQ(r.CreateVertexDeclarationFor(cString("pf4.mvfm")), nullptr);
+    EXPECT_EQ(r.VertexDeclarationCount(), 1u);
+    // With the declaration gone the format has its two holders again: the name lookup kept none.
+    byKey.Reset();
+    byName.Reset();
+    EXPECT_EQ(r.VertexDeclarationCount(), 0u);
+    EXPECT_EQ(colour->RefCount(), held);
+}
+
 TEST(RendererStateBlockTest, CreationRetriesOnceOnANewDeviceUnlessMemoryRanOut) {
     struct sCase {
         std::vector<HRESULT> failures;

@@ -28,13 +28,14 @@ int64_t Id(const void* object) {
     return static_cast<int64_t>(reinterpret_cast<intptr_t>(object));
 }
 
-// A device vertex buffer of count vertices of 12 bytes.
-cRefPtr<cD3DVertexBuffer> MakeVertexBuffer(cGraphicsBuffer* buffer, uint32_t count, uint32_t offset = 0) {
+// A device vertex buffer of count vertices of 12 bytes (or of the size given).
+cRefPtr<cD3DVertexBuffer> MakeVertexBuffer(cGraphicsBuffer* buffer, uint32_t count, uint32_t offset = 0,
+                                           int32_t vertexSize = 12) {
     const cVertexElement position{0, kDeclTypeFloat3, kDeclUsagePosition, 0};
     cRefPtr<cD3DVertexBuffer> made;
     cRefPtr<cD3DVertexStore> store;
     store.Attach(new cD3DVertexStore(buffer, buffer->GetPool(), buffer->GetLength()));
-    made.Attach(new cD3DVertexBuffer(store.Get(), {&position, 1}, 12, count, offset));
+    made.Attach(new cD3DVertexBuffer(store.Get(), {&position, 1}, vertexSize, count, offset));
     return made;
 }
 
@@ -235,12 +236,18 @@ TEST(RendererDraws, StreamsIndicesAndTheCheckedVertexCount) {
     cGraphicsBuffer* shared = new cGraphicsBuffer(D3DRTYPE_VERTEXBUFFER, 4096, 0, 0, D3DPOOL_DEFAULT);
     cRefPtr<cD3DVertexBuffer> first = MakeVertexBuffer(shared, 100);
     cRefPtr<cD3DVertexBuffer> second = MakeVertexBuffer(shared, 100);
+    cRefPtr<cD3DVertexBuffer> wider = MakeVertexBuffer(shared, 100, 0, 16);
     shared->Release();
     r.SetStreamSource(0, first.Get());
     r.SetStreamSource(0, first.Get());
     r.SetStreamSource(0, second.Get()); // same device buffer, stride and offset
     EXPECT_EQ(s.Count("SetStreamSource"), 1u);
     EXPECT_EQ(r.GetStateCache().streams[0].buffer.Get(), second.Get());
+    r.SetStreamSource(0, wider.Get()); // the same device buffer read with another stride
+    r.SetStreamSource(0, second.Get());
+    ASSERT_EQ(s.Count("SetStreamSource"), 3u);
+    EXPECT_EQ(s.script->Calls("SetStreamSource")[1].args[3], 16);
+    EXPECT_EQ(s.script->Calls("SetStreamSource")[2].args[3], 12);
 
     cGraphicsBuffer* indices = new cGraphicsBuffer(D3DRTYPE_INDEXBUFFER, 600, 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT);
     cRefPtr<cD3DIndexBuffer> index;
@@ -248,9 +255,11 @@ TEST(RendererDraws, StreamsIndicesAndTheCheckedVertexCount) {
     indexStore.Attach(new cD3DIndexStore(indices, D3DPOOL_DEFAULT, 600));
     index.Attach(new cD3DIndexBuffer(300, D3DFMT_INDEX16, D3DPOOL_DEFAULT, indexStore.Get()));
     indices->Release();
+    const uint32_t indexBindings = r.GetStatistics().current.indexBuffers;
     r.SetIndices(index.Get(), 0);
     r.SetIndices(index.Get(), 100);
     EXPECT_EQ(s.Count("SetIndices"), 1u);
+    EXPECT_EQ(r.GetStatistics().current.indexBuffers, indexBindings + 1);
 
     r.BeginFrame();
     second->SetWord(cD3DVertexBuffer::kKindCheckedCount);
@@ -267,6 +276,81 @@ TEST(RendererDraws, StreamsIndicesAndTheCheckedVertexCount) {
         }
     }
     r.EndFrame();
+}
+
+// Unbinding sends a null only for what was bound: four streams, the index buffer, the two shaders;
+// the depth-stencil null is sent directly in both forms. Resetting the bindings also forgets every
+// cached state, so the next state set reaches the device again.
+TEST(RendererDraws, UnbindAllAndResetBindingsLeaveNothingBound) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    cGraphicsBuffer* shared = new cGraphicsBuffer(D3DRTYPE_VERTEXBUFFER, 4096, 0, 0, D3DPOOL_DEFAULT);
+    cRefPtr<cD3DVertexBuffer> vertices = MakeVertexBuffer(shared, 100, 24);
+    shared->Release();
+    cGraphicsShader* pixelCode = new cGraphicsShader(true, nullptr, 0);
+    cGraphicsShader* vertexCode = new cGraphicsShader(false, nullptr, 0);
+    cRefPtr<cShaderObject> pixel, vertex;
+    pixel.Attach(new cShaderObject(pixelCode));
+    vertex.Attach(new cShaderObject(vertexCode));
+    pixelCode->Release();
+    vertexCode->Release();
+    const auto bindEverything = [&] {
+        for (uint32_t stream = 0; stream < 4; ++stream)
+            r.SetStreamSource(stream, vertices.Get());
+        r.SetPixelShader(pixel.Get());
+        r.SetVertexShader(vertex.Get());
+        r.SetRenderState(D3DRS_ZENABLE, 0);
+    };
+    cGraphicsTexture* deviceTexture = new cGraphicsTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    cRefPtr<cTexture> texture;
+    texture.Attach(new cTexture(deviceTexture));
+    deviceTexture->Release();
+    const sRenderCallCounts& counted = r.GetStatistics().current;
+    const uint32_t streamsBefore = counted.streamSources;
+    bindEverything();
+    const std::vector<platform::sGraphicsCall> bound = s.script->Calls("SetStreamSource");
+    ASSERT_EQ(bound.size(), 4u);
+    EXPECT_EQ(bound[3].args, (std::vector<int64_t>{3, Id(shared), 24, 12}));
+    EXPECT_EQ(counted.streamSources, streamsBefore + 4);
+    // A buffer whose range went (a dynamic one at the frame end) binds at 0 again.
+    vertices->Invalidate();
+    r.SetStreamSource(2, vertices.Get());
+    ASSERT_EQ(s.Count("SetStreamSource"), 5u);
+    EXPECT_EQ(s.script->Calls("SetStreamSource")[4].args, (std::vector<int64_t>{2, Id(shared), 0, 12}));
+    r.SetStreamSourceFreq(1, 7);
+    r.SetStreamSourceFreq(1, 7);
+    EXPECT_EQ(s.Count("SetStreamSourceFreq"), 1u);
+    r.SetTexture(19, texture.Get());
+
+    s.script->Clear();
+    r.UnbindAll();
+    const std::vector<platform::sGraphicsCall> streams = s.script->Calls("SetStreamSource");
+    ASSERT_EQ(streams.size(), 4u);
+    for (int64_t stream = 0; stream < 4; ++stream) {
+        EXPECT_EQ(streams[stream].args, (std::vector<int64_t>{stream, 0, 0, 0}));
+        EXPECT_EQ(r.GetStateCache().streams[stream].buffer.Get(), nullptr);
+    }
+    EXPECT_EQ(s.Count("SetPixelShader"), 1u);
+    EXPECT_EQ(s.Count("SetVertexShader"), 1u);
+    EXPECT_EQ(s.Count("SetDepthStencilSurface"), 1u);
+    ASSERT_EQ(s.Count("SetTexture"), 1u);
+    EXPECT_EQ(s.script->Calls("SetTexture")[0].args, (std::vector<int64_t>{260, 0})); // sampler 19 is vertex sampler 3
+    r.UnbindAll(); // nothing left to unbind but the depth-stencil surface
+    EXPECT_EQ(s.Count("SetStreamSource"), 4u);
+    EXPECT_EQ(s.Count("SetPixelShader"), 1u);
+    EXPECT_EQ(s.Count("SetDepthStencilSurface"), 2u);
+
+    bindEverything();
+    s.script->Clear();
+    r.ResetBindings();
+    EXPECT_EQ(s.Count("SetStreamSource"), 4u);
+    EXPECT_EQ(s.Count("SetDepthStencilSurface"), 1u);
+    ASSERT_EQ(s.Count("SetRenderTarget"), 1u); // target 0: the back buffer
+    EXPECT_EQ(s.script->Calls("SetRenderTarget")[0].args[0], 0);
+    EXPECT_NE(s.script->Calls("SetRenderTarget")[0].args[1], 0);
+    EXPECT_EQ(r.GetStateCache().pixelShader, nullptr);
+    r.SetRenderState(D3DRS_ZENABLE, 0); // the cache forgot it
+    EXPECT_EQ(s.Count("SetRenderState"), 1u);
 }
 
 TEST(RendererDraws, ALostDeviceDropsDrawsButNotClears) {
@@ -355,6 +439,33 @@ TEST(RendererTargets, PushedClipPlanesStackOnTheCameraPlanesAndStopAtSix) {
     EXPECT_FALSE(r.PushClipPlane(plane)); // a seventh plane has no room
     EXPECT_EQ(r.GetNextClipPlane(), 6);
     EXPECT_EQ(s.Device()->RenderState(D3DRS_CLIPPLANEENABLE), 63u);
+}
+
+// A camera's plane reaches the device in clip space: for any point, the device plane against the
+// point's clip position gives the point's distance from the world plane (y = 100 here), wherever
+// the camera stands and however wide it looks.
+TEST(RendererTargets, ACamerasPlaneIsLoadedInClipSpace) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    cCamera* camera = new cCamera("cam");
+    camera->SetFov(1.2f);
+    camera->SetWorldPosition({3.0f, 10.0f, -20.0f});
+    camera->SetClipPlane({{0.0f, 1.0f, 0.0f}, 100.0f, 0});
+    r.ApplyCameraClipPlanes(camera);
+    ASSERT_EQ(r.GetClipPlaneCount(), 1);
+    const float* plane = s.Device()->ClipPlane(0);
+    struct {
+        cVector4 point;
+        float distance;
+    } const cases[] = {{{0.0f, 100.0f, 50.0f, 1.0f}, 0.0f}, {{7.0f, 103.0f, 40.0f, 1.0f}, 3.0f},
+                       {{-5.0f, 98.0f, 80.0f, 1.0f}, -2.0f}};
+    for (const auto& c : cases) {
+        cVector4 clip;
+        c.point.Transform(camera->GetViewProjMatrix(), clip);
+        const float seen = plane[0] * clip.x + plane[1] * clip.y + plane[2] * clip.z + plane[3] * clip.w;
+        EXPECT_NEAR(seen, c.distance, 1e-3f) << c.point.x;
+    }
+    camera->Release();
 }
 
 // Without user clip planes on the device a camera only switches them off and sets its fog colour.

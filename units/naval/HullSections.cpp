@@ -173,6 +173,8 @@ void MHullSections::HandToDebrisManager(const HullDebrisThrow& thrown) const {
     desc.user = ship;
     desc.buoyancyDivisor = 3.0f;
     desc.ownsNode = true;
+    if (const MShipGlobals* globals = GetShipGlobals())
+        debris->SetSplashTuning(globals->debris.splashSpeed, globals->debris.splashFxId);
     debris->AddPiece(desc, true);
 }
 

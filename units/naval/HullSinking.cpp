@@ -136,6 +136,7 @@ int32_t SpawnFloatingDebris(int32_t shipType, const cMatrix4& transform, const c
         PlanFloatingDebris(shipType, transform, size, weights, globals->debrisNumPerMeter);
     MDebrisManager* debris = g_World ? g_World->timedEntities.get() : nullptr;
     if (!debris) return 0;
+    debris->SetSplashTuning(globals->debris.splashSpeed, globals->debris.splashFxId);
     int32_t handed = 0;
     for (const FloatingDebrisItem& item : items) {
         // A model that is missing from the data leaves its piece out.

@@ -1,7 +1,4 @@
 #pragma once
-// Minimal (issue 41b, falling parts and wrecks, brings the models): the floating debris of a
-// sinking hull is planned but not handed to the debris manager yet.
-//
 // A ship: every surface vessel and submarine (type code 6 and its kinds). It floats and moves as
 // the rigid body of its hull, steered through a delayed helm of engine and rudder orders; six
 // compartments take its leaks. The world step advances it in two passes: the first copies the

@@ -146,10 +146,10 @@ void MDebrisManager::Update(float frameTime, float stepFraction) {
         if (oldCentreHeight > 0.0f && centre.y < 0.0f) {
             const float fall = piece.body->GetLinearVelocity().y;
             float id = -1.0f;
-            if (fall < -kSplashSpeed[2])
-                id = kSplashFxId[2];
-            else if (fall < -kSplashSpeed[1])
-                id = kSplashFxId[1];
+            if (fall < -splashSpeed[1])
+                id = splashFxId[1];
+            else if (fall < -splashSpeed[0])
+                id = splashFxId[0];
             const int32_t effect = static_cast<int32_t>(id);
             if (effect >= 0 && splash) splash(effect, centre);
         }

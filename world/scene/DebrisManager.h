@@ -7,6 +7,7 @@
 #include "core/helpers/CallCounter.h"
 #include "core/math/Vector3.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -55,9 +56,11 @@ struct MDebrisPiece {
 
 class MDebrisManager {
 public:
-    // Falls through the surface faster than these (m/s) splash with the matching effect.
-    static constexpr float kSplashSpeed[3] = {0.0f, 5.0f, 20.0f};
-    static constexpr float kSplashFxId[3] = {0.0f, 9.0f, 52.0f};
+    // Falls through the surface faster than the first speed (m/s) splash with the first effect,
+    // faster than the second with the second; the ship tuning's "Debris" values, these until the
+    // units hand them over.
+    static constexpr float kSplashSpeed[2] = {5.0f, 20.0f};
+    static constexpr float kSplashFxId[2] = {9.0f, 52.0f};
     static constexpr float kFadeTime = 5.0f;
     static constexpr float kSinkDepth = -50.0f;
     // Starts an effect by its id at a point; the game installs the effect system's.
@@ -71,6 +74,12 @@ public:
 
     void SetPhysicsScene(Dyn::Scene* physicsScene) { scene = physicsScene; }
     void SetSplashFunction(SplashFunction function) { splash = std::move(function); }
+    bool HasSplashFunction() const { return static_cast<bool>(splash); }
+    // The splash speeds and effect ids ("SplashSpeed", "SplashFXID"), slow then fast.
+    void SetSplashTuning(const std::array<float, 2>& speeds, const std::array<float, 2>& effectIds) {
+        splashSpeed = speeds;
+        splashFxId = effectIds;
+    }
 
     // Makes the piece's body from its node's world matrix and size; with scaleVelocity heavier
     // pieces start slower and lighter ones faster. Nothing without a physics scene or node (an
@@ -98,6 +107,8 @@ private:
     std::vector<MDebrisPiece> pieces;
     Dyn::Scene* scene;
     SplashFunction splash;
+    std::array<float, 2> splashSpeed{kSplashSpeed[0], kSplashSpeed[1]};
+    std::array<float, 2> splashFxId{kSplashFxId[0], kSplashFxId[1]};
     cCallCounter updates;
     cCallCounter steps;
 };

@@ -82,6 +82,10 @@ TEST_F(ShaderCacheTest, LookupsMatchWholeNamesInOrder) {
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->name.empty());
     EXPECT_EQ(cache.Find(cString("x0F3.v")), nullptr);
+    // Nor does a longer one whose start is an entry's whole name.
+    folder.Write("shaderfx/shaders.bin", Le32(1) + Entry("x0F3.vs", "3"));
+    cShaderCache longer;
+    EXPECT_EQ(longer.Find(cString("x0F3.vso")), nullptr);
 }
 
 TEST_F(ShaderCacheTest, DevelopModeNeverOpensTheFile) {

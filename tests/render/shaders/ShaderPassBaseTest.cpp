@@ -28,13 +28,25 @@ cRefPtr<cShaderPassBase> NewPass() {
 TEST(ShaderPassBaseTest, DefaultsAndReplaceOrAppend) {
     cRefPtr<cShaderPassBase> pass = NewPass();
     const auto& entries = pass->GetRenderStates()->Entries();
-    ASSERT_EQ(entries.size(), 20u);
-    EXPECT_EQ(entries.front().state, 195u);
-    EXPECT_EQ(entries[17].state, 154u);
-    EXPECT_EQ(entries[17].value, 0x304D3241u);
-    EXPECT_EQ(entries.back().state, 52u); // after the sampler defaults
-    EXPECT_EQ(pass->GetSamplerStates()->Entries().size(), 16u * 6u);
-    EXPECT_EQ(pass->GetSamplerStates()->Find(15, 7)->value, 1u);
+    // The defaults in order: no depth bias, a less-than z test that writes, no alpha test or
+    // blending (adding when on), counter-clockwise culling, solid fill, every colour channel of
+    // four targets, both vendors' alpha-to-coverage controls off, multisampling, no stencil.
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {
+        {195, 0},  {175, 0}, {7, 1},   {14, 1},   {23, 2},   {15, 0},   {27, 0},
+        {171, 1},  {206, 0}, {209, 1}, {22, 3},   {8, 3},    {168, 15}, {190, 15},
+        {191, 15}, {192, 15}, {181, 0}, {154, 0x304D3241u}, {161, 1}, {52, 0}};
+    ASSERT_EQ(entries.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(entries[i].state, expected[i].first) << i;
+        EXPECT_EQ(entries[i].value, expected[i].second) << i;
+    }
+    // Each of the 16 samplers: linear min and mag, point mip, wrapped u and v, no bias.
+    const auto& samplers = pass->GetSamplerStates()->Entries();
+    ASSERT_EQ(samplers.size(), 16u * 6u);
+    const uint32_t samplerDefaults[6][2] = {{6, 2}, {5, 2}, {7, 1}, {1, 1}, {2, 1}, {8, 0}};
+    for (uint32_t sampler : {0u, 15u})
+        for (const auto& [state, value] : samplerDefaults)
+            EXPECT_EQ(pass->GetSamplerStates()->Find(sampler, state)->value, value) << sampler << " " << state;
 
     pass->SetRenderState(22, 1);
     EXPECT_EQ(entries.size(), 20u);
@@ -64,6 +76,7 @@ TEST(ShaderPassBaseTest, PruningFollowsTheEnablingStates) {
         {"stencil on keeps them", {{52, 1}, {53, 1}, {57, 9}}, true, {52, 53, 57}, {}},
         {"no z test drops its function and writes", {{7, 0}}, false, {7}, {14, 23}},
         {"alpha test and fog off", {{24, 9}, {25, 3}, {35, 1}, {140, 1}}, false, {15}, {24, 25, 35, 140}},
+        {"fog on keeps its modes", {{28, 1}, {35, 3}, {140, 1}}, false, {28, 35, 140}, {}},
         {"separate alpha off", {{207, 2}}, false, {206}, {207, 209}},
         {"fixed-function states go", {{137, 1}, {128, 1}, {143, 1}}, false, {168}, {137, 128, 143}},
     };

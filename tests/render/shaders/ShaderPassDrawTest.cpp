@@ -8,13 +8,16 @@
 #include "render/RenderBatchManager.h"
 #include "render/ShaderTextureSource.h"
 #include "render/batches/RenderItem.h"
+#include "render/resources/D3DIndexBuffer.h"
 #include "render/resources/D3DTexture2D.h"
 #include "render/resources/D3DVertexBuffer.h"
+#include "render/shaders/ShaderFX.h"
 #include "render/shaders/ShaderPass.h"
 #include "render/shadow/ShadowBufferPass.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "scene/MatrixIndexed3dObject.h"
+#include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 #include "scene/Skined3dObject.h"
 #include "scene/anim/3dNodeAnimator.h"
@@ -176,8 +179,12 @@ TEST_F(ShaderPassDrawTest, InstancedDrawSetsEveryStreamWithItsFrequency) {
 
 TEST_F(ShaderPassDrawTest, NothingIsDrawnWithoutAFirstStream) {
     Tables({}, {});
-    subset->ClearVertexStreams();
+    // A first stream whose range went (a dynamic buffer at the frame end): nothing is set either.
+    geometry->Invalidate();
     s.script->Clear();
+    pass->Draw(item);
+    EXPECT_EQ(s.script->calls.size(), 0u);
+    subset->ClearVertexStreams();
     pass->Draw(item);
     EXPECT_EQ(s.script->calls.size(), 0u);
 }
@@ -474,4 +481,161 @@ TEST_F(ShaderPassDrawTest, PointLightsAreTheNodesAffectingLightsAtMostFour) {
         light->RemoveFromLightSet(set.Get(), false);
     }
     EXPECT_TRUE(node->GetAffectingLights().empty());
+}
+
+// cVtxElemScale and cVtxElemOffset: one register each per vertex element, stream by stream; an
+// element of a stream with a decompression record takes its scale and offset, the others pass
+// unchanged (1 and 0). The owner's element count is cut to the registers between the two
+// constants (three here, of the four elements), and the shadow mode takes the shadow shader's
+// count (none).
+TEST_F(ShaderPassDrawTest, VertexElementScalesFollowTheStreamsRecordsUpToTheRegistersBetween) {
+    cRefPtr<cShaderFX> owner;
+    owner.Attach(new cShaderFX);
+    owner->Load(cString("no-such-definition.shfx")); // the defaults: 999 compressed elements
+    ASSERT_NE(owner->GetDescription(), nullptr);
+    pass->SetOwner(owner.Get());
+    Tables({{"cVtxElemScale", 80, 8}, {"cVtxElemOffset", 83, 8}}, {});
+    auto records = std::make_unique<cVertexRecord[]>(1);
+    records[0] = {{2.0f, 3.0f, 4.0f, 5.0f}, {6.0f, 7.0f, 8.0f, 9.0f}};
+    geometry->SetRecordTable(std::move(records), 1);
+    cRefPtr<cVertexFormat> plain;
+    plain.Attach(s.renderer->GetVertexFormat(cString("pf43ccuf42.mvfm")));
+    cRefPtr<cD3DVertexBuffer> colours;
+    colours.Attach(s.renderer->CreateVertexBuffer(12, 1, plain.Get()));
+    subset->AddVertexStream(colours.Get());
+
+    float(*v)[4] = GetObjectConstants().Registers(false);
+    for (uint32_t reg = 80; reg < 88; ++reg)
+        std::fill(v[reg], v[reg] + 4, -1.0f);
+    pass->Draw(item);
+    const std::vector<float> scale{2, 3, 4, 5}, offset{6, 7, 8, 9}, one{1, 1, 1, 1}, zero{0, 0, 0, 0};
+    EXPECT_EQ(Uploaded(80), scale);
+    EXPECT_EQ(Uploaded(81), one);
+    EXPECT_EQ(Uploaded(82), one);
+    EXPECT_EQ(Uploaded(83), offset); // not the fourth element's scale
+    EXPECT_EQ(Uploaded(84), zero);
+    EXPECT_EQ(Uploaded(85), zero);
+    EXPECT_EQ(Uploaded(86), (std::vector<float>{-1, -1, -1, -1}));
+
+    for (uint32_t reg = 80; reg < 88; ++reg)
+        std::fill(v[reg], v[reg] + 4, -1.0f);
+    camera->SetPassIndex(2);
+    pass->Draw(item);
+    EXPECT_EQ(Uploaded(80), (std::vector<float>{-1, -1, -1, -1}));
+    EXPECT_EQ(Uploaded(83), (std::vector<float>{-1, -1, -1, -1}));
+    pass->SetOwner(nullptr);
+}
+
+// An owner that clips at a distance along the main camera's view: the plane through the point that
+// far ahead, facing back, in the drawing camera's clip space. Against a point's clip position the
+// device plane gives how far short of the distance the point lies: the main camera at (0, 0, 10)
+// looks along (0.6, 0, 0.8), so the plane passes (36, 0, 58); its own place is 60 short, a point
+// 20 further along 20 past. In a mode without a distance no plane is set.
+TEST_F(ShaderPassDrawTest, AnOwnersClipDistanceCutsAlongTheMainCamerasView) {
+    cRefPtr<cShaderFX> owner;
+    owner.Attach(new cShaderFX);
+    owner->clipPlaneEnabled = true;
+    owner->clipDistance[0] = 60.0f;
+    pass->SetOwner(owner.Get());
+    Tables({}, {});
+    cRefPtr<cCamera> main;
+    main.Attach(new cCamera(cString("main")));
+    main->LookAt(cVector3{0.0f, 0.0f, 10.0f}, cVector3{3.0f, 0.0f, 14.0f});
+    cRenderBatchManager* manager = GetRenderBatchManager();
+    manager->SetMainCamera(main.Get());
+    camera->SetFov(1.1f);
+    camera->SetWorldPosition({4.0f, 20.0f, -30.0f});
+    s.renderer->RestoreClipPlanes();
+    pass->Draw(item);
+    ASSERT_EQ(s.renderer->GetNextClipPlane(), 1);
+    const float* plane = s.Device()->ClipPlane(0);
+    struct {
+        cVector4 point;
+        float distance;
+    } const cases[] = {{{0.0f, 0.0f, 10.0f, 1.0f}, 60.0f}, {{48.0f, 5.0f, 74.0f, 1.0f}, -20.0f},
+                       {{36.0f, -7.0f, 58.0f, 1.0f}, 0.0f}, {{-4.0f, 3.0f, 88.0f, 1.0f}, 0.0f}};
+    for (const auto& c : cases) {
+        cVector4 clip;
+        c.point.Transform(camera->GetViewProjMatrix(), clip);
+        const float seen = plane[0] * clip.x + plane[1] * clip.y + plane[2] * clip.z + plane[3] * clip.w;
+        EXPECT_NEAR(seen, c.distance, 1e-2f) << c.point.z;
+    }
+
+    cRefPtr<cCamera> reflection; // a camera of another mode: nothing clipped
+    reflection.Attach(new cCamera(cString("reflection")));
+    reflection->SetPassIndex(1);
+    item.camera = reflection.Get();
+    pass->Draw(item);
+    EXPECT_EQ(s.renderer->GetNextClipPlane(), 0);
+    item.camera = camera.Get();
+    manager->SetMainCamera(nullptr);
+    pass->SetOwner(nullptr);
+}
+
+// A binding of slot -1 - k takes the owner's texture k; a stencil reference of 0 is a reference
+// (only a negative one leaves the device's alone).
+TEST_F(ShaderPassDrawTest, OwnerTextureSlotsAndAStencilReferenceOfZero) {
+    cRefPtr<cShaderFX> owner;
+    owner.Attach(new cShaderFX);
+    owner->SetTexture(0, Texture());
+    owner->SetTexture(1, Texture());
+    pass->SetOwner(owner.Get());
+    Tables({}, {}, {{"Detail", 0}});
+    pass->AddTextureBinding(-2, 0); // the owner's texture 1
+    s.renderer->SetRenderState(D3DRS_STENCILREF, 5);
+    material->SetStencilRef(0);
+    pass->Draw(item);
+    EXPECT_EQ(s.renderer->GetStateCache().units[0].texture.Get(), owner->GetTexture(1));
+    EXPECT_EQ(s.Device()->RenderState(D3DRS_STENCILREF), 0u);
+    material->SetStencilRef(-1);
+    s.renderer->SetRenderState(D3DRS_STENCILREF, 5);
+    pass->Draw(item);
+    EXPECT_EQ(s.Device()->RenderState(D3DRS_STENCILREF), 5u);
+    pass->SetOwner(nullptr);
+}
+
+// An indexed draw from a range of the shared dynamic index store starts at that range: the second
+// buffer of the frame lies 20 bytes (ten 16-bit indices) in, so its first index 3 is index 13.
+TEST_F(ShaderPassDrawTest, ADynamicIndexRangeMovesTheStartIndex) {
+    Tables({}, {});
+    cD3DIndexStore* dynamic = s.renderer->GetDynamicIndexStore();
+    cRefPtr<cD3DIndexBuffer> before, indices;
+    before.Attach(new cD3DIndexBuffer(10, D3DFMT_INDEX16, 0, dynamic));
+    indices.Attach(new cD3DIndexBuffer(6, D3DFMT_INDEX16, 0, dynamic));
+    ASSERT_NE(before->Lock(10), nullptr);
+    before->Unlock();
+    ASSERT_NE(indices->Lock(6), nullptr);
+    indices->Unlock();
+    EXPECT_EQ(before->GetOffset(), 0);
+    EXPECT_EQ(indices->GetOffset(), 20);
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    mesh->SetIndexBuffer(indices.Get());
+    subset->SetIndexed(true);
+    subset->SetFirstIndex(3);
+    subset->SetVertexCount(12);
+    item.mesh = mesh.Get();
+    s.script->Clear();
+    pass->Draw(item);
+    const std::vector<int64_t> draw = Args("DrawIndexedPrimitive");
+    ASSERT_EQ(draw.size(), 6u);
+    EXPECT_EQ(draw[4], 13); // start index
+    EXPECT_EQ(draw[5], 4);  // primitives
+    item.mesh = nullptr;
+}
+
+// cLODValue fades over the last hundredth of the mesh's last level: a mesh without ranges ends at
+// 0.995, so the fade runs from 0.98505 and a level value of 0.99 is 1 - 0.00495 / 0.00995 = 0.5025.
+TEST_F(ShaderPassDrawTest, TheLevelOfDetailValueFadesOverTheLastHundredth) {
+    Tables({}, {{"cLODValue", 80, 1}});
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    item.mesh = mesh.Get();
+    item.lodValue = 0.99f;
+    pass->Draw(item);
+    EXPECT_NEAR(GetObjectConstants().Registers(true)[80][0], 0.5025f, 1e-4f);
+    item.lodValue = 0.5f;
+    pass->Draw(item);
+    EXPECT_EQ(GetObjectConstants().Registers(true)[80][0], 1.0f);
+    item.mesh = nullptr;
 }

@@ -99,7 +99,8 @@ TEST_F(ShaderPassTest, BindingsAndStagesRunOverBothDescriptions) {
     cStillFactory caustics(cString("CausticsTextureSource"));
     main.samplers = {Sampler("Diffuse", 0, 2), Sampler("Caustics", 1, 0, "CausticsTextureSource"),
                      Sampler("Unknown", 1, 0, "NoSuchSource"), Sampler("Detail", 3, 4, "hull.tga")};
-    combiner.samplers = {Sampler("Ramp", 2, 0), Sampler("ShadowMap", 2, 0)};
+    combiner.samplers = {Sampler("Ramp", 2, 0), Sampler("ShadowMap", 2, 0),
+                         Sampler("Caustics2", 1, 0, "CausticsTextureSource")};
     main.renderStates.Add(27, 1);
     combiner.renderStates.Add(27, 0); // the combiner's value wins
     Cache({{"Diffuse", 0}, {"Caustics", 1}, {"Detail", 3}, {"ShadowMap", 5}});
@@ -115,8 +116,11 @@ TEST_F(ShaderPassTest, BindingsAndStagesRunOverBothDescriptions) {
     ASSERT_EQ(bindings.size(), 2u);
     EXPECT_EQ(bindings[0].slot, 2);
     EXPECT_EQ(bindings[1].slot, -1 - 4);
-    ASSERT_EQ(pass->GetTextureSources().size(), 1u);
+    // Binding indices run over both descriptions: Diffuse 0, the source 1, Detail 2, and the
+    // combiner's source 3 (Ramp and ShadowMap bind nothing).
+    ASSERT_EQ(pass->GetTextureSources().size(), 2u);
     EXPECT_EQ(pass->GetTextureSources()[0].binding, 1);
+    EXPECT_EQ(pass->GetTextureSources()[1].binding, 3);
     EXPECT_TRUE(definition->HasTextureSources());
     EXPECT_STREQ(definition->GetTextureName(4).CStr(), "hull.tga");
 

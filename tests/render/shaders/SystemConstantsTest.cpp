@@ -118,6 +118,14 @@ TEST_F(SystemConstantsTest, CameraBlockFillsWhatItsSourcesHave) {
         for (uint32_t r = 0; r < 4; ++r)
             EXPECT_EQ(Reg(block, cSystemConstants::kViewMat, k)[r], view.m[r][k]);
     EXPECT_EQ(Reg(block, cSystemConstants::kWorldSpaceEyePos)[2], 3.0f);
+    // The inverse view is the camera's world matrix: its translation (1, 2, 3) ends the first
+    // three columns (the view's would be (-1, -2, -3)). The camera looks along +z, so its Y axis
+    // is up.
+    for (uint32_t k = 0; k < 3; ++k)
+        EXPECT_EQ(Reg(block, cSystemConstants::kInvViewMat, k)[3], static_cast<float>(k + 1)) << k;
+    EXPECT_EQ(Reg(block, cSystemConstants::kWorldSpaceCamYaxis)[1], 1.0f);
+    EXPECT_EQ(Reg(block, cSystemConstants::kWorldSpaceCamYaxis)[2], 0.0f);
+    EXPECT_EQ(Reg(block, cSystemConstants::kWorldSpaceCamXaxis)[0], 1.0f);
     EXPECT_EQ(Reg(block, cSystemConstants::kSysParam2)[3], 4.0f);
     EXPECT_NEAR(Reg(block, cSystemConstants::kElapsedTime)[3], 1.0f / camera->GetFov(), 1e-6f);
     // A new camera is above the water until the ocean says otherwise.
@@ -185,6 +193,11 @@ TEST_F(SystemConstantsTest, ObjectWritesStayInsideTheirRegisters) {
     EXPECT_EQ(vs[108][0], 1.0f);
     EXPECT_EQ(vs[108 + 69][0], 24.0f);
     EXPECT_EQ(vs[180][0], -7.0f);
+    // Whole bones only: an array of four registers takes one bone, not a part of the next.
+    vs[123][0] = -8.0f;
+    staging.WriteBones(false, 120, 4, bones.data(), 30);
+    EXPECT_EQ(vs[120][0], 1.0f);
+    EXPECT_EQ(vs[123][0], -8.0f);
     // Near the end of the file: nothing past register 255.
     staging.WriteBones(false, 250, 72, bones.data(), 30);
     EXPECT_EQ(vs[253][0], 2.0f);
@@ -207,6 +220,11 @@ TEST_F(SystemConstantsTest, ObjectWritesStayInsideTheirRegisters) {
     EXPECT_EQ(ps[89][0], 4.0f);
     EXPECT_EQ(ps[96][0], 4.0f);
     EXPECT_EQ(ps[98][0], -3.0f);
+    // Whole pairs only: three data registers hold one light.
+    ps[63][0] = -4.0f;
+    staging.WritePointLights(true, 60, 61, 3, lights.data(), 6);
+    EXPECT_EQ(ps[61][0], 1.0f);
+    EXPECT_EQ(ps[63][0], -4.0f);
 
     scripted.script->Clear();
     staging.Upload(77, 100);

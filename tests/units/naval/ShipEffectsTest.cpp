@@ -4,7 +4,9 @@
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectManager.h"
+#include "environment/EffectLibrary.h"
 #include "environment/effects/SoundElement.h"
+#include "environment/effects/SplashElement.h"
 #include "media/SoundEvent.h"
 #include "platform/sound/LayerEvent.h"
 #include "script/ScriptContext.h"
@@ -450,3 +452,22 @@ TEST_F(ShipSoundsTest, TheDemoDestroyerAndSubmarinePlayTheEventsOfOurBankBuilder
 }
 
 } // namespace
+
+// The splash effects the ship tuning names for falling wreckage are rings of waves in the demo's
+// effects, the small one narrower than the large one.
+TEST_F(ShipEffectsTest, TheDebrisSplashesOfTheTuningAreRingsOfTheDemosEffects) {
+    cGameScript game;
+    ASSERT_TRUE(game.Run(ReadDemoScript("effects.lua")));
+    const MShipGlobals tuning;
+    float radius[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        cRefPtr<cEffectDef> splash;
+        splash.Attach(GetEffectById(static_cast<int32_t>(tuning.debris.splashFxId[i]), true));
+        ASSERT_NE(splash.Get(), nullptr) << tuning.debris.splashFxId[i];
+        ASSERT_EQ(splash->ElementCount(), 1);
+        const auto* ring = dynamic_cast<const cSplashElement*>(splash->Element(0));
+        ASSERT_NE(ring, nullptr);
+        radius[i] = ring->radius;
+    }
+    EXPECT_LT(radius[0], radius[1]);
+}

@@ -5,6 +5,7 @@
 #include "physics/dynamics/TaskScheduler.h"
 #include "scene/3dNode.h"
 #include "scene/resources/SceneGeometryInstance.h"
+#include "world/GameWorld.h"
 #include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,12 @@ TEST_F(DebrisManagerTest, ScaledVelocityDependsOnMass) {
     EXPECT_FLOAT_EQ(AddPiece({0, 5, 0}, {1, 1, 1}, 30, 1, {0, 0, 11}, true)->GetLinearVelocity().z,
                     11.0f / (0.2f / 1.1f));
     EXPECT_FLOAT_EQ(AddPiece({0, 5, 0}, {20, 1, 1}, 30, 1, {0, 0, 11}, false)->GetLinearVelocity().z, 11.0f);
+    // A 10 x 2 x 1 box weighs 2; its inertia is m / 5 times the sums of the other two sides'
+    // squares: (4 + 1) x 0.4, (100 + 1) x 0.4, (100 + 4) x 0.4.
+    const Dyn::Vec3 inertia = AddPiece({0, 5, 0}, {10, 2, 1})->GetInertia();
+    EXPECT_NEAR(inertia.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(inertia.y, 40.4f, 1e-3f);
+    EXPECT_NEAR(inertia.z, 41.6f, 1e-3f);
 }
 
 TEST_F(DebrisManagerTest, FallingThroughTheSurfaceSplashesBySpeed) {
@@ -139,7 +146,7 @@ TEST_F(DebrisManagerTest, FallingThroughTheSurfaceSplashesBySpeed) {
     };
     const sCase cases[] = {
         {-25.0f, 1.0f, -1.0f, {52}}, {-10.0f, 1.0f, -1.0f, {9}}, {-2.0f, 1.0f, -1.0f, {}},
-        {25.0f, -1.0f, 1.0f, {}},    {-25.0f, 3.0f, 1.0f, {}},
+        {25.0f, -1.0f, 1.0f, {}},    {-25.0f, 3.0f, 1.0f, {}},    {-25.0f, -1.0f, -3.0f, {}},
     };
     for (const sCase& c : cases) {
         splashes.clear();
@@ -152,10 +159,57 @@ TEST_F(DebrisManagerTest, FallingThroughTheSurfaceSplashesBySpeed) {
     }
 }
 
+// The body stands at the node's centre (its origin plus the offset in its own axes); the node
+// follows the body back to where its origin lies from that centre.
+TEST_F(DebrisManagerTest, TheCentreOffsetPlacesTheBodyAndBringsTheNodeBack) {
+    auto* node = new c3dNode("offset");
+    nodes.emplace_back(node);
+    cBoundingBox box;
+    box.min = {-1.0f, -1.0f, -1.0f};
+    box.max = {1.0f, 1.0f, 1.0f};
+    node->SetBoundingBox(box);
+    cMatrix4 turned = cMatrix4::Identity(); // a quarter turn about y: local +z is world +x
+    turned.m[0][0] = 0.0f;
+    turned.m[0][2] = -1.0f;
+    turned.m[2][0] = 1.0f;
+    turned.m[2][2] = 0.0f;
+    turned.SetTranslation({4.0f, 5.0f, 6.0f});
+    node->SetLocalMatrix(turned);
+    MDebrisPieceDesc desc;
+    desc.node = node;
+    desc.lifetime = 30.0f;
+    desc.centreOffset = {0.0f, 0.0f, 2.0f};
+    manager->AddPiece(desc, false);
+    const Dyn::Vec3 centre = manager->Pieces().back().body->GetTransform().translation;
+    EXPECT_NEAR(centre.x, 6.0f, 1e-5f);
+    EXPECT_NEAR(centre.y, 5.0f, 1e-5f);
+    EXPECT_NEAR(centre.z, 6.0f, 1e-5f);
+    manager->Update(0.02f, 1.0f);
+    const cVector3 origin = node->WorldMatrix().Axis(3);
+    EXPECT_NEAR(origin.x, 4.0f, 1e-4f);
+    EXPECT_NEAR(origin.z, 6.0f, 1e-4f);
+}
+
+// The ship tuning's speeds and ids replace the defaults: with 2 and 8 m/s and effects 3 and 4, a
+// fall of 10 m/s is the fast splash, 5 the slow one, 1 none.
+TEST_F(DebrisManagerTest, TheShipTuningSetsTheSplashSpeedsAndEffects) {
+    manager->SetSplashTuning({2.0f, 8.0f}, {3.0f, 4.0f});
+    const std::pair<float, std::vector<int32_t>> cases[] = {{-10.0f, {4}}, {-5.0f, {3}}, {-1.0f, {}}};
+    for (const auto& [fall, expected] : cases) {
+        splashes.clear();
+        Dyn::Body* body = AddPiece({0, 1, 0}, {1, 1, 1});
+        MoveBody(body, -1.0f, fall);
+        manager->Update(0.02f, 1.0f);
+        EXPECT_EQ(splashes, expected) << fall;
+        manager->Clear();
+    }
+}
+
 TEST_F(DebrisManagerTest, RetiredPiecesLeaveAndTheMovedOneIsStillUpdated) {
     AddPiece({0, 5, 0}, {1, 1, 1}, 0.05f);
     AddPiece({0, 5, 0}, {1, 1, 1}, 0.05f);
-    AddPiece({0, 5, 0}, {1, 1, 1}, 10.0f);
+    Dyn::Body* under = AddPiece({0, 5, 0}, {1, 1, 1}, 10.0f);
+    MoveBody(under, -40.0f, 0.0f); // under the surface, above the depth where pieces go
     Dyn::Body* deep = AddPiece({0, 5, 0}, {1, 1, 1}, 10.0f);
     MoveBody(deep, -60.0f, 0.0f);
     AddPiece({0, 5, 0}, {1, 1, 1}, 4.0f, 0.5f);
@@ -206,4 +260,12 @@ TEST_F(DebrisManagerTest, VariantSwitchesRunOutAndShowTheLastVariant) {
     manager->Clear();
     EXPECT_EQ(manager->GetVariantSwitchCount(), 0);
     EXPECT_TRUE(manager->Pieces().empty());
+}
+
+// The game's manager splashes through the effect system; the manager alone starts nothing.
+TEST(DebrisManagerWiring, TheGameWorldsManagerStartsSplashEffects) {
+    EXPECT_FALSE(MDebrisManager().HasSplashFunction());
+    GameWorld world;
+    ASSERT_NE(world.timedEntities, nullptr);
+    EXPECT_TRUE(world.timedEntities->HasSplashFunction());
 }

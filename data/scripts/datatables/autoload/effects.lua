@@ -82,6 +82,18 @@ Effects = {
 		Type = "Particle",
 		Blast = { Type = "Particle", Autostart = true, Particle = "gun_flash.pes" },
 	},
+	-- Wreckage falling into the sea (the ship tuning's "Debris" "SplashFXID"): a small ring of
+	-- waves where a piece goes in faster than 5 m/s, a wider one past 20 m/s.
+	[9] = {
+		Name = "DebrisSplashSmall",
+		Type = "Particle",
+		Ring = { Type = "Splash", Autostart = true, NoFilterDist = 3000, Radius = 4, Amplitude = 0.15, Speed = 3 },
+	},
+	[52] = {
+		Name = "DebrisSplashLarge",
+		Type = "Particle",
+		Ring = { Type = "Splash", Autostart = true, NoFilterDist = 3000, Radius = 10, Amplitude = 0.3, Speed = 4 },
+	},
 	-- The glowing trail of a tracer round (the machine-gun and light anti-aircraft rounds'
 	-- "TravelEfx"): a thin ribbon laid every 6 m that lives a fifth of a second, and the round's
 	-- bright head while it flies. Made only within 2.5 km of the camera.
