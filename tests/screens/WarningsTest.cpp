@@ -144,7 +144,7 @@ TEST_F(WarningsTest, AShipWarnsOfShallowWaterWithinThreeMetresUnderItsDeepestKee
     bow.draught = 4.0f;
     ShipBuoyancyPoint stern;
     stern.draught = 6.0f;
-    cls->buoyancyPoints = {bow, stern};
+    cls->buoyancyPoints = {stern, bow};
     const struct {
         float floor;
         bool shallow;
