@@ -123,6 +123,13 @@ TEST_F(ObjectivesOverlayTest, ExpandedItHidesTheShownCountersAndCollapsedShowsTh
     EXPECT_FALSE(visible(GICounters::ItemKind::kScore, 3));
     counters.RestoreHiddenCounters();
     EXPECT_TRUE(visible(GICounters::ItemKind::kScore, 3)) << "the map's own hiding ends with the map";
+    // Only the counters that showed are the overlay's: one under the map comes back with the map.
+    counters.Layout(true);
+    ASSERT_TRUE(overlay.SetExpanded(true, false));
+    counters.RestoreHiddenCounters();
+    EXPECT_TRUE(visible(GICounters::ItemKind::kScore, 3));
+    EXPECT_FALSE(visible(GICounters::ItemKind::kHitPoints, 0));
+    ASSERT_TRUE(overlay.SetExpanded(false, false));
     g_InGameView.reset();
 }
 
