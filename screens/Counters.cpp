@@ -263,6 +263,7 @@ void GICounters::Layout(bool mapShown) {
         if (const Item* old = FindItem(kind, counter)) {
             item.coveredMark = old->coveredMark;
             item.mapMark = old->mapMark;
+            item.overlayMark = old->overlayMark;
         }
         item.x = x;
         laid.push_back(item);
@@ -292,4 +293,14 @@ void GICounters::RestoreHidden() {
 void GICounters::RestoreHiddenCounters() {
     for (Item& item : items)
         item.mapMark = false;
+}
+
+void GICounters::HideAllCounters() {
+    for (Item& item : items)
+        if (item.Visible()) item.overlayMark = true;
+}
+
+void GICounters::ShowHiddenCounters() {
+    for (Item& item : items)
+        item.overlayMark = false;
 }

@@ -91,7 +91,8 @@ public:
         float x = 0.0f;
         bool coveredMark = false; // hidden under the power-up display or the support manager
         bool mapMark = false;     // hidden while the map is shown
-        bool Visible() const { return !coveredMark && !mapMark; }
+        bool overlayMark = false; // hidden while the objectives overlay is expanded
+        bool Visible() const { return !coveredMark && !mapMark && !overlayMark; }
     };
     // The hit-point display stands at the left, the score displays at the right, the countdown
     // line in the middle; the map's filter panel and popups cover the right part from kMapCoveredX.
@@ -115,6 +116,10 @@ public:
     void RestoreHidden();
     // Shows again the items hidden while the map was shown.
     void RestoreHiddenCounters();
+    // The expanded objectives overlay hides every visible item and marks it; collapsing shows the
+    // marked ones again.
+    void HideAllCounters();
+    void ShowHiddenCounters();
     const std::vector<Item>& Items() const { return items; }
     const Item* FindItem(ItemKind kind, int32_t counter = 0) const;
 

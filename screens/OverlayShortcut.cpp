@@ -628,7 +628,7 @@ void GIOverlayShortcut::HandleInput(float dt) {
     }
     if (closing) return;
     // The gun HUD keeps its weapon items and the plane HUD its crosshair hidden while the cross is
-    // up.
+    // up. The unit selector draws no marker of its own, so there is none to reset here.
     if (g_InGameView && g_InGameView->gunControl) g_InGameView->gunControl->Suspend();
     ShowPlaneCrosshair(false);
     if (openingAction == kOrdersAction) {

@@ -1,6 +1,4 @@
 #pragma once
-// Minimal: it lacks the selector's marker reset: the selector has no marker element to reset.
-//
 // The order shortcut overlay of the in-game view (screen 59): while the orders key is held a cross
 // of orders for the controlled unit shows; pointing at an arm and letting go gives its order. The
 // ping key shows the same cross and pings the map.

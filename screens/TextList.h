@@ -1,9 +1,7 @@
 #pragma once
-// Minimal: holds and clears its lines; it lacks the filling, layout and selection of the main
-// menu's list.
-//
 // A list of text lines shown as one element per line: the texts and, once laid out, the line
-// elements, which the list owns.
+// elements, which the list owns. The cheat menu holds one that nothing fills; it is emptied with
+// its owner.
 #include "core/String.h"
 
 #include <cstdint>

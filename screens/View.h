@@ -1,10 +1,8 @@
 #pragma once
-// Minimal: the active flag and the requested and shown interface ids; it lacks the screens each
-// view builds and the stack of interfaces it switches between.
-//
 // The base of the views, the groups of screens the game switches between (logo player, title,
 // attract sequence, main menu, multiplayer menu, options, in-game view). Views take their
-// interface ids from the in-game view's INTF_ numbering.
+// interface ids from the in-game view's INTF_ numbering. Each view builds its own screens in Init;
+// the multiplayer menus keep a stack of interfaces of their own.
 #include <cstdint>
 
 class GView {

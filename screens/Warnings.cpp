@@ -13,6 +13,7 @@
 #include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
+#include "units/naval/Ship.h"
 #include "units/naval/Submarine.h"
 #include "world/GameWorld.h"
 #include "world/PlayArea.h"
@@ -109,6 +110,8 @@ std::array<bool, GIWarnings::kWarnings> GIWarnings::Conditions(SEntity* unit) {
         const MPlane* leader = squadron ? MPlane::FromEntity(squadron->Plane(0)) : nullptr;
         holds[kStall] = leader && leader->GetStallWarning() != 0;
     }
+    if (unit->IsType(EntityType::kShip))
+        if (MShip* ship = MShip::FromEntity(unit)) holds[kShallowWater] = ship->IsInShallowWater();
     if (unit->IsType(EntityType::kSubmarine))
         if (auto* submarine = dynamic_cast<MSubmarine*>(unit))
             holds[kOxygen] = submarine->IsSubmerged() && submarine->air < 0.2f;

@@ -1,7 +1,4 @@
 #pragma once
-// Minimal: it lacks a ship's shallow-water flag (the ship has none yet, so that warning never comes
-// up).
-//
 // The warnings panel of the unit interfaces (screen 80). It shows at most one pulsing warning of
 // the controlled unit with its own looping sound (a stalling squadron, a submarine short of air, a
 // ship in shallow water, a unit outside the play area) and, while it exists, the warning manager's

@@ -11,7 +11,8 @@ have_all() {
 # The sample banks, the event project, the music and the radio voices.
 have_all sound/gui/error.fsb sound/gui/back.fsb sound/music/patrol.wav sound/effects/thunder.fsb \
     sound/effects/airraid.fsb sound/messages/english/english/demo01_intro.fsb sound/ships/ships.fev \
-    sound/environment/sm_open.fsb || python3 tools/sound/make-sound-banks.py
+    sound/environment/sm_open.fsb sound/environment/environment_warning_shallowwater.fsb ||
+    python3 tools/sound/make-sound-banks.py
 # The logo, the lessons and the libraries' movies: every one the movie tool makes is checked.
 movies=(movies/demo_logo.bik movies/jp_intro.bik movies/us_intro.bik movies/jp_outro.bik movies/us_outro.bik)
 for lesson in camera units helm gunnery diving flying bombing orders; do

@@ -801,17 +801,20 @@ bool IsPlayableUnit(const SEntity& unit) {
 
 } // namespace
 
-bool MVehicle::SelectLastLaunchedUnit() {
-    SEntity* launched = GetLastLaunchedUnit();
+bool MVehicle::IsLaunchedUnitReady() const {
+    const SEntity* launched = GetLastLaunchedUnit();
     if (!launched) return false;
     if (launched->IsType(MPlaneSquadron::kTypeCode)) {
         const auto* squadron = dynamic_cast<const MPlaneSquadron*>(launched);
         const MPlane* leader = squadron ? squadron->Leader() : nullptr;
-        if (!leader || !IsPlayableUnit(*leader)) return false;
-    } else if (!IsPlayableUnit(*launched)) {
-        return false;
+        return leader && IsPlayableUnit(*leader);
     }
-    return HudSelectUnit(launched);
+    return IsPlayableUnit(*launched);
+}
+
+bool MVehicle::SelectLastLaunchedUnit() {
+    if (!IsLaunchedUnitReady()) return false;
+    return HudSelectUnit(GetLastLaunchedUnit());
 }
 
 void MVehicle::SetLaunchesLeft(int32_t count) {

@@ -247,9 +247,14 @@ public:
     int32_t CountLaunchedUnits() const;
     // The unit of the slot filled last, or null.
     SEntity* GetLastLaunchedUnit() const;
-    // Hands the unit of the slot filled last to the HUD's selection when it can be played: a
-    // squadron whose leading plane can, or a unit that is active, alive, not on its way out and
-    // not frozen. True when it was handed over.
+    // The HUD forgets the unit launched last (a new launch, or the launch key let go): only a unit
+    // launched after this counts as the one to follow.
+    void ClearLaunchedUnitSlot() { lastLaunchSlot = -1; }
+    // The unit of the slot filled last can take the controls: a squadron whose leading plane can,
+    // or a unit that is active, alive, not on its way out and not frozen.
+    bool IsLaunchedUnitReady() const;
+    // Hands the unit of the slot filled last to the HUD's selection when it is ready (above).
+    // True when it was handed over.
     bool SelectLastLaunchedUnit();
     // With a launch stock in the class: 0 for a negative count, else the count up to the stock.
     void SetLaunchesLeft(int32_t count);

@@ -1,6 +1,7 @@
 #pragma once
 // Minimal: the leaderboard screen's read and the rows it receives; it lacks its layout, its
-// drawing and its inputs (nothing shows the rows yet, and no menu entry opens it).
+// drawing and its inputs (nothing shows the rows yet, and no menu entry opens it): the game's
+// design gives the screen only its read, so the rest waits for a design of its own.
 //
 // The main-menu view owns the screen. A read runs in one of three modes (from a rank, the
 // player's friends, or around the local user); the screen draws the please-wait box before the

@@ -15,6 +15,7 @@ cLaunchFollow::sActions cLaunchFollow::Step(bool pressed, bool held, float dt, b
         }
     } else if (timer >= 0.0f) {
         timer = -1.0f;
+        out.letGo = true;
     }
     return out;
 }

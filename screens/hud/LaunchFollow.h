@@ -8,12 +8,15 @@ class cLaunchFollow {
 public:
     // What a frame asks of the vessel.
     struct sActions {
+        // Clear the vessel's launched-unit slot and send the launch.
         bool launch = false;
         bool follow = false;
+        // The key went up before the unit was followed: clear the launched-unit slot.
+        bool letGo = false;
     };
 
-    // pressed: the key went down this frame; held: it is down. ready: the unit launched since the
-    // press is there to take over.
+    // pressed: the key went down this frame; held: it is down. ready: the vessel reports the unit
+    // of its launched-unit slot ready to take the controls.
     sActions Step(bool pressed, bool held, float dt, bool ready);
     void Reset() { timer = -1.0f; }
     bool Idle() const { return timer < 0.0f; }

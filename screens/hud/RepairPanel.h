@@ -94,6 +94,8 @@ public:
     bool WarnArmament() const { return warnArmament; }
     float WarningPulse() const { return warnPulse; }
     float Alpha() const { return alpha; }
+    // The chosen field's blink while the panel closes.
+    float Blink() const { return blinkValue; }
 
     cCrossCursor cursor;
 

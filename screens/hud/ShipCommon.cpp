@@ -311,7 +311,7 @@ void GIShipCommon::RefreshShipInfo() {
         if (gun && IsTorpedoGun(*gun))
             for (const MGunFireModeState& mode : gun->fireModeStates)
                 torpedoAmmo += mode.ammo;
-    hasTorpedoes = torpedoAmmo != 0 || ship->torpedoStock > 0;
+    hasTorpedoes = torpedoAmmo != 0;
     hasTroops = !hasPlanes && ship->GetCategory() == 22;
     hasBombPlatforms = false;
     const bool recon = hasPlanes || hasTroops;
@@ -460,10 +460,8 @@ void GIShipCommon::UpdateLaunch(MShip& ship, float dt) {
         launch.Reset();
         return;
     }
-    SEntity* launched = ship.GetLastLaunchedUnit();
-    const bool ready = ship.CountLaunchedUnits() > launchedBefore && launched && !launched->deadMeat;
-    const cLaunchFollow::sActions out =
-        launch.Step(InputIsActionDown(kLaunchAction), InputIsActionActive(kLaunchAction), dt, ready);
+    const cLaunchFollow::sActions out = launch.Step(InputIsActionDown(kLaunchAction), InputIsActionActive(kLaunchAction),
+                                                    dt, ship.IsLaunchedUnitReady());
     if (out.launch) {
         // Toward the camera's heading: the bridge camera looks along the negated yaw.
         const MCameraEntity* mover = g_World ? g_World->CameraMover() : nullptr;
@@ -472,9 +470,11 @@ void GIShipCommon::UpdateLaunch(MShip& ship, float dt) {
         const float shipHeading = std::atan2(forward.x, forward.z);
         MVehicleUnitLaunchMsg message;
         message.value = -((camera ? -camera->yaw : 0.0f) - shipHeading);
-        launchedBefore = ship.CountLaunchedUnits();
+        // Only the unit this launch puts in the slot is the one to follow.
+        ship.ClearLaunchedUnitSlot();
         MNetEntity::PostMessage(&ship, message, MNetEntity::kDeliverToServer);
     }
+    if (out.letGo) ship.ClearLaunchedUnitSlot();
     if (out.follow) ship.SelectLastLaunchedUnit();
 }
 

@@ -138,6 +138,4 @@ private:
     bool hasTorpedoes = false;
     bool shipChanged = false;
     int32_t priorityMark = -1;
-    // The launched units the ship had at the last launch: one more is the unit to follow.
-    int32_t launchedBefore = 0;
 };

@@ -250,6 +250,7 @@ GISubmarine::sControlOutput GISubmarine::StepControls(const sControlInput& in) {
         const cLaunchFollow::sActions follow = launch.Step(in.launchPressed, in.launchHeld, in.dt, in.launchedReady);
         if (follow.launch) ++out.launches;
         out.follow = follow.follow;
+        out.clearLaunched = follow.letGo;
     }
     if (helmHeld && in.mapOpen) {
         helmHeld = false;
@@ -357,7 +358,7 @@ void GISubmarine::PostLaunch() {
     MVehicleUnitLaunchMsg message;
     const MSubmarineCamera* camera = Camera();
     message.value = camera ? camera->yaw : 0.0f;
-    launchedBefore = sub->CountLaunchedUnits();
+    sub->ClearLaunchedUnitSlot();
     MNetEntity::PostMessage(sub, message, MNetEntity::kDeliverToServer);
 }
 
@@ -446,8 +447,7 @@ void GISubmarine::Update(float dt) {
     in.hullAboveWater = height + (cls ? cls->height * 0.5f : 0.0f) > 0.0f;
     in.shipEngine = sub->helm.thrust;
     in.shipRudder = sub->helm.toTurn;
-    in.launchedReady = sub->CountLaunchedUnits() > launchedBefore && sub->GetLastLaunchedUnit() &&
-                       !sub->GetLastLaunchedUnit()->deadMeat;
+    in.launchedReady = sub->IsLaunchedUnitReady();
     const bool wasHeld = helmHeld;
     if (!in.controllable) klaxonCooldown -= dt;
     const sControlOutput out = StepControls(in);
@@ -464,6 +464,7 @@ void GISubmarine::Update(float dt) {
     if (out.dive) Post(false);
     for (int32_t i = 0; i < out.launches; ++i)
         PostLaunch();
+    if (out.clearLaunched) sub->ClearLaunchedUnitSlot();
     if (out.follow) sub->SelectLastLaunchedUnit();
 
     if (GICameraControl* control = SubmarineCameraControl()) control->Step(dt);

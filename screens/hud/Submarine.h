@@ -57,7 +57,7 @@ public:
         bool hullAboveWater = true;
         float shipEngine = 0.0f;
         float shipRudder = 0.0f;
-        // A unit launched since the last launch is ready to take over.
+        // The boat's launched-unit slot holds a unit ready to take over.
         bool launchedReady = false;
     };
     // What it asks of the boat.
@@ -73,6 +73,8 @@ public:
         // Launch messages this frame (a press while idle sends two).
         int32_t launches = 0;
         bool follow = false;
+        // The launch key went up before the follow: the launched-unit slot is cleared.
+        bool clearLaunched = false;
     };
 
     // What a frame of the views reads.
@@ -175,7 +177,5 @@ private:
     cRefPtr<cEffectDef> dropsEffect;
     cRefPtr<cEffect> emergeRunning;
     cRefPtr<cEffect> dropsRunning;
-    // The launched units the boat had at the last launch: one more is the unit to follow.
-    int32_t launchedBefore = 0;
     std::minstd_rand random;
 };

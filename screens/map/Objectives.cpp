@@ -1,5 +1,7 @@
 #include "screens/map/Objectives.h"
 
+#include "screens/Counters.h"
+
 #include "core/String.h"
 #include "core/math/Vector4.h"
 #include "gui/core/GuiLayer.h"
@@ -11,6 +13,7 @@
 #include "media/InputSetup.h"
 #include "mission/Objective.h"
 #include "mission/Objectives.h"
+#include "screens/Counters.h"
 #include "screens/ScreenTable.h"
 #include "screens/TypedChildLookup.h"
 #include "screens/views/InGameView.h"
@@ -77,6 +80,7 @@ bool GIObjectives::SetExpanded(bool expand, bool supportManagerShown) {
         if (!IsShown()) Show();
         expanded = true;
         SetInterfaceLayer3({GIID_OBJECTIVES});
+        if (g_InGameView && g_InGameView->counters) g_InGameView->counters->HideAllCounters();
     } else {
         expanded = false;
         if (IsShown()) Hide();
@@ -86,6 +90,7 @@ bool GIObjectives::SetExpanded(bool expand, bool supportManagerShown) {
             else
                 SetInterfaceLayer3({});
         }
+        if (g_InGameView && g_InGameView->counters) g_InGameView->counters->ShowHiddenCounters();
     }
     if (listbox) listbox->SetSelected(expanded);
     if (openGroup) openGroup->SetVisible(expanded);

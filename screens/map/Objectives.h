@@ -1,11 +1,8 @@
 #pragma once
-// Minimal: it lacks the HUD counters hidden while it is expanded (the counters screen draws none
-// yet).
-//
 // The objectives overlay of the in-game view (screen 57): a row of numbers, the primary objectives
 // and then the secondary ones each counted from 1, coloured by their state, and the text of the
-// selected one. Expanded, it is alone on interface layer 3 and its input action list (actions 20
-// and 14) is action set 3.
+// selected one. Expanded, it is alone on interface layer 3, its input action list (actions 20
+// and 14) is action set 3 and the HUD counters are hidden.
 #include "core/math/Vector3.h"
 #include "screens/Interface.h"
 

@@ -1,8 +1,7 @@
 #pragma once
-// Minimal: an attract sequence that never starts, so the view always reports itself inactive.
-//
-// The attract view: the demo sequence that plays when the title is left alone. While it is
-// active the game frame does nothing but the GUI, drawing and presenting.
+// The attract view: made with the title, updated every frame and deleted with the game. While it is
+// active the game frame does nothing but the GUI, drawing and presenting. The game has no attract
+// sequence to play, so the view stays inactive and the frame goes on as usual.
 #include "screens/View.h"
 
 #include <memory>

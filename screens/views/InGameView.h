@@ -1,13 +1,9 @@
 #pragma once
-// Minimal: the view's flags, its interface requests with the entity they are about and the switch
-// that turns a unit view into the unit kind's interface, its in-game screens and the layer-1 screen
-// sets; the plane-common, bomber and gun-control screens have no place in the screen table yet (the
-// layer sets leave them out), and it lacks the unit cameras (its camera is the free camera, which
-// starts at the scene's "FreeCamPos" and moves only when a script places it, unless a script has
-// started the movie camera).
-//
-// The in-game view: the screens of a running mission. It exists from mission loading to the
-// scene's termination; everything that asks whether a scene runs tests g_InGameView.
+// The in-game view: the screens of a running mission, its interface requests with the entity they
+// are about, the switch that turns a unit view into the unit kind's interface and the layer-1
+// screen set of each interface. It exists from mission loading to the scene's termination;
+// everything that asks whether a scene runs tests g_InGameView. The gun-control screen has no
+// screen number: the view steps it itself rather than through the layer sets.
 #include "camera/FreeCamera.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"

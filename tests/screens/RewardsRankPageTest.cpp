@@ -27,6 +27,10 @@ TEST(RewardsRankPageTest, TheBarAndThePointsFollowTheThresholds) {
         {"previous below the rank", 2, 250, 50, thresholds, 1, 300, 100, 200, 0.0f, 0.75f, "250 / 300"},
         {"list ends at the rank", 3, 400, 350, thresholds, 2, 0, 300, 50, 1.0f, 1.0f, "400"},
         {"equal thresholds", 2, 150, 120, {0, 100, 100}, 1, 100, 100, 30, 1.0f, 1.0f, "150 / 100"},
+        // Rank 1 counts from 0 whatever its own threshold; the top rank has no next one even when
+        // the list goes on.
+        {"rank 1 from 0", 1, 60, 20, {50, 100, 300}, 0, 100, 0, 40, 0.2f, 0.6f, "60 / 100"},
+        {"top rank, longer list", 20, 5000, 4000, std::vector<int32_t>(22, 10), 19, 0, 10, 1000, 1.0f, 1.0f, "5000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

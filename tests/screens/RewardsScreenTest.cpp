@@ -403,11 +403,13 @@ TEST(RewardsObjectiveSpacingTest, TheBlocksShareWhatTheRowsLeaveOfTheirSpace) {
 
 TEST_F(RewardsScreenTest, AMatchListsItsPlayersByScoreInTwoSideBlocks) {
     world.session.SetMode(MMultiPlayer::kModeHost);
-    Seat(0, 0, "Anna", 10);
+    Seat(0, 0, "Anna", 10).rank = 3;
+    world.localPlayer = 0;
+    host.rank = host.rankAfterAwards = 7;
     PlayerRecord& bot = Seat(1, 0, "x", 30);
     bot.computer = true;
     bot.aiSkill = 4;
-    Seat(3, 1, "Cleo", 30);
+    Seat(3, 1, "Cleo", 30).rank = 4;
     PlayerRecord& hard = Seat(5, 1, "", 5);
     hard.computer = true;
     hard.aiSkill = 5;
@@ -427,6 +429,9 @@ TEST_F(RewardsScreenTest, AMatchListsItsPlayersByScoreInTwoSideBlocks) {
     EXPECT_STREQ(rows[1].name.CStr(), "Cleo");
     EXPECT_STREQ(rows[2].name.CStr(), "Anna");
     EXPECT_STREQ(rows[3].name.CStr(), "FE.hard");
+    // The local player's rank is the profile's, the others' their slot's.
+    EXPECT_EQ(rows[2].rank, 7);
+    EXPECT_EQ(rows[1].rank, 4);
     EXPECT_EQ(screen->CurrentPage(), GIRewards::kPageMulti);
     // Won with the local player on the Allied side.
     EXPECT_STREQ(GetBackgroundsScreen()->Title().CStr(), "FE.scoring_USN_wins");
@@ -735,6 +740,27 @@ TEST_F(RewardsScreenTest, AnObjectiveOfAPartyGivesARowForEachOfItsSlotsLetteredB
     EXPECT_EQ(table.lists[0].successes, (std::vector<bool>{true, true, true}));
     ASSERT_EQ(table.lists[0].ids.size(), 3u);
     EXPECT_STREQ(table.lists[0].ids[2].CStr(), "x");
+}
+
+// Entries are visited by their keys as numbers (1, 2, 10); any "HideFromRewards", an inactive entry
+// and a negative player index give no row.
+TEST_F(RewardsScreenTest, ObjectivesCountInKeyOrderAndHiddenInactiveOrNegativeOnesGiveNoRow) {
+    Seat(0, 0, "p", 0);
+    context.DoString("Mission = { Objectives = { secondary = {"
+                     " [10] = { Active = true, PlayerIndex = 0, Text = \"ten\", ID = \"a\" },"
+                     " [2] = { Active = true, PlayerIndex = 0, Text = \"two\", ID = \"b\" },"
+                     " [1] = { Active = true, PlayerIndex = 0, Text = \"one\", ID = \"c\" },"
+                     " [3] = { Active = true, HideFromRewards = false, PlayerIndex = 0, Text = \"h\", ID = \"d\" },"
+                     " [4] = { Active = false, PlayerIndex = 0, Text = \"off\", ID = \"e\" },"
+                     " [5] = { PlayerIndex = 0, Text = \"none\", ID = \"f\" },"
+                     " [6] = { Active = true, PlayerIndex = -1, Text = \"nobody\", ID = \"g\" } } } }");
+    MSceneObjectives table;
+    GIRewards::BuildObjectiveResults(table, context.Globals().Field("Mission"));
+    std::vector<std::string> texts;
+    for (const cString& text : table.lists[1].texts)
+        texts.push_back(text.CStr());
+    EXPECT_EQ(texts, (std::vector<std::string>{"@one", "@two", "@ten"}));
+    EXPECT_EQ(table.lists[1].successes, (std::vector<bool>{false, false, false})) << "no Success: false";
 }
 
 TEST(RewardsPlayerOrderTest, AHigherScoreGoesFirstAndEqualScoresKeepTheirOrder) {

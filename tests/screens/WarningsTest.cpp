@@ -6,6 +6,9 @@
 #include "mission/HintSystem.h"
 #include "support/FakeHintHost.h"
 #include "support/ScriptFolder.h"
+#include "support/FlatGround.h"
+#include "units/classes/ShipClass.h"
+#include "units/naval/Ship.h"
 #include "units/naval/Submarine.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
@@ -130,4 +133,31 @@ TEST_F(WarningsTest, AShownStallAsksForTheStallHint) {
     panel.Step(0.25f, &unit, kStallOutside);
     EXPECT_STREQ(hints.GetActiveHintId().CStr(), GIWarnings::kStallHint);
     hints.SetHost(nullptr);
+}
+
+// A ship warns of shallow water once the sea floor under it comes within three metres of its keel,
+// the deepest draught of its hull points (6 m here): below 9 m of water.
+TEST_F(WarningsTest, AShipWarnsOfShallowWaterWithinThreeMetresUnderItsDeepestKeel) {
+    cRefPtr<MDestroyer> cls;
+    cls.Attach(new MDestroyer());
+    ShipBuoyancyPoint bow;
+    bow.draught = 4.0f;
+    ShipBuoyancyPoint stern;
+    stern.draught = 6.0f;
+    cls->buoyancyPoints = {stern, bow};
+    const struct {
+        float floor;
+        bool shallow;
+    } cases[] = {{-20.0f, false}, {-9.0f, false}, {-8.9f, true}, {-5.0f, true}};
+    for (const auto& c : cases) {
+        WorldOperator world;
+        AddFlatGround(world, "floor", c.floor);
+        MShip ship;
+        ship.SetVehicleClass(cls.Get());
+        EXPECT_FALSE(GIWarnings::Conditions(&ship)[GIWarnings::kShallowWater]) << c.floor << ": in no world";
+        ship.world = &world;
+        EXPECT_EQ(GIWarnings::Conditions(&ship)[GIWarnings::kShallowWater], c.shallow) << c.floor;
+        ship.world = nullptr;
+        ship.SetVehicleClass(nullptr);
+    }
 }

@@ -434,6 +434,19 @@ def main():
           bank([(RATE, 1, tone(1200, 0.06, 0.35) + tone(1600, 0.08, 0.35), 0, 0, False)]), '2D\nVol 1.0\n')
     write(folder, 'environment/environment_warning_critical.fsb',
           bank([(RATE, 1, chirp(500, 1400, 0.35, 0.5) + chirp(500, 1400, 0.35, 0.5), 0, 0, False)]), '2D\nVol 1.0\n')
+    # The warnings panel's looping alarms, one per warning: a fast high beep for a stalling plane
+    # (the exit-zone warning shares it), a slow falling pair for a submarine short of air and a low
+    # pulse for a ship in shallow water.
+    def quiet(seconds):
+        return tone(100, seconds, 0.0)
+
+    write(folder, 'environment/environment_warning_stall.fsb',
+          bank([(RATE, 1, tone(1500, 0.1, 0.4) + quiet(0.15), 0, 0, True)]), '2D\nVol 1.0\nLoop\n')
+    write(folder, 'environment/environment_warning_oxigen.fsb',
+          bank([(RATE, 1, tone(880, 0.2, 0.4) + tone(660, 0.3, 0.4) + quiet(0.5), 0, 0, True)]),
+          '2D\nVol 1.0\nLoop\n')
+    write(folder, 'environment/environment_warning_shallowwater.fsb',
+          bank([(RATE, 1, tone(220, 0.35, 0.5) + quiet(0.35), 0, 0, True)]), '2D\nVol 1.0\nLoop\n')
     # Said to be there whenever the ship HUD exists; kept and never played.
     write(folder, 'environment/environment_unavailable.fsb',
           bank([(RATE, 1, chirp(900, 300, 0.2, 0.4), 0, 0, False)]), '2D\nVol 1.0\n')

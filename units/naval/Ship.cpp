@@ -360,3 +360,16 @@ void MShip::SetObservedTransform(const cVector3& position, const cVector3& forwa
     if (h < 0.0f) h += 2.0f * 3.1415927f;
     controlEstimator.Observe(position, h, time, ShipClass());
 }
+
+bool MShip::IsInShallowWater() {
+    const MShipClass* cls = ShipClass();
+    if (!world || !cls || cls->buoyancyPoints.empty()) return false;
+    float draught = 0.0f;
+    for (const ShipBuoyancyPoint& point : cls->buoyancyPoints)
+        draught = std::max(draught, point.draught);
+    const cVector3 at = GetWorldPosition();
+    const float point[3] = {at.x, at.y, at.z};
+    float ground = -1000.0f;
+    if (!world->GetHeightAt(point, ground)) return false;
+    return ground > WaterHeightAt(at.x, at.z) - draught - kShallowWaterClearance;
+}

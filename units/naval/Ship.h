@@ -309,6 +309,11 @@ public:
     float GetCurrentTurnRate() const { return GetTurnRate(helm.toTurn); }
     float GetTurnRadiusAt(float x) const;
     float GetForwardSpeed() const;
+    // The sea floor under the ship comes within kShallowWaterClearance of its keel (the deepest
+    // draught of the class's hull points below the water's surface): the warnings panel's
+    // shallow-water warning. False without ground under it or without hull points.
+    bool IsInShallowWater();
+    static constexpr float kShallowWaterClearance = 3.0f;
     // The navigator's turn boost added to a turn rate.
     float ApplyTurnBoost(float rate) const;
     // The class's retardation, raised by the stop boost.

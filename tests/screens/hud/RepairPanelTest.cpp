@@ -178,3 +178,57 @@ TEST_F(RepairPanelTest, CriticalDamageLightsItsArmsWarningAndTheSouthFieldNamesT
     EXPECT_STREQ(cRepairPanel::TextKey(cRepairPanel::kHull, true), "ingame.repair_body");
     EXPECT_STREQ(cRepairPanel::TextKey(cRepairPanel::kWater, false), "ingame.repair_water");
 }
+
+// The warnings light above 0.9 of leak or fire only, and their pulse swings by 2 a second, turning
+// down above 0.7 and up below 0.2 (steps of 0.18: the peak at 0.72, the trough at 0.18).
+TEST_F(RepairPanelTest, TheWarningsLightAbovePointNineAndPulseBetweenPointTwoAndPointSeven) {
+    const struct {
+        float leak, fire;
+        bool warnLeak, warnFire;
+    } levels[] = {{0.9f, 0.9f, false, false}, {0.91f, 0.0f, true, false}, {0.0f, 0.91f, false, true}};
+    for (const auto& c : levels) {
+        cRepairPanel fresh;
+        base.leak = c.leak;
+        base.fire = c.fire;
+        fresh.Update(Held());
+        EXPECT_EQ(fresh.WarnLeak(), c.warnLeak) << c.leak;
+        EXPECT_EQ(fresh.WarnFire(), c.warnFire) << c.fire;
+    }
+    base.dt = 0.09f;
+    base.leak = 1.0f;
+    base.fire = 0.0f;
+    panel.Update(Held());
+    EXPECT_NEAR(panel.WarningPulse(), -0.18f, 1e-5f) << "the opening frame falls first";
+    const float pulses[] = {0.0f, 0.18f, 0.36f, 0.54f, 0.72f, 0.54f, 0.36f, 0.18f, 0.36f};
+    for (float pulse : pulses) {
+        panel.Update(Held());
+        EXPECT_NEAR(panel.WarningPulse(), pulse, 1e-5f);
+    }
+}
+
+// Closing: half a second shown, then the alpha falls by 2 a second (steps of 0.175 s: the third
+// frame is the first past 0.5 s); the chosen field blinks by 7 a second meanwhile.
+TEST_F(RepairPanelTest, TheClosingPanelFadesAfterHalfASecondAndItsFieldBlinksBySevenASecond) {
+    base.dt = 0.175f;
+    panel.Update(Held());
+    panel.Update(Released());
+    EXPECT_NEAR(panel.Blink(), -1.225f, 1e-5f) << "the release frame's close step";
+    const float alphas[] = {1.0f, 0.65f, 0.3f};
+    for (float alpha : alphas) {
+        panel.Update(Idle());
+        EXPECT_NEAR(panel.Alpha(), alpha, 1e-5f);
+    }
+    EXPECT_TRUE(applied.empty());
+    panel.Update(Idle());
+    EXPECT_EQ(applied, (std::vector<int32_t>{cRepairPanel::kHull}));
+
+    base.dt = 0.05f;
+    cRepairPanel blinking;
+    blinking.Update(Held());
+    blinking.Update(Released());
+    const float blinks[] = {0.0f, 0.35f, 0.7f, 1.05f, 0.7f};
+    for (float blink : blinks) {
+        blinking.Update(Idle());
+        EXPECT_NEAR(blinking.Blink(), blink, 1e-5f);
+    }
+}

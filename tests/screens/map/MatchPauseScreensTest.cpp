@@ -41,6 +41,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -432,3 +433,11 @@ TEST_F(MatchPauseScreensTest, BackDoesNothingUnderTheDialogAndClosesOnlyOpenTips
 }
 
 } // namespace
+
+// A computer player's row is named by its difficulty: 0 to 3 easy, 4 normal, 5 hard.
+TEST(PointsSheetNamesTest, AComputerPlayersRowIsNamedByItsDifficulty) {
+    const std::pair<int32_t, const char*> cases[] = {{0, "FE.easy"},   {3, "FE.easy"}, {4, "FE.normal"},
+                                                     {5, "FE.hard"}};
+    for (const auto& [difficulty, key] : cases)
+        EXPECT_STREQ(GIPointsSheet::BotDifficultyKey(difficulty), key) << difficulty;
+}

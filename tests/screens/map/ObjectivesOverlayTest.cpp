@@ -8,6 +8,8 @@
 #include "core/math/Vector4.h"
 #include "mission/Objective.h"
 #include "mission/Objectives.h"
+#include "screens/Counters.h"
+#include "screens/views/InGameView.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,40 @@ TEST_F(ObjectivesOverlayTest, ADisabledToggleKeepsTheOverlayAsItIs) {
     overlay.toggleDisabled = false;
     EXPECT_TRUE(overlay.SetExpanded(false, false));
     EXPECT_FALSE(overlay.IsExpanded());
+}
+
+// Expanded, the overlay hides the HUD counters that show; collapsing brings back only those it hid
+// (the score display the map covers stays hidden).
+TEST_F(ObjectivesOverlayTest, ExpandedItHidesTheShownCountersAndCollapsedShowsThoseItHid) {
+    g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->counters = std::make_unique<GICounters>();
+    GICounters& counters = *g_InGameView->counters;
+    counters.unitDisplayShown = true;
+    counters.scores[3] = {};
+    counters.Layout(true);
+    const auto visible = [&counters](GICounters::ItemKind kind, int32_t counter) {
+        const GICounters::Item* item = counters.FindItem(kind, counter);
+        return item && item->Visible();
+    };
+    ASSERT_TRUE(visible(GICounters::ItemKind::kHitPoints, 0));
+    ASSERT_FALSE(visible(GICounters::ItemKind::kScore, 3)) << "under the map";
+    ASSERT_TRUE(overlay.SetExpanded(true, false));
+    EXPECT_FALSE(visible(GICounters::ItemKind::kHitPoints, 0));
+    counters.Layout(true);
+    EXPECT_FALSE(visible(GICounters::ItemKind::kHitPoints, 0)) << "a new layout keeps the hiding";
+    ASSERT_TRUE(overlay.SetExpanded(false, false));
+    EXPECT_TRUE(visible(GICounters::ItemKind::kHitPoints, 0));
+    EXPECT_FALSE(visible(GICounters::ItemKind::kScore, 3));
+    counters.RestoreHiddenCounters();
+    EXPECT_TRUE(visible(GICounters::ItemKind::kScore, 3)) << "the map's own hiding ends with the map";
+    // Only the counters that showed are the overlay's: one under the map comes back with the map.
+    counters.Layout(true);
+    ASSERT_TRUE(overlay.SetExpanded(true, false));
+    counters.RestoreHiddenCounters();
+    EXPECT_TRUE(visible(GICounters::ItemKind::kScore, 3));
+    EXPECT_FALSE(visible(GICounters::ItemKind::kHitPoints, 0));
+    ASSERT_TRUE(overlay.SetExpanded(false, false));
+    g_InGameView.reset();
 }
 
 TEST(ObjectivesOverlayLayout, TheMarkerBlinksWhileExpandedAndTheFrameGrowsWithTheText) {
