@@ -51,8 +51,10 @@ TEST(DemoPlayerFightTest, ThePlayerLocksTheRaiderFiresTheArtilleryAndHitsIt) {
     // crosshair, the lock key takes it, and the left button is held from then on.
     std::string keys = Tap(20, kEnter) + Tap(50, kEnter) + "10 pad0 0 0\n70 pad0 0 1\n71 pad0 0 0\n" + Tap(90, kEnter) +
                        Tap(110, kEnter) + Tap(130, kEnter) + Tap(180, kEnter);
-    for (int frame = 450; frame < 470; ++frame)
-        keys += std::to_string(frame) + " mouse 8 40\n";
+    // Ten frames of 23 counts: 0.05 s x 23 x 0.5 (the look's mouse base) x 0.4 (the demo's camera
+    // speed) = 0.23 rad a frame, 2.3 rad in all.
+    for (int frame = 450; frame < 460; ++frame)
+        keys += std::to_string(frame) + " mouse 8 23\n";
     keys += Tap(500, kLockKey) + "510 mouse 0 1\n";
     home.Write("keys.txt", keys);
     const std::string input = home.Path() + "keys.txt";
