@@ -82,6 +82,10 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     // in, long before the strike's run: it is taken out of the water, so that only the strike's
     // torpedoes can reach the raider.
     ASSERT_EQ(TakeBackTorpedoesOf(FindEntity("shadow")), 1);
+    // Nor may the escort's guns stop it: under the player's hand their first shells after a pause
+    // fly without spread (the player's throw factor) and soon cripple the raider's engines. Its
+    // crew has it: a crew's shells keep their spread.
+    ASSERT_NO_FATAL_FAILURE(SailEscortOnItsLoop());
     const cVector3 start = raider->GetWorldPosition();
     bool struck = false;
     int32_t frames = 0;
