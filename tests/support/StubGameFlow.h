@@ -1,6 +1,6 @@
 #pragma once
 // The game's flow for screen tests: every question answered as a running single-play scene would,
-// and what the screens ask of the game's frame and movie flag recorded.
+// and what the screens ask of the game's frame, its movie flag and its quit recorded.
 #include "world/GameFlow.h"
 
 #include <vector>
@@ -23,7 +23,7 @@ public:
     void OnCameraMoverCleared() override {}
     cScoringEvents* ScoringEvents() override { return scoringEvents; }
     bool IsSceneViewOpen() const override { return true; }
-    void RequestQuit() override {}
+    void RequestQuit() override { ++quits; }
     void ClearMissionScenes() override {}
     void RenderFrameNow() override { ++framesNow; }
     void SetMovieMode(bool on) override { movieModes.push_back(on); }
@@ -31,5 +31,6 @@ public:
 
     cScoringEvents* scoringEvents = nullptr;
     int32_t framesNow = 0;
+    int32_t quits = 0;
     std::vector<bool> movieModes;
 };

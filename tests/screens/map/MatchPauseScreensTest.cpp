@@ -29,6 +29,7 @@
 #include "support/FakeHintHost.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
+#include "support/StubGameFlow.h"
 #include "world/GameWorld.h"
 
 #include "support/TestPaths.h"
@@ -403,6 +404,15 @@ TEST_F(MatchPauseScreensTest, QuitAndExitAskWhetherLeavingEndsTheMatch) {
         menu.Hide();
     }
     world.session.skirmish = false;
+    // Only a yes leaves the program.
+    cStubGameFlow flow;
+    cGameFlow* const kept = world.flow;
+    world.flow = &flow;
+    GIMultiInGame::OnExitAnswer(GIDialogBox::kAnswerNo);
+    EXPECT_EQ(flow.quits, 0);
+    GIMultiInGame::OnExitAnswer(GIDialogBox::kAnswerYes);
+    EXPECT_EQ(flow.quits, 1);
+    world.flow = kept;
 }
 
 TEST_F(MatchPauseScreensTest, BackDoesNothingUnderTheDialogAndClosesOnlyOpenTips) {
