@@ -1,5 +1,6 @@
 // The plane's late step, its attitude helpers and the effects that follow its height and controls.
 #include "units/air/Plane.h"
+#include "units/classes/VehicleClass.h"
 
 #include "core/DebugLog.h"
 #include "core/helpers/Interpolation.h"
@@ -175,7 +176,7 @@ void MPlane::LateStep(float dt) {
         const sPlaneDynamicsTuning::sSpdMultipliers& spd = GetPlaneGlobals()->dynamics.spd;
         for (const MBombPlatformEntity* platform : PlatformEntities()) {
             if (!platform->CarriesKind(42)) continue;
-            if (IsType(16) || IsType(22))
+            if (IsEntityType16Or22(this))
                 ordnanceSpeedMul = spd.levelBombSlowMul;
             else if (platform->CarriesKind(43))
                 ordnanceSpeedMul = spd.torpedoBombSlowMul;

@@ -1,4 +1,5 @@
 #include "units/air/PlaneWanderer.h"
+#include "units/classes/VehicleClass.h"
 
 #include "core/helpers/Interpolation.h"
 #include "core/random/RandomThreads.h"
@@ -35,7 +36,7 @@ PlaneWanderer::PlaneWanderer(MPlane* plane) : plane(plane) {
 }
 
 bool PlaneWanderer::IsLargePlane() const {
-    return plane->IsType(16) || plane->IsType(22);
+    return IsEntityType16Or22(plane);
 }
 
 void PlaneWanderer::Step(float dt) {

@@ -1,4 +1,5 @@
 #include "units/air/RotorManager.h"
+#include "units/classes/VehicleClass.h"
 
 #include "world/GameWorld.h"
 #include "camera/CameraEntity.h"
@@ -259,7 +260,7 @@ bool MRotorManager::EngineEnabled() const {
 
 void MRotorManager::Init(bool isRunning) {
     dyingTimer = 0.0f;
-    powerRate = (plane->IsType(16) || plane->IsType(22)) ? 0.5f : 1.0f;
+    powerRate = (IsEntityType16Or22(plane)) ? 0.5f : 1.0f;
     const sPlaneSoundTuning& tuning = GetPlaneGlobals()->sound;
     MPlaneClass* cls = plane->Class();
     c3dNode* node = plane->GetSceneNode();
@@ -269,7 +270,7 @@ void MRotorManager::Init(bool isRunning) {
     auto defaultEffect = [&](VehicleSoundEffect slot, const char* big, const char* small) -> cEffectDef* {
         if (!cls) return nullptr;
         cEffectDef*& stored = cls->soundEffects[static_cast<int32_t>(slot)];
-        if (!stored) stored = GetEffectByName(cString((plane->IsType(16) || plane->IsType(22)) ? big : small), false);
+        if (!stored) stored = GetEffectByName(cString((IsEntityType16Or22(plane)) ? big : small), false);
         return stored;
     };
     runningSound.Init(node, classEffect(VehicleSoundEffect::Engine), tuning.volumeChangeRate, tuning.pitchChangeRate);

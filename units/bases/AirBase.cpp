@@ -157,7 +157,7 @@ bool MAirBase::CanTakeSquadron(SEntity* squadron) const {
     MPlaneSquadron* wing = SquadronOf(squadron);
     MPlane* first = wing ? wing->PlaneAt(0) : nullptr;
     if (!first) return false;
-    const bool big = first->IsType(16) || first->IsType(22);
+    const bool big = IsEntityType16Or22(first);
     return (suppplanetypes & (big ? 2 : 1)) != 0;
 }
 

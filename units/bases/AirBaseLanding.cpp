@@ -236,7 +236,7 @@ cVector3 MAirBase::HoldingPoint(const MPlane* plane, bool side) {
     const cVector3& t = runway->Touchdown();
     cVector3 local{side ? t.x + radius : t.x - radius, 20.0f * level + Tuning().posAlt,
                    -Tuning().posBehind - 60.0f * level};
-    if (plane->IsType(16) || plane->IsType(22)) local.z -= 250.0f;
+    if (IsEntityType16Or22(plane)) local.z -= 250.0f;
     const cMatrix4& frame = runway->Frame();
     return frame.Translation() + frame.Axis(0) * local.x + frame.Axis(1) * local.y + frame.Axis(2) * local.z;
 }

@@ -1,4 +1,5 @@
 #include "units/air/bot/LandCmd.h"
+#include "units/classes/VehicleClass.h"
 
 #include "core/helpers/Interpolation.h"
 #include "core/math/Matrix4.h"
@@ -39,7 +40,7 @@ using PilotCmdHelpers::Landing;
 using PilotCmdHelpers::Bearing;
 
 bool IsLarge(const MPlane& plane) {
-    return plane.IsType(16) || plane.IsType(22);
+    return IsEntityType16Or22(&plane);
 }
 
 // A point of the owner's frame in the world.

@@ -1,4 +1,5 @@
 #include "units/air/bot/MoveToCmd.h"
+#include "units/classes/VehicleClass.h"
 
 #include "core/helpers/Interpolation.h"
 #include "core/math/Vector3Checks.h"
@@ -228,7 +229,7 @@ float TravelCruisingAltitude(const sPilotTuning& tuning, bool torpedoes, bool de
 }
 
 float TravelCruisingAltitude(const MPlane& plane) {
-    const bool large = plane.IsType(16) || plane.IsType(22);
+    const bool large = IsEntityType16Or22(&plane);
     return TravelCruisingAltitude(GetPlaneGlobals()->pilot, plane.HasTorpedoes(), plane.HasDepthCharges(),
                                   plane.HasPlainBombs(), large);
 }

@@ -1,6 +1,7 @@
 // The command's avoidance step: the gun, vehicle and terrain avoidances forbid control ranges of
 // the command's controls for this decision; they never set a control themselves.
 #include "units/air/bot/PilotBotCmd.h"
+#include "units/classes/VehicleClass.h"
 
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
@@ -127,7 +128,7 @@ void PilotBotCmd::AvoidGuns() {
     }
     // Bombers and a leader with wingmen hold their course: their gunners answer instead.
     const MPlaneSquadron* squadron = Squadron();
-    if (plane->IsType(16) || plane->IsType(22) || (squadron && squadron->Leader() == plane && squadron->Count() > 1))
+    if (IsEntityType16Or22(plane) || (squadron && squadron->Leader() == plane && squadron->Count() > 1))
         return;
     const float length = std::sqrt(side * side + up * up);
     const float s = length > 0.0f ? 0.8f * side / length : 0.0f;

@@ -1,4 +1,5 @@
 #include "units/air/bot/PilotControls.h"
+#include "units/classes/VehicleClass.h"
 #include "units/air/PilotBot.h"
 
 #include "core/helpers/Interpolation.h"
@@ -67,7 +68,7 @@ PilotFlightView CapturePilotFlightView(MPlane& plane) {
     v.controlAuthority = std::clamp(dynamics.GetControlEffect(), 0.0f, 1.0f);
     if (const MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(plane.Squadron()))
         v.leadsFormation = squadron->Leader() == &plane && squadron->Count() > 1;
-    v.largePlane = plane.IsType(16) || plane.IsType(22);
+    v.largePlane = IsEntityType16Or22(&plane);
     v.playerFlown = plane.ReadHudFlags().playerFlown;
     v.heightAboveGround = plane.flight.heightAboveSurface;
     if (const MPilotBot* pilot = plane.PilotBot()) {

@@ -1,4 +1,5 @@
 #include "units/air/bot/PilotFollowState.h"
+#include "units/classes/VehicleClass.h"
 
 #include "core/DebugLog.h"
 #include "core/helpers/Interpolation.h"
@@ -407,7 +408,7 @@ void PilotFollowState::PlanFar(MPlane& plane, MPlane& leader, float dt) {
     const float o = AngleDiff(HeadingOf(plane.GetWorldMatrix()), h);
 
     const MPlaneClass* cls = plane.Class();
-    const bool large = plane.IsType(16) || plane.IsType(22);
+    const bool large = IsEntityType16Or22(&plane);
     const float m = large ? tuning.largePlaneTurnMul : tuning.smallPlaneTurnMul;
     const float rate = cls && m > 0.0f && cls->turnRate > 0.0f ? m * cls->turnRate : 0.0f;
     const float r = rate > 0.0f ? cls->travelSpeed / rate : 0.0f;
