@@ -151,6 +151,8 @@ TEST_F(VehicleClassRegistryTest, AClassIsBuiltOnceAndMarksItsEntry) {
     EXPECT_EQ(GetVehicleClass(4, true), nullptr);
     EXPECT_EQ(GetVehicleClassIfDefined(4), nullptr);
     EXPECT_EQ(GetVehicleClassIfDefined(20)->GetTypeId(), 13);
+    // An entry without "NumEngines" has none.
+    EXPECT_EQ(GetVehicleClass(20, true)->EngineCount(), 0);
 
     // Dropping the slot releases the class; the next request builds a new one.
     DropVehicleClass(9);
@@ -326,6 +328,11 @@ TEST_F(VehicleClassRegistryTest, UsedFlagsAndBlockNames) {
     // The reset empties the flags.
     ResetVehicleClasses();
     EXPECT_TRUE(IsEnemyVehicleClass(9));
+    // A ship built without markUsed leaves its side's byte alone; with it, side 0 (no Race) is marked.
+    ASSERT_NE(GetVehicleClass(20, false), nullptr);
+    EXPECT_TRUE(IsEnemyVehicleClass(20));
+    ASSERT_NE(GetVehicleClass(3, true), nullptr);
+    EXPECT_FALSE(IsEnemyVehicleClass(3));
 }
 
 TEST_F(VehicleClassRegistryTest, PreloadLists) {
