@@ -91,6 +91,70 @@ TEST_F(ShapeTest, SupportMappingsInBothPrecisions) {
     }
 }
 
+// A turned frame: rows r0 = (0, 1, 0), r1 = (-1, 0, 0), r2 = (0, 0, 1). The direction (0.6, 0.8, 0)
+// has d.r0 = 0.8, d.r1 = -0.6 and d.r2 = 0 (negative side).
+TEST_F(ShapeTest, SupportMappingsReadTheFramesRows) {
+    Dyn::Body* box = BodyWith(Dyn::ShapeDesc::Box({1, 2, 3}));
+    Dyn::ShapeDesc cylinderDesc;
+    cylinderDesc.kind = Dyn::kShapeCylinder;
+    cylinderDesc.radius = 1.0f;
+    cylinderDesc.halfHeight = 2.0f;
+    Dyn::Body* cylinder = BodyWith(cylinderDesc);
+    Dyn::Matrix34 frame = Dyn::Matrix34::Translation({10, 0, 0});
+    frame.rotation.r0 = {0, 1, 0};
+    frame.rotation.r1 = {-1, 0, 0};
+    frame.rotation.r2 = {0, 0, 1};
+    const Dyn::Vec3 d{0.6f, 0.8f, 0.0f};
+    struct cCase {
+        Dyn::Body* body;
+        Dyn::Vec3 expected;
+    };
+    // Box: t + 1*r0 - 2*r1 - 3*r2. Cylinder: w = 0.8*r0 made unit, t - 2*r1 + 1*w.
+    const cCase cases[] = {{box, {12, 1, -3}}, {cylinder, {12, 1, 0}}};
+    for (const cCase& c : cases) {
+        const auto* shape = static_cast<const Dyn::ConvexShape*>(c.body->GetShape());
+        Dyn::Vec3 single;
+        shape->GetSupport(single, d, frame);
+        ExpectNear(single, c.expected);
+        Dyn::Vec3d precise;
+        shape->GetSupportDouble(precise, Dyn::Vec3d(d), frame);
+        ExpectNear({static_cast<float>(precise.x), static_cast<float>(precise.y), static_cast<float>(precise.z)},
+                   c.expected);
+    }
+
+    // A sliver across the axis: |w|^2 = 8.1e-7 is under the float cut (1e-6), so the float query
+    // gives the cap's centre, but over the double cut (1e-7), so the double query reaches the rim.
+    const auto* shape = static_cast<const Dyn::ConvexShape*>(cylinder->GetShape());
+    const Dyn::Matrix34 plain = Dyn::Matrix34::Translation({10, 0, 0});
+    Dyn::Vec3 single;
+    shape->GetSupport(single, {0.0009f, 1.0f, 0.0f}, plain);
+    ExpectNear(single, {10, 2, 0});
+    Dyn::Vec3d precise;
+    shape->GetSupportDouble(precise, Dyn::Vec3d(0.0009, 1.0, 0.0), plain);
+    EXPECT_NEAR(precise.x, 11.0, 1e-9);
+    EXPECT_NEAR(precise.y, 2.0, 1e-9);
+}
+
+TEST_F(ShapeTest, CylinderRowsAndBoundsFollowItsAxis) {
+    // Axis (2, 0, 0): r1 = (1, 0, 0), r0 = (r1.y, -r1.x, 0) = (0, -1, 0), r2 = r0 x r1 = (0, 0, 1).
+    // The box in the shape's frame has half extents (1.02, 2.02, 1.02), so in the body the long
+    // side lies along x.
+    Dyn::ShapeDesc desc;
+    desc.kind = Dyn::kShapeCylinder;
+    desc.axis = {2, 0, 0};
+    desc.center = {0, 0, 5};
+    desc.halfHeight = 2.0f;
+    desc.radius = 1.0f;
+    const Dyn::Body* body = BodyWith(desc);
+    const Dyn::Matrix34& pose = body->GetShape()->GetLocalPose();
+    ExpectNear(pose.rotation.r1, {1, 0, 0});
+    ExpectNear(pose.rotation.r0, {0, -1, 0});
+    ExpectNear(pose.rotation.r2, {0, 0, 1});
+    ExpectNear(pose.translation, {0, 0, 5});
+    ExpectNear(body->GetShape()->GetLocalBounds().min, {-2.02f, -1.02f, 3.98f});
+    ExpectNear(body->GetShape()->GetLocalBounds().max, {2.02f, 1.02f, 6.02f});
+}
+
 TEST_F(ShapeTest, CylinderAlongZTakesXAsItsFirstRow) {
     Dyn::ShapeDesc desc;
     desc.kind = Dyn::kShapeCylinder;
@@ -99,7 +163,8 @@ TEST_F(ShapeTest, CylinderAlongZTakesXAsItsFirstRow) {
     const Dyn::Matrix33& r = body->GetShape()->GetLocalPose().rotation;
     ExpectNear(r.r1, {0, 0, 1});
     ExpectNear(r.r0, {1, 0, 0});
-    ExpectNear(r.r2, Dyn::Cross(r.r0, r.r1));
+    // (1, 0, 0) x (0, 0, 1)
+    ExpectNear(r.r2, {0, -1, 0});
 }
 
 TEST_F(ShapeTest, LocalBoundsOfEachKindAndTheBodyBox) {
