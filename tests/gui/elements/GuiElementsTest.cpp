@@ -385,6 +385,15 @@ TEST_F(GuiElementsTest, ElementsDrawThroughTheMeshesOfTheirNodes) {
     cGuiElement* inner = layer->FindChild("Clip_ClipBox")->FindChild("Inner_Icon");
     EXPECT_EQ(inner->GetClipWeight(), 1.0f);
     EXPECT_EQ(layer->FindChild("Pic_Icon")->GetClipWeight(), 0.0f);
+    // A box 0.4 by 0.2 at (0.5, 0.5) about its middle: the centre is the box's place, the half size
+    // half of it, and without a BorderWidth the border is 0.1 each way.
+    const float* centre = inner->GetClipCenter();
+    const float* border = inner->GetClipBorder();
+    EXPECT_FLOAT_EQ(centre[0], 0.5f);
+    EXPECT_FLOAT_EQ(centre[1], 0.5f);
+    const float expectedBorder[4] = {0.2f, 0.1f, 0.1f, 0.1f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(border[i], expectedBorder[i]) << i;
 
     // A copy draws through a mesh of its own.
     cGuiElement* copy = icon->Clone(nullptr);
