@@ -254,6 +254,14 @@ TEST_F(GuiElementsTest, FrameBoxesCutNineParts) {
     EXPECT_NEAR(v[2].y, 0.077777f * 0.75f, 1e-5f);
     EXPECT_NEAR(v[2].u, 56.0f / 128.0f, 1e-4f);
     EXPECT_NEAR(v[2].v, 56.0f / 128.0f, 1e-4f);
+    // Then the top-right corner from W - r = 0.441667 and the bottom-left one from
+    // (H - b) x 0.75 = 0.166667, each cut 56 pixels in from the picture's far edge.
+    EXPECT_NEAR(v[6].x, 0.441667f, 1e-5f);
+    EXPECT_NEAR(v[6].y, 0.0f, 1e-6f);
+    EXPECT_NEAR(v[6].u, 72.0f / 128.0f, 1e-4f);
+    EXPECT_NEAR(v[12].x, 0.0f, 1e-6f);
+    EXPECT_NEAR(v[12].y, 0.166667f, 1e-5f);
+    EXPECT_NEAR(v[12].v, 72.0f / 128.0f, 1e-4f);
     // The centre, last: the middle 16 x 16 pixels stretched to 0.383333 x 0.108333 (scene units).
     const sGuiVertex& c0 = v[48];
     const sGuiVertex& c2 = v[50];
