@@ -103,6 +103,31 @@ TEST_F(GuiCurveTest, RunTimePointsRebuildTheBuffersOnlyWhenTheCountChanges) {
     EXPECT_EQ(route->GetNode()->GetMesh()->GetVertexStream(0), stream);
 }
 
+TEST_F(GuiCurveTest, ARouteThatTurnsFollowsTheSplineAndWidensAcrossIt) {
+    // (0.1, 0.5) -> (0.3, 0.5) -> (0.3, 0.7), half-width 0.02: the added points are (-0.1, 0.5) and
+    // (0.3, 0.7). Halfway along the first span the spline is at (0.2125, 0.4875), heading towards its
+    // point at t = 0.6, (0.2344, 0.4856): direction (0.99625, -0.08643), so the offset across is
+    // (0.0017287, 0.0199252) and the row's three vertices run from the offset's negative end to its positive.
+    cGuiCurve* route = Curve("Route_Curve");
+    route->AddPoint({0.1f, 0.5f}, 0.02f);
+    route->AddPoint({0.3f, 0.5f}, 0.02f);
+    route->AddPoint({0.3f, 0.7f}, 0.02f);
+    route->BuildExtended();
+    ASSERT_EQ(route->Vertices().size(), 63u);
+    const auto& v = route->Vertices();
+    struct {
+        size_t index;
+        float x, y;
+    } const row5[] = {{15, 0.2107713f, 0.3506811f}, {16, 0.2125f, 0.365625f}, {17, 0.2142287f, 0.3805689f}};
+    for (const auto& c : row5) {
+        EXPECT_NEAR(v[c.index].x, c.x, 2e-6f) << c.index;
+        EXPECT_NEAR(v[c.index].y, c.y, 2e-6f) << c.index;
+    }
+    // The last row ends on the last point, across the upward heading: x spreads, y does not.
+    EXPECT_NEAR(v[61].x, 0.3f, 1e-6f);
+    EXPECT_NEAR(v[61].y, 0.7f * 0.75f, 1e-6f);
+}
+
 TEST_F(GuiCurveTest, CoincidingPointsAndTooManyPointsStayBounded) {
     cGuiCurve* route = Curve("Route_Curve");
     route->AddPoint({0.4f, 0.4f}, 0.01f);

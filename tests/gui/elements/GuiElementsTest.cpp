@@ -254,6 +254,14 @@ TEST_F(GuiElementsTest, FrameBoxesCutNineParts) {
     EXPECT_NEAR(v[2].y, 0.077777f * 0.75f, 1e-5f);
     EXPECT_NEAR(v[2].u, 56.0f / 128.0f, 1e-4f);
     EXPECT_NEAR(v[2].v, 56.0f / 128.0f, 1e-4f);
+    // Then the top-right corner from W - r = 0.441667 and the bottom-left one from
+    // (H - b) x 0.75 = 0.166667, each cut 56 pixels in from the picture's far edge.
+    EXPECT_NEAR(v[6].x, 0.441667f, 1e-5f);
+    EXPECT_NEAR(v[6].y, 0.0f, 1e-6f);
+    EXPECT_NEAR(v[6].u, 72.0f / 128.0f, 1e-4f);
+    EXPECT_NEAR(v[12].x, 0.0f, 1e-6f);
+    EXPECT_NEAR(v[12].y, 0.166667f, 1e-5f);
+    EXPECT_NEAR(v[12].v, 72.0f / 128.0f, 1e-4f);
     // The centre, last: the middle 16 x 16 pixels stretched to 0.383333 x 0.108333 (scene units).
     const sGuiVertex& c0 = v[48];
     const sGuiVertex& c2 = v[50];
@@ -385,6 +393,15 @@ TEST_F(GuiElementsTest, ElementsDrawThroughTheMeshesOfTheirNodes) {
     cGuiElement* inner = layer->FindChild("Clip_ClipBox")->FindChild("Inner_Icon");
     EXPECT_EQ(inner->GetClipWeight(), 1.0f);
     EXPECT_EQ(layer->FindChild("Pic_Icon")->GetClipWeight(), 0.0f);
+    // A box 0.4 by 0.2 at (0.5, 0.5) about its middle: the centre is the box's place, the half size
+    // half of it, and without a BorderWidth the border is 0.1 each way.
+    const float* centre = inner->GetClipCenter();
+    const float* border = inner->GetClipBorder();
+    EXPECT_FLOAT_EQ(centre[0], 0.5f);
+    EXPECT_FLOAT_EQ(centre[1], 0.5f);
+    const float expectedBorder[4] = {0.2f, 0.1f, 0.1f, 0.1f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(border[i], expectedBorder[i]) << i;
 
     // A copy draws through a mesh of its own.
     cGuiElement* copy = icon->Clone(nullptr);
