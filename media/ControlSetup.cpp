@@ -48,6 +48,18 @@ float BaseOrOne(const std::map<int32_t, std::map<int32_t, float>>& base, int32_t
     return d == a->second.end() || d->second == 0.0f ? 1.0f : d->second;
 }
 
+// The player's value of a sensitivity (1 while unset).
+float SensitivityValue(const ControlCategory& c, const cString& name) {
+    auto value = c.sensitivityValues.find(name);
+    return value == c.sensitivityValues.end() ? 1.0f : value->second;
+}
+
+// A binding's multiplier scaled by a sensitivity of value v: an action of Min1SensHacks takes
+// only values of size 1 or more (a flip or a gain), never a damping.
+void ScaleBySensitivity(float& e, float v, const ControlCategory& c, int32_t action) {
+    if (v >= 1.0f || v <= -1.0f || !c.min1SensHacks.count(action)) e *= v;
+}
+
 cString Text(const std::string& text) {
     return cString(text.c_str());
 }
@@ -257,12 +269,11 @@ void cControlSetup::ApplyUserSetup() {
         for (const auto& [name, sensitivity] : c.sensitivities) {
             const int32_t deviceType = KindDeviceType(sensitivity.kind);
             if (deviceType < 0) continue;
-            auto value = c.sensitivityValues.find(name);
-            const float v = value == c.sensitivityValues.end() ? 1.0f : value->second;
+            const float v = SensitivityValue(c, name);
             for (int32_t action : sensitivity.actions) {
                 float& e = base[action][deviceType];
                 if (e == 0.0f) e = 1.0f;
-                if (v >= 1.0f || v <= -1.0f || !c.min1SensHacks.count(action)) e *= v;
+                ScaleBySensitivity(e, v, c, action);
             }
         }
         for (const auto& [name, numbers] : c.actions) {
@@ -360,9 +371,7 @@ float cControlSetup::MouseScale(int32_t action) const {
             if (std::find(sensitivity.actions.begin(), sensitivity.actions.end(), action) == sensitivity.actions.end())
                 continue;
             named = true;
-            auto value = c.sensitivityValues.find(name);
-            const float v = value == c.sensitivityValues.end() ? 1.0f : value->second;
-            if (v >= 1.0f || v <= -1.0f || !c.min1SensHacks.count(action)) e *= v;
+            ScaleBySensitivity(e, SensitivityValue(c, name), c, action);
         }
         if (named) return std::fabs(e);
     }

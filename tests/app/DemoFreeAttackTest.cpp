@@ -20,20 +20,30 @@
 
 namespace {
 
-class DemoFreeAttackTest : public cDemoGameFixture {};
+class DemoFreeAttackTest : public cDemoGameFixture {
+protected:
+    // The demo mission running until the "dive" squadron flies its scene's dive-bombing order on the
+    // raider (within 40 frames). Call through ASSERT_NO_FATAL_FAILURE.
+    void StartOnTheDive() {
+        ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, "singlethread "));
+        dive = MPlaneSquadron::FromEntity(FindEntity("dive"));
+        raider = FindEntity("raider");
+        ASSERT_NE(dive, nullptr);
+        ASSERT_NE(raider, nullptr);
+        unit = dive->GameUnit();
+        ASSERT_NE(unit, nullptr);
+        for (int32_t frames = 0; frames < 40 && unit->GetCurrentOrder() != &g_orderKinds.divebomb; ++frames)
+            Frame(50000);
+    }
+    MPlaneSquadron* dive = nullptr;
+    SEntity* raider = nullptr;
+    MSquadronGameUnit* unit = nullptr;
+};
 
 } // namespace
 
 TEST_F(DemoFreeAttackTest, AnAttackTheSquadronPicksItselfLeavesTheHeadOrderQueuedAndItIsFlownAfterwards) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, "singlethread "));
-    MPlaneSquadron* dive = MPlaneSquadron::FromEntity(FindEntity("dive"));
-    SEntity* raider = FindEntity("raider");
-    ASSERT_NE(dive, nullptr);
-    ASSERT_NE(raider, nullptr);
-    MSquadronGameUnit* unit = dive->GameUnit();
-    ASSERT_NE(unit, nullptr);
-    for (int32_t frames = 0; frames < 40 && unit->GetCurrentOrder() != &g_orderKinds.divebomb; ++frames)
-        Frame(50000);
+    ASSERT_NO_FATAL_FAILURE(StartOnTheDive());
     // Under its scene's "divebomb" the squadron holds fire. A move to the west, free to attack
     // without a guard, with the raider made known to the party as a script may do (the party's own
     // lookouts have not identified it this early).
@@ -79,15 +89,7 @@ TEST_F(DemoFreeAttackTest, AnAttackTheSquadronPicksItselfLeavesTheHeadOrderQueue
 // A squadron told to stop that finds a target of its own first gets a move to where it is, so that
 // it has a head order to come back to, and then the attack as an internal order.
 TEST_F(DemoFreeAttackTest, AStoppedSquadronThatPicksATargetFirstGetsAMoveToWhereItIs) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, "singlethread "));
-    MPlaneSquadron* dive = MPlaneSquadron::FromEntity(FindEntity("dive"));
-    SEntity* raider = FindEntity("raider");
-    ASSERT_NE(dive, nullptr);
-    ASSERT_NE(raider, nullptr);
-    MSquadronGameUnit* unit = dive->GameUnit();
-    ASSERT_NE(unit, nullptr);
-    for (int32_t frames = 0; frames < 40 && unit->GetCurrentOrder() != &g_orderKinds.divebomb; ++frames)
-        Frame(50000);
+    ASSERT_NO_FATAL_FAILURE(StartOnTheDive());
     unit->ClearCommands();
     unit->SetCommand(&g_orderKinds.stop, OrderTarget(dive->GetWorldPosition()));
     Frame(50000);

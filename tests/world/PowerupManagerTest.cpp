@@ -8,6 +8,7 @@
 #include "net/messages/MissionMsgs.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
+#include "support/QuietScoringEvents.h"
 #include "support/ReceivedMessage.h"
 #include "support/StubGameFlow.h"
 #include "units/air/Plane.h"
@@ -71,19 +72,8 @@ void AskHint(const char* hint) {
 }
 
 // The scoring as far as the power-ups report to it: the players whose uses it heard of.
-class cUseRecorder : public cScoringEvents {
+class cUseRecorder : public cQuietScoringEvents {
 public:
-    void AddUnitUsage(int32_t, SEntity*, float) override {}
-    void MarkDoomedShip(MVehicle*) override {}
-    void OnShipRepaired(MVehicle*) override {}
-    void OnUnitDestroyed(SGameEntity*) override {}
-    void OnUnitHit(SEntity*, HitRecord&) override {}
-    void OnShipHit(MVehicle*, HitRecord&, int32_t) override {}
-    void OnUnitLost(SEntity*) override {}
-    void CountSoldUnit(SEntity*) override {}
-    void CountGeneratedUnit(int32_t, SEntity*, bool) override {}
-    void OnSupportDelivered(int32_t, int32_t) override {}
-    void OnCommandBuildingCaptured(int32_t, int32_t, int32_t) override {}
     void OnPowerupUsed(int32_t player) override { players.push_back(player); }
     std::vector<int32_t> players;
 };

@@ -1,6 +1,8 @@
 // A plane's contact points swept over one step against what stands in the spatial grid and the sea,
 // and the late step's collision that ends a plane which flew into something.
 #include "PlaneFixture.h"
+#include "support/EnteredBoxShape.h"
+#include "support/QuietScoringEvents.h"
 #include "support/StubGameFlow.h"
 
 #include "core/math/BoundingBox.h"
@@ -22,18 +24,6 @@
 
 namespace {
 
-// An axis-aligned box in the world, struck where a segment enters it.
-class ContactBox : public cGridShape {
-public:
-    bool SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) override {
-        cVector3 lo, hi, entry;
-        GetBox(lo, hi);
-        if (!SegmentBoxEntry(entry, lo, hi, start, end)) return false;
-        hit.hitPoint = entry;
-        return true;
-    }
-};
-
 // A unit of the type code standing in the grid as the box, keeping the hits it takes.
 class StruckUnit : public SEntity {
 public:
@@ -47,26 +37,15 @@ public:
         heard.push_back(hit);
         return true;
     }
-    ContactBox shape;
+    cEnteredBoxShape shape;
     cSpatialGridItem item{this};
     std::vector<HitRecord> heard;
 };
 
 // Counts the units the scoring hears were lost by their own pilots.
-class LossCounter : public cScoringEvents {
+class LossCounter : public cQuietScoringEvents {
 public:
-    void AddUnitUsage(int32_t, SEntity*, float) override {}
-    void MarkDoomedShip(MVehicle*) override {}
-    void OnShipRepaired(MVehicle*) override {}
-    void OnUnitDestroyed(SGameEntity*) override {}
-    void OnUnitHit(SEntity*, HitRecord&) override {}
-    void OnShipHit(MVehicle*, HitRecord&, int32_t) override {}
     void OnUnitLost(SEntity*) override { ++lost; }
-    void CountSoldUnit(SEntity*) override {}
-    void CountGeneratedUnit(int32_t, SEntity*, bool) override {}
-    void OnSupportDelivered(int32_t, int32_t) override {}
-    void OnCommandBuildingCaptured(int32_t, int32_t, int32_t) override {}
-    void OnPowerupUsed(int32_t) override {}
     int32_t lost = 0;
 };
 

@@ -462,6 +462,16 @@ TEST_F(ShipDamageTest, AHitStampsItsClassTimeAndMarksTheControlledShipsScreenFro
     SetPlayerHitMarkHook(&RecordMark);
     g_marks = 0;
     float now = 12.5f;
+    // The same hit of 50 at each turn, from the source.
+    const auto hitFrom = [this](SEntity* source) {
+        HitRecord hit;
+        hit.hitPoint = {0.0f, 2.0f, 20.0f};
+        hit.zone = 1;
+        hit.value = 0;
+        hit.damage = 50.0f;
+        hit.sourceEntity = source;
+        ship->HandleHit(hit);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         Launch();
@@ -471,13 +481,7 @@ TEST_F(ShipDamageTest, AHitStampsItsClassTimeAndMarksTheControlledShipsScreenFro
         shell.bulletClass = &shellClass;
         shell.shot.firingUnit = &gunner;
         GetWorldClock().worldTime = now;
-        HitRecord hit;
-        hit.hitPoint = {0.0f, 2.0f, 20.0f};
-        hit.zone = 1;
-        hit.value = 0;
-        hit.damage = 50.0f;
-        hit.sourceEntity = &shell;
-        ship->HandleHit(hit);
+        hitFrom(&shell);
         for (int32_t i = 0; i < 3; ++i)
             EXPECT_EQ(ship->lastClassHitTime[static_cast<size_t>(i)], i == c.hitClass ? now : -1e10f) << i;
         // Nobody controls the ship: no mark.
@@ -493,13 +497,7 @@ TEST_F(ShipDamageTest, AHitStampsItsClassTimeAndMarksTheControlledShipsScreenFro
         MPlane plane(true, 0);
         plane.kamikazeBullet = &charge;
         GetWorldClock().worldTime = now;
-        HitRecord hit;
-        hit.hitPoint = {0.0f, 2.0f, 20.0f};
-        hit.zone = 1;
-        hit.value = 0;
-        hit.damage = 50.0f;
-        hit.sourceEntity = &plane;
-        ship->HandleHit(hit);
+        hitFrom(&plane);
         EXPECT_EQ(ship->lastClassHitTime[static_cast<size_t>(MShip::kHeavyHit)], now);
         EXPECT_EQ(ship->lastClassHitTime[static_cast<size_t>(MShip::kLightHit)], -1e10f);
     }

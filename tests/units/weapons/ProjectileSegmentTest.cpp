@@ -24,6 +24,7 @@
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/EntityModel.h"
+#include "support/EnteredBoxShape.h"
 #include "support/QuietEffectDef.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +38,7 @@ namespace {
 constexpr int32_t kBomb = 42;
 
 // An axis-aligned box in the world, hit where the segment enters it.
-class WorldBox : public cGridShape {
-public:
-    bool SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) override {
-        cVector3 lo, hi, entry;
-        GetBox(lo, hi);
-        if (!SegmentBoxEntry(entry, lo, hi, start, end)) return false;
-        hit.hitPoint = entry;
-        return true;
-    }
-};
+using WorldBox = cEnteredBoxShape;
 
 // A unit of the type code standing in the grid as a 20 m box about the point.
 struct Target {
