@@ -594,6 +594,7 @@ public:
     int32_t loadingFramesDrawn = 0;
     void SetMovieMode(bool on) override { movieMode = on; }
     bool IsMovieMode() const override { return movieMode; }
+    bool IsMenuMode() const override { return pauseOverlay; }
     int32_t Difficulty() const override;
     void OnCameraMoverCleared() override;
     bool IsSceneViewOpen() const override;

@@ -65,6 +65,8 @@ public:
     // hidden layer back the visibility it had (true).
     virtual void ShowGuiLayers(bool show) {}
     virtual bool IsMovieMode() const { return false; }
+    // A menu over the game holds the menus' input (the pause menu, the options over play).
+    virtual bool IsMenuMode() const { return false; }
     // The difficulty the player chose (the profile's).
     virtual int32_t Difficulty() const = 0;
     // The start-up that the logo player runs when its movies end.
