@@ -1827,6 +1827,39 @@ void SetPriority(c3dObject* object, int32_t priority) {
     if (cMaterial* material = subset ? subset->GetMaterial() : nullptr) material->SetPriority(priority);
 }
 
+} // namespace
+
+void GIMap::RangeTint(int32_t priority, float (&colour)[4]) {
+    // The tint planes between the shapes of one priority draw nothing here (they would colour the
+    // band between a range's outer and inner shape through the stencil), so each shape carries its
+    // range's colour itself: the outer shape stays clear and the inner one draws the range's rim,
+    // anti-aircraft pale blue, torpedoes and capture ranges white, artillery green.
+    static constexpr struct {
+        int32_t priority;
+        float colour[4];
+    } kTints[] = {
+        {5, {0.62f, 0.78f, 1.0f, 0.45f}},
+        {9, {1.0f, 1.0f, 1.0f, 0.4f}},
+        {13, {0.39f, 0.92f, 0.51f, 0.6f}},
+    };
+    for (float& c : colour)
+        c = 0.0f;
+    for (const auto& tint : kTints)
+        if (tint.priority == priority) std::copy(std::begin(tint.colour), std::end(tint.colour), colour);
+}
+
+namespace {
+
+void SetRangeTint(c3dObject* object, int32_t priority) {
+    cMesh* mesh = object ? object->GetMesh() : nullptr;
+    cMeshSubset* subset = mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
+    cMaterial* material = subset ? subset->GetMaterial() : nullptr;
+    if (!material) return;
+    float colour[4];
+    GIMap::RangeTint(priority, colour);
+    std::copy(std::begin(colour), std::end(colour), material->GetColorBlock()->diffuse);
+}
+
 cMaterial* FirstMaterial(c3dObject* object) {
     cMesh* mesh = object ? object->GetMesh() : nullptr;
     cMeshSubset* subset = mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
@@ -1896,6 +1929,7 @@ void GIMap::AddRangeCircle(const cMatrix4& placement, float scale, int32_t prior
     disc->SetWorldMatrix(Mul(Mul(Scaling(scale, 1.0f, scale), placement),
                              Translation(0.0f, 3000.0f + 10.0f * static_cast<float>(priority), 0.0f)));
     SetPriority(disc, priority);
+    SetRangeTint(disc, priority);
 }
 
 void GIMap::AddRangeCone(const cMatrix4& placement, float heading, float scale, float border, float borderBase,
@@ -1915,6 +1949,7 @@ void GIMap::AddRangeCone(const cMatrix4& placement, float heading, float scale, 
         sector->SetWorldMatrix(Mul(Mul(widened, turned), Translation(0.0f, 3110.0f, 0.0f)));
     }
     SetPriority(sector, priority);
+    SetRangeTint(sector, priority);
 }
 
 void GIMap::AddZoneQuad(float scale, float x, float z, float height, float b, float c, float w) {
