@@ -946,3 +946,39 @@ TEST_F(GuiFixture, LayersOfOnePriorityKeepTheirLoadingOrderAndLoadOnce) {
     EXPECT_EQ(gui->Layers(), order);
     EXPECT_EQ(gui->FindLayer("Firs"), nullptr) << "the same length";
 }
+
+TEST_F(GuiFixture, TheHitRectangleMovesByItsOffsetAndAClipWindowDropsItOnlyWhenWhollyOutside) {
+    cGuiManager* gui = GetGuiManager();
+    cGuiLayer* layer = Load("Window", R"(
+        GuiScreen = { Spot_Group = { Pos = { 0.5, 0.5, 0 }, Pivot = { 0.5, 0.5 }, Size = { 0.2, 0.2 }, MouseHit = true },
+                      Left_Group = { Pos = { 0.05, 0.1, 0 }, Size = { 0.3, 0.8 } },
+                      Right_Group = { Pos = { 0.5, 0.1, 0 }, Size = { 0.3, 0.8 } },
+                      Low_Group = { Pos = { 0.1, 0.65, 0 }, Size = { 0.8, 0.2 } } })");
+    layer->SetVisible(true);
+    cGuiElement* spot = layer->FindChild("Spot_Group");
+    // The spot covers 0.4 .. 0.6 both ways (its pivot in the middle).
+    const struct {
+        float offset;
+        const char* window;
+        float x;
+        bool hit;
+    } cases[] = {
+        {0.0f, nullptr, 0.4f, true},      {0.0f, nullptr, 0.6f, true}, // bounds included
+        {0.0f, nullptr, 0.39f, false},    {0.1f, nullptr, 0.45f, false}, {0.1f, nullptr, 0.65f, true},
+        {0.0f, "Left_Group", 0.45f, false}, // wholly right of the window's right edge 0.35
+        {0.0f, "Right_Group", 0.45f, true}, // partly inside counts in full
+        {0.0f, "Low_Group", 0.45f, false},  // wholly above its top 0.65
+    };
+    for (const auto& c : cases) {
+        spot->hitOffset[0] = c.offset;
+        spot->clipLeft = spot->clipRight = spot->clipTop = spot->clipBottom = 0.0f;
+        if (c.window) spot->ClipToElement(*layer->FindChild(c.window), false);
+        gui->SetMousePointerPosition(c.x, 0.5f);
+        EXPECT_EQ(gui->RunHitTest() == spot, c.hit) << c.offset << " " << (c.window ? c.window : "-") << " " << c.x;
+    }
+    spot->ClipToElement(*layer->FindChild("Right_Group"), false);
+    EXPECT_FLOAT_EQ(spot->clipLeft, 0.5f);
+    EXPECT_FLOAT_EQ(spot->clipRight, 0.8f);
+    EXPECT_FLOAT_EQ(spot->clipTop, 0.1f);
+    EXPECT_FLOAT_EQ(spot->clipBottom, 0.9f);
+}
