@@ -326,7 +326,10 @@ TEST_F(GuiMovieTest, TheDemosOpeningMovieShowsItsSubtitlesAndItsPlaceOnTheFullSc
     auto* movie = ClassCast<cGuiMovie>(layer->FindChild("Fmv_Movie"));
     ASSERT_NE(movie, nullptr);
     movie->SetMovieName("movies/jp_intro.bik", false);
-    ASSERT_EQ(movie->Play(), 1);
+    // Shown as the full-screen movie screen shows it: the movie starts from its show change, and
+    // its extra title joins the layer's children while the layer walks them.
+    layer->SetVisible(true);
+    ASSERT_TRUE(movie->IsPlaying());
     ASSERT_TRUE(movie->HasSubtitles());
     ASSERT_EQ(movie->GetSubtitleText(), Subtitles()) << "the 4:3 line on a 4:3 display";
     ASSERT_EQ(movie->GetSubtitleLines().size(), 2u);

@@ -208,6 +208,7 @@ TEST_F(GuiTextTest, LanguageChangesRetranslateTexts) {
     texts.SetEntry("globals.quit", u"Beenden");
     texts.SetLanguage("GERMAN");
     EXPECT_EQ(text->GetWideText(), u"globals.quit") << "the same language in other case changes nothing";
+    ASSERT_NE(texts.Find("globals.quit"), nullptr) << "nor empties the table";
 }
 
 TEST_F(GuiTextTest, VerticalPlacementHitRectanglesAndTheShadowsPlace) {
@@ -243,7 +244,7 @@ TEST_F(GuiTextTest, VerticalPlacementHitRectanglesAndTheShadowsPlace) {
         {cGuiText::kCenter, cGuiText::kMiddle, true, 0.1775833f, 0.4361111f, 0.2224167f, 0.4638889f},
         {cGuiText::kRight, cGuiText::kBottom, true, 0.2671667f, 0.6722222f, 0.3f, 0.7f},
         {cGuiText::kJustified, cGuiText::kTop, true, 0.1f, 0.2f, 0.3f, 0.2277778f},
-        {cGuiText::kLeft, cGuiText::kBottom, false, 0.1f, 0.6722222f, 0.3f, 0.7f},
+        {cGuiText::kCenter, cGuiText::kBottom, false, 0.1f, 0.6722222f, 0.3f, 0.7f},
     };
     for (const auto& r : rects) {
         cGuiText* text = Make(100.0f / 960.0f, r.align);
