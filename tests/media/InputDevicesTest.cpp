@@ -151,10 +151,17 @@ TEST_F(InputDevicesTest, PadSticksHaveADeadZoneAndTriggersPressFromATenth) {
     scripted.state.gamepad.thumbLY = 32767; // pushed fully up
     scripted.state.gamepad.leftTrigger = 26;
     scripted.state.gamepad.rightTrigger = 25;
+    scripted.state.gamepad.thumbRX = -32768; // fully left: -26215 stretched back to -32768
+    scripted.state.gamepad.thumbRY = 6000;   // resting inside the dead zone
+    scripted.state.gamepad.thumbLX = 20000;  // (20000 - 6553) x 1.2499809 = 16808.4
     cRefPtr<cXInputPad> pad;
     pad.Attach(new cXInputPad(1));
     ASSERT_TRUE(pad->Poll(0.0f));
     EXPECT_NEAR(pad->GetValue(61), -1.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(pad->GetValue(62), -1.0f);
+    EXPECT_FLOAT_EQ(pad->GetValue(63), 0.0f);
+    EXPECT_FLOAT_EQ(pad->GetValue(60), 16808.0f / 32768.0f);
+    EXPECT_FLOAT_EQ(pad->GetValue(13), 25.0f / 255.0f);
     EXPECT_TRUE(pad->IsDown(61));
     EXPECT_TRUE(pad->IsDown(12));
     EXPECT_FALSE(pad->IsDown(13));

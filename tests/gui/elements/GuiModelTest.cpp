@@ -68,19 +68,23 @@ TEST_F(GuiModelTest, TheTextureOverrideGoesToTheRootsMeshOrToItsFirstChildsAndEv
     folder.Write("models/mine.mmod", std::string(mine.begin(), mine.end()));
     folder.Write("models/tree.mmod", std::string(tree.begin(), tree.end()));
     cGuiModel* plain = Model("Plain_Model");
-    for (const char* name : {"models/mine.mmod", "models/tree.mmod"}) {
+    // The demo model's plain root has a camera for its first child: nothing there to texture, and
+    // its many meshes below take the element all the same.
+    for (const char* name : {"models/mine.mmod", "models/tree.mmod", "models/demo.mmod"}) {
         plain->SetModel(cString(name), cString("pics/skin.tga"));
         c3dNode* root = plain->GetModelRoot();
         ASSERT_NE(root, nullptr) << name;
         const bool plainRoot = ClassCast<c3dObject>(root) == nullptr;
-        EXPECT_EQ(plainRoot, std::string(name) == "models/mine.mmod") << name;
+        EXPECT_EQ(plainRoot, std::string(name) != "models/tree.mmod") << name;
         auto* textured = ClassCast<c3dObject>(plainRoot ? root->GetFirstChild() : root);
-        ASSERT_TRUE(textured && textured->HasMesh()) << name;
-        const cMaterial* material = textured->GetMesh()->GetSubset(0)->GetMaterial();
-        ASSERT_NE(material, nullptr) << name;
-        ASSERT_NE(material->GetTexture(0), nullptr) << name;
-        EXPECT_TRUE(material->GetTexture(0)->GetName().EqualsNoCase("pics/skin.tga"))
-            << name << ": " << material->GetTexture(0)->GetName().CStr();
+        if (std::string(name) != "models/demo.mmod") {
+            ASSERT_TRUE(textured && textured->HasMesh()) << name;
+            const cMaterial* material = textured->GetMesh()->GetSubset(0)->GetMaterial();
+            ASSERT_NE(material, nullptr) << name;
+            ASSERT_NE(material->GetTexture(0), nullptr) << name;
+            EXPECT_TRUE(material->GetTexture(0)->GetName().EqualsNoCase("pics/skin.tga"))
+                << name << ": " << material->GetTexture(0)->GetName().CStr();
+        }
         // Every material of the model takes the element's colour and clip constants.
         int32_t materials = 0;
         const auto walk = [&](const auto& self, const c3dNode* at) -> void {
