@@ -333,4 +333,18 @@ TEST_F(InputDevicesTest, TheMostActiveInputPrefersEarlierTypesOnTies) {
         EXPECT_EQ(key, c.key);
         EXPECT_EQ(value, 1.0f);
     }
+    // A full stick reads just under 1 (32767 / 32768); a mouse button ties the key exactly, and
+    // the earlier type keeps it.
+    driver.State().mouse.buttons[0] = 0x80;
+    manager->Update(0.0f);
+    int32_t type = -1, index = -1, key = -1;
+    float value = 0.0f;
+    ASSERT_TRUE(manager->FindMostActiveInput(type, index, key, value));
+    EXPECT_EQ(type, 0);
+    EXPECT_EQ(key, 30);
+    driver.HoldKey(30, false);
+    manager->Update(0.0f);
+    ASSERT_TRUE(manager->FindMostActiveInput(type, index, key, value));
+    EXPECT_EQ(type, 1) << "the mouse button over the stick's 0.99997";
+    EXPECT_EQ(key, 0);
 }
