@@ -334,10 +334,10 @@ TEST_F(GuiMovieTest, TheDemosOpeningMovieShowsItsSubtitlesAndItsPlaceOnTheFullSc
     ASSERT_EQ(movie->GetSubtitleText(), Subtitles()) << "the 4:3 line on a 4:3 display";
     ASSERT_EQ(movie->GetSubtitleLines().size(), 2u);
     ASSERT_EQ(movie->GetExtraTitles().size(), 1u);
-    // The place sits at (0.06, 0.08) of the whole screen, left-aligned at 0.8 of the line's size.
+    // The place sits at (0.06, 0.3) of the whole screen, left-aligned at 0.8 of the line's size.
     cGuiText* place = movie->GetExtraTitles()[0].element;
     EXPECT_NEAR(place->GetPosition().x, 0.06f, 1e-6f);
-    EXPECT_NEAR(place->GetPosition().y, 0.08f, 1e-6f);
+    EXPECT_NEAR(place->GetPosition().y, 0.3f, 1e-6f);
     EXPECT_NEAR(place->GetScaleX(), 0.8f, 1e-6f);
     EXPECT_EQ(place->align, cGuiText::kLeft);
     // Frames are 0.04 s: the lines follow each other with a gap; the place fades in from 0.1 s at
