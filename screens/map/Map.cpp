@@ -299,7 +299,11 @@ void GIMap::BuildScene() {
     // The sea reaches past every view: the centre stays on the playfield, so half the widest view
     // beyond each edge; a smaller sea left the clear colour showing beside the playfield.
     const float widest = zoomTable.widths[static_cast<size_t>(std::clamp(firstZoomLevel, 0, 3))];
-    const float seaWidth = w + widest;
+    // A wide display shows the view's side strips too.
+    float wide = 1.0f;
+    float tall = 1.0f;
+    GetGuiAspectFactors(wide, tall);
+    const float seaWidth = w + widest * std::max(wide, 1.0f);
     const float seaDepth = d + 0.75f * widest;
     struct sPlane {
         int32_t kind;
@@ -1781,13 +1785,19 @@ void GIMap::RenderScene() {
     cMatrix4 view;
     MatrixLookAt(view, {centreX, 10000.0f, centreZ}, {centreX, 0.0f, centreZ}, {0.0f, 0.0f, 1.0f});
     camera->SetViewMatrix(view);
+    // The view is the GUI's 4:3 picture: on a wider display it reaches into the side strips as the
+    // GUI does, so a world point stands where the layout's markers and lines put it and a circle
+    // stays round.
+    float wide = 1.0f;
+    float tall = 1.0f;
+    GetGuiAspectFactors(wide, tall);
     cMatrix4 projection;
-    MatrixOrthoOffCenter(projection, -viewWidth * 0.5f, viewWidth * 0.5f, -viewHeight * 0.5f, viewHeight * 0.5f, 1.0f,
-                         15000.0f);
+    MatrixOrthoOffCenter(projection, -viewWidth * 0.5f * wide, viewWidth * 0.5f * wide, -viewHeight * 0.5f * tall,
+                         viewHeight * 0.5f * tall, 1.0f, 15000.0f);
     camera->SetProjectionMatrix(projection);
     if (cShadowBufferPass* shadow = GetLight() ? GetLight()->GetShadowPass() : nullptr)
-        shadow->QueueBoxShadow(camera, {centreX - viewWidth, 0.0f, centreZ - viewHeight},
-                               {centreX + viewWidth, 4500.0f, centreZ + viewHeight});
+        shadow->QueueBoxShadow(camera, {centreX - viewWidth * wide, 0.0f, centreZ - viewHeight * tall},
+                               {centreX + viewWidth * wide, 4500.0f, centreZ + viewHeight * tall});
     AddRenderBatch();
 }
 
