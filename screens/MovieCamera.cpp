@@ -319,6 +319,11 @@ bool GIMovieCamera::IsPaused() {
     return flow && flow->IsPaused();
 }
 
+bool GIMovieCamera::DebugDisplay() {
+    const cGameFlow* flow = GetGameFlow();
+    return flow && flow->DebugDisplay() != 0;
+}
+
 bool GIMovieCamera::ActionDown(int32_t action) {
     return InputIsActionDown(action);
 }

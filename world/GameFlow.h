@@ -65,6 +65,8 @@ public:
     // hidden layer back the visibility it had (true).
     virtual void ShowGuiLayers(bool show) {}
     virtual bool IsMovieMode() const { return false; }
+    // The game's debug display: not 0 while the developer's placement lines are printed.
+    virtual int32_t DebugDisplay() const { return 0; }
     // The difficulty the player chose (the profile's).
     virtual int32_t Difficulty() const = 0;
     // The start-up that the logo player runs when its movies end.
