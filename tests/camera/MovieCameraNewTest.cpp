@@ -11,6 +11,7 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/link/LinkRegistry.h"
+#include "core/random/RandomThreads.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "support/DebugLogCapture.h"
@@ -135,6 +136,11 @@ TEST(MovieCameraPositionList, RecordsOfOneStartTimePairAcrossTheLists) {
     EXPECT_EQ(target2.pairId, 1);
     EXPECT_EQ(camera1.pairId, 1);
     EXPECT_EQ(camera.pairCounter, 2u);
+    // A record already paired keeps its partner: a second camera at 0 s stays alone.
+    MovieCameraPosition& camera2 = camera.InsertPosition(Record(true, {}, 0));
+    EXPECT_EQ(camera2.pairId, -1);
+    EXPECT_EQ(target0.pairId, 0);
+    EXPECT_EQ(camera.pairCounter, 2u);
 }
 
 TEST(MovieCameraPositionList, BlendShapesMixTheirEases) {
@@ -154,6 +160,10 @@ TEST(MovieCameraPositionList, BlendShapesMixTheirEases) {
         // Before its start a record weighs nothing; past its blend, fully.
         EXPECT_EQ(camera.cameraList.Weight(record, -0.6f), 0.0f);
         EXPECT_EQ(camera.cameraList.Weight(record, 1.6f), 1.0f);
+        // A cut (no blend time) weighs fully from the moment it starts.
+        MovieCameraPosition& cut = camera.cameraList.Insert(Record(true, {}, 0.0f, 0.0f));
+        cut.startTime = 1.5f;
+        EXPECT_EQ(camera.cameraList.Weight(cut, 0.0f), 1.0f);
     }
 }
 
@@ -195,6 +205,17 @@ TEST(MovieCameraPositionList, EvaluateBlendsTheReachedRecordsAndSmoothsAcrossThe
     EXPECT_NEAR(list.blendedPosition.x, expected, 1e-3f);
     // The window of the next frame is the blended smoothing time of the records (0 here).
     EXPECT_EQ(list.smoothWindow, 0.0f);
+
+    // Once the last record has started the window is shut: the same blend is taken at 1.5 s
+    // alone, 100 EaseInOut(0.25) = 12.5.
+    MovieCameraNew lastCamera;
+    MovieCameraPositionList& two = lastCamera.cameraList;
+    two.Insert(Record(true, {0, 0, 0}, 0));
+    two.Insert(Record(true, {100, 0, 0}, 1.0f, 2.0f)).blendShape = 1.0f;
+    two.smoothWindow = 0.4f;
+    lastCamera.clock = 1.5f;
+    two.Evaluate();
+    EXPECT_NEAR(two.blendedPosition.x, 12.5f, 1e-4f);
 }
 
 TEST(MovieCameraPositionList, RecordsWithoutPositionKeepThePreviousPlacementAndRewindRestarts) {
@@ -369,6 +390,22 @@ TEST(MovieCameraNew, EveryPlaybackDrawsTheSameNumbers) {
     };
     const std::array<int32_t, 16> first = play();
     EXPECT_EQ(play(), first);
+    // The first step after the start logs the first draw of stream 1 seeded with 12345, whatever
+    // was drawn from it before. Streams of their own need a registered thread (the game's threads
+    // are; an unregistered one draws both streams from one fallback).
+    InitRandomThreads();
+    ASSERT_NE(RegisterRandomThread(), 0u);
+    {
+        MovieCameraNew camera;
+        AddStill(camera);
+        RandomFloat(1, 0.0f, 1.0f);
+        camera.PostStep(0.05f);
+        camera.PostStep(0.05f);
+        SeedRandom(1, 12345);
+        EXPECT_EQ(camera.randomLog[0], static_cast<int32_t>(RandomFloat(1, 0.0f, 65535.0f)));
+    }
+    UnregisterRandomThread();
+    ShutdownRandomThreads();
     int32_t distinct = 0;
     for (int32_t v : first)
         distinct += v != first[0];
@@ -433,6 +470,8 @@ TEST(MovieCameraNew, TheLiftStepWantsTheWeightedGroundAheadAndSpringsTowardIt) {
         {"no ground", true, false, {0, 10, 0}, {0, 20, 660}, 0, 0, 0.1f, 163.8f, 22.932f, 2.2932f},
         // Below the sea and slow (L = 30 < 100): h = p.y = -20; e = -20 < q = 0 pulls at 0.6.
         {"under water", true, true, {0, 0, 0}, {0, -20, 1}, 0, 0, 0.1f, -12.0f, -1.68f, -0.168f},
+        // Below the sea but fast (L = 2000): the ground ahead counts, h = 101.
+        {"under water, fast", true, false, {0, 0, 0}, {0, -20, 66}, 0, 0, 0.1f, 181.8f, 25.452f, 2.5452f},
         // Above the wanted height h = p.y = 200: e = -300, q = 2 5 + 30 = 40 > e.
         {"coming down", true, false, {0, 500, 0}, {0, 200, 66}, 5, 30, 0.1f, -204.0f, -24.26f, 27.574f},
         // Falling faster than wanted: q = -400 <= e = -300 takes the whole gap e - q.
@@ -570,6 +609,20 @@ TEST(MovieCameraModifiers, GoAroundOrbitsByItsKeys) {
         EXPECT_NEAR(record.evaluatedPosition.y, c.expected.y, 1e-3f) << i;
         EXPECT_NEAR(record.evaluatedPosition.z, c.expected.z, 1e-3f) << i;
     }
+    // Each angle takes its own blend (slots: radius, rho, theta): theta {0, 2, 90} eased (blend 0)
+    // and rho {0, 4, 360} linear (blend 1) at 0.5 s give 90 E(0.25) = 11.25 and 360 0.125 = 45.
+    MovieCameraPosition record;
+    record.modifier = std::make_unique<GoAroundModifier>();
+    record.modifier->keys[1] = {{0, 0}, {2, 90 * kDegrees}};
+    record.modifier->keys[2] = {{0, 0}, {4, 360 * kDegrees}};
+    record.modifier->blends[1] = 1.0f;
+    record.modifier->blends[2] = 0.0f;
+    EvaluateModifier(record, camera, 0.5f, 0.0f);
+    const float theta = 11.25f * kDegrees;
+    const float rho = 45.0f * kDegrees;
+    EXPECT_NEAR(record.evaluatedPosition.x, -100.0f * std::sin(rho) * std::cos(theta), 1e-3f);
+    EXPECT_NEAR(record.evaluatedPosition.y, 100.0f * std::sin(theta), 1e-3f);
+    EXPECT_NEAR(record.evaluatedPosition.z, 100.0f * std::cos(rho) * std::cos(theta), 1e-3f);
 }
 
 TEST(MovieCameraModifiers, TheStickOrbitClampsItsPitchAndWrapsItsDecks) {
@@ -935,8 +988,9 @@ TEST(MovieCameraEditor, TheTransformLineStepsOncePerPushOfTheAxis) {
     }
     host.down[133] = false;
     ASSERT_EQ(camera.editorLine, 3);
+    // Held for six frames, the push steps once (a step per frame would end at type 2).
     host.values[125] = 0.7f;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         camera.UpdateCamera(0.0f);
     // From no frame to the heading frame: the world place is kept as an offset in it.
     EXPECT_EQ(record.transformType, 1);
