@@ -438,6 +438,9 @@ void MovieCameraNew::EditorFrame(float previousValueAxis) {
         std::snprintf(line, sizeof line, format, value);
         overlay.emplace_back(line);
     }
+    // The designer reads the overlay in the debug log.
+    for (const std::string& text : overlay)
+        DebugPrintLine("%s", text.c_str());
     // Records after the new clock start again when the clock reaches them.
     cameraList.Rewind(clock);
     targetList.Rewind(clock);

@@ -117,7 +117,7 @@ public:
     float editorRealTime = 0.0f;
     // The vertical field of view last handed to the view.
     float fieldOfView = kDefaultFieldOfView;
-    // The editor's overlay of the last frame.
+    // The editor's overlay of the last frame, also printed to the debug log each editor frame.
     std::vector<std::string> overlay;
 
 private:

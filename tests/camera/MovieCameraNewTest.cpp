@@ -551,12 +551,14 @@ TEST(MovieCameraNew, TheDebugDisplayPrintsTheCurrentRecordsPlacements) {
     camera.InsertPosition(Record(true, {12.5f, -3, 0}, 0)).transformType = 3;
     MovieCameraPosition& target = camera.InsertPosition(Record(false, {0, 5, 0}, 0));
     MovieCameraPositionList::LinkParent(target, &parent);
+    // Frames of a running game (a paused one, frame time 0, would enter the editor, which prints
+    // its own lines).
     cDebugLogCapture log;
-    camera.UpdateCamera(0.0f);
+    camera.UpdateCamera(0.05f);
     EXPECT_TRUE(log.Lines().empty());
 
     host.debugDisplay = true;
-    camera.UpdateCamera(0.0f);
+    camera.UpdateCamera(0.05f);
     const std::vector<std::string> expected = {
         "NO CAM_PARENT\n",
         "CAM_OFFSET: 00012.50 -0003.00 00000.00\n",
@@ -896,9 +898,16 @@ TEST(MovieCameraEditor, EntersOnlyWithRecordsWhilePaused) {
     camera.InsertPosition(Record(true, {0, 0, 50}, 3.0f, 2.0f));
     StartPlaying(camera);
     camera.UpdateCamera(4.0f);
+    cDebugLogCapture log;
     camera.UpdateCamera(0.0f);
     EXPECT_TRUE(camera.editorMode);
     EXPECT_EQ(camera.overlay.front(), "CAMERA EDITOR");
+    // The overlay goes to the debug log: the title, the clock, the record, then its fields.
+    ASSERT_EQ(log.Lines().size(), camera.overlay.size());
+    EXPECT_EQ(log.Lines()[0], "CAMERA EDITOR\n");
+    EXPECT_EQ(log.Lines()[1], "BlendTime : 4.00\n");
+    EXPECT_EQ(log.Lines()[2], "Camera Pos #2:\n");
+    EXPECT_EQ(log.Lines().back(), "SmoothTime: 0.00\n");
     // Line 1 with the value axis full for one real second: 2 s back, never below 0.
     host.down[133] = true;
     host.realFrameTime = 1.0f;
