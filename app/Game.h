@@ -595,6 +595,7 @@ public:
     void SetMovieMode(bool on) override { movieMode = on; }
     bool IsMovieMode() const override { return movieMode; }
     bool IsMenuMode() const override { return pauseOverlay; }
+    int32_t DebugDisplay() const override { return debugDisplay; }
     int32_t Difficulty() const override;
     void OnCameraMoverCleared() override;
     bool IsSceneViewOpen() const override;
@@ -693,6 +694,9 @@ public:
     bool moviePlaying = false;
     // Set while the scripted cut-scene camera's screen is shown.
     bool movieMode = false;
+    // The "debugdisplay" word of the command line: the position-list movie camera prints its
+    // records' placements to the debug log every frame.
+    int32_t debugDisplay = 0;
     std::unique_ptr<sPostMissionMovie> postMission;
     bool onInitDone = false;
     // Copied from the application's "memlimit" switch; read when a mission's world is set up.

@@ -175,6 +175,10 @@ void GGame::ParseCommandLine() {
             QueueAutomationCommand(token);
             continue;
         }
+        if (Is(token, "debugdisplay")) {
+            debugDisplay = 1;
+            continue;
+        }
         if (Is(token, "unitchoice")) {
             // The menus' join chooses its unit and nose art in the lobby.
             sessionAutomation.chooseInLibrary = true;

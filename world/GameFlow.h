@@ -67,6 +67,8 @@ public:
     virtual bool IsMovieMode() const { return false; }
     // A menu over the game holds the menus' input (the pause menu, the options over play).
     virtual bool IsMenuMode() const { return false; }
+    // The game's debug display: not 0 while the developer's placement lines are printed.
+    virtual int32_t DebugDisplay() const { return 0; }
     // The difficulty the player chose (the profile's).
     virtual int32_t Difficulty() const = 0;
     // The start-up that the logo player runs when its movies end.
