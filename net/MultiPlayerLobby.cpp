@@ -179,6 +179,11 @@ void MMultiPlayer::RemoveSlotRecord(PlayerRecord& record) {
     record.unlockedClass = -1;
 }
 
+void MMultiPlayer::PassPlayerToGame(cSessionOwner& game, const PlayerRecord& record) {
+    game.SetSessionPlayer(record.slotIndex, record.name, record.code, record.playerIdLow, record.playerIdHigh,
+                          record.voiceFlag != 0, record.voiceState != 0, record.peerKey, record.joinWords);
+}
+
 void MMultiPlayer::ServerAddPlayer(MNetworkPeer* peer) {
     cSessionOwner* game = Owner();
     if (!game || !hostTransport || !peer) return;
@@ -206,6 +211,7 @@ void MMultiPlayer::ServerAddPlayer(MNetworkPeer* peer) {
     record->rank = join.rank;
     const int32_t slot = record->slotIndex;
     if (!remote) game->SetLocalSlot(slot);
+    PassPlayerToGame(*game, *record);
 
     peer->player = record;
     peer->playerSlot = slot;
@@ -704,6 +710,7 @@ void MMultiPlayer::HandleAddPlayer(MAddPlayerMsg& message, int32_t& result) {
     // Slot 0 is the host, reached through the server peer; the others have no link of their own.
     record->peer = message.index == 0 ? ServerPeer() : nullptr;
     if (message.index == game->LocalSlot()) game->LocalCustomisation(record->customisation);
+    PassPlayerToGame(*game, *record);
     AddAnnouncedTalker(*record);
 }
 
