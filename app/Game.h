@@ -538,6 +538,10 @@ public:
     // players.
     void SetSessionPlayer(int32_t index, const char* name, const char* secondName, uint32_t valueA, uint32_t valueB,
                           bool flagA, bool flagB, int32_t valueC, const std::array<uint32_t, 4>& identity) override;
+    // The online session manager's list of the session's players (CSessionManager::AddSessionPlayer
+    // and RemoveSessionPlayer).
+    void AddOnlinePlayer(uint64_t id, const char* name, bool invited) override;
+    void RemoveOnlinePlayer(uint64_t id, const char* name) override;
     void BindSessionPlayer(PlayerRecord* record, int32_t slot) { world.BindSessionPlayer(record, slot); }
     void UnbindSessionPlayer(int32_t slot) { world.UnbindSessionPlayer(slot); }
     PlayerRecord* FindPlayerByName(const char* text) const { return world.FindPlayerByName(text); }

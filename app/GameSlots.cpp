@@ -77,6 +77,14 @@ void GGame::SetSessionPlayer(int32_t index, const char* name, const char* second
 
 
 
+void GGame::AddOnlinePlayer(uint64_t id, const char* name, bool invited) {
+    if (CSessionManager* manager = CSessionManager::Instance()) manager->AddSessionPlayer({id, name ? name : ""}, invited);
+}
+
+void GGame::RemoveOnlinePlayer(uint64_t id, const char* name) {
+    if (CSessionManager* manager = CSessionManager::Instance()) manager->RemoveSessionPlayer({id, name ? name : ""});
+}
+
 bool GGame::IsPartyShort(const PlayerRecord* record) const {
     if (!g_InGameView || !record) return false;
     int32_t party0 = 0;

@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "net/NetworkPeer.h"
 #include "net/PlayerRecord.h"
+#include "net/PlayerRecordId.h"
 #include "net/SessionOwner.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MissionMsgs.h"
@@ -350,6 +351,7 @@ void MMultiPlayer::ServerRemovePlayer(MNetworkPeer* peer) {
     MRemovePlayerMsg removed;
     removed.slot = slot;
     SendToAll(removed);
+    game->RemoveOnlinePlayer(net_player::IdOf(record), name);
     RemoveSlotRecord(record);
     peer->player = nullptr;
     peer->playerSlot = -1;
@@ -711,6 +713,7 @@ void MMultiPlayer::HandleAddPlayer(MAddPlayerMsg& message, int32_t& result) {
     record->peer = message.index == 0 ? ServerPeer() : nullptr;
     if (message.index == game->LocalSlot()) game->LocalCustomisation(record->customisation);
     PassPlayerToGame(*game, *record);
+    game->AddOnlinePlayer(message.onlineId, record->name, message.invited);
     AddAnnouncedTalker(*record);
 }
 
@@ -722,6 +725,7 @@ void MMultiPlayer::HandleRemovePlayer(MRemovePlayerMsg& message, int32_t& result
     // Position 0 is not released here.
     if (record->position > 0) Release(record->position, KeepsNameOnRelease(game->GameState()));
     RemoveAnnouncedTalker(*record);
+    game->RemoveOnlinePlayer(net_player::IdOf(*record), record->name);
     RemoveSlotRecord(*record);
 }
 

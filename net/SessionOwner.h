@@ -90,6 +90,10 @@ public:
     virtual void SetSessionPlayer(int32_t index, const char* name, const char* secondName, uint32_t valueA,
                                   uint32_t valueB, bool flagA, bool flagB, int32_t valueC,
                                   const std::array<uint32_t, 4>& identity) {}
+    // The online session's list of players: a client adds each player the host announces and
+    // removes each one it takes away; the host removes a departed player.
+    virtual void AddOnlinePlayer(uint64_t id, const char* name, bool invited) {}
+    virtual void RemoveOnlinePlayer(uint64_t id, const char* name) {}
     // The effective game mode (7 competitive).
     virtual int32_t CurrentGameMode() const { return 8; }
     // A slot record is emptied: the game's lists of players forget it.

@@ -263,6 +263,14 @@ TEST_F(GameSlotsTest, SessionRecordsAreTakenInOrderUntilAllAreUsed) {
     game->SetSessionPlayer(8, "bad", "", 0, 0, false, false, 0, identity);
     game->SetSessionPlayer(-1, "bad", nullptr, 0, 0, false, false, 0, identity);
     EXPECT_EQ(manager->PlayerListChanges(), 9);
+
+    // The session's changes of the online session's players reach the session manager's list.
+    owner.AddOnlinePlayer(5, "Kim", false);
+    owner.AddOnlinePlayer(6, "Lee", true);
+    owner.RemoveOnlinePlayer(5, "Kim");
+    ASSERT_EQ(manager->GetSessionPlayers().size(), 1u);
+    EXPECT_EQ(manager->GetSessionPlayers()[0].id, 6u);
+    EXPECT_EQ(manager->GetSessionPlayers()[0].name, "Lee");
 }
 
 TEST_F(GameSlotsTest, BindingShowsTheSessionRecordInTheSlotUntilUnbound) {

@@ -174,6 +174,29 @@ TEST(LobbyGamePlayerTest, TheGameIsToldOfEachSessionPlayerWithItsJoinRecord) {
         EXPECT_LT(told.index, 2);
 }
 
+// The online session's player list follows the lobby: a client adds every player the host
+// announces (itself too, with its invitation) and removes one the host takes away; the host
+// removes a player who left. The host adds nobody itself (its online session joins them).
+TEST(LobbyGamePlayerTest, TheOnlineSessionListsThePlayersTheHostAnnouncesAndForgetsWhoLeft) {
+    cSessionPair pair(false);
+    pair.host->game.name = "Host";
+    pair.host->game.onlineId = 10;
+    pair.Host();
+    const int32_t a = pair.AddClient("A", 1, true, 0, [](cTestSessionGame& game) { game.onlineId = 11; });
+    ASSERT_TRUE(pair.Join(a));
+    const int32_t b = pair.AddClient("B", 1, false, 0, [](cTestSessionGame& game) { game.onlineId = 12; });
+    ASSERT_TRUE(pair.Join(b));
+    pair.Frames(4);
+    using tChanges = std::vector<std::string>;
+    EXPECT_EQ(pair.Client(a).game.onlinePlayerChanges, (tChanges{"+10 Host", "+11 A invited", "+12 B"}));
+    EXPECT_TRUE(pair.host->game.onlinePlayerChanges.empty());
+
+    pair.Client(b).session->SetMode(MMultiPlayer::kModeNone);
+    pair.Frames(20);
+    EXPECT_EQ(pair.host->game.onlinePlayerChanges, (tChanges{"-12 B"}));
+    EXPECT_EQ(pair.Client(a).game.onlinePlayerChanges.back(), "-12 B");
+}
+
 TEST_F(LobbyTest, TheNonceAndTheCustomisationOfOthersReachANewClient) {
     cDebugLogCapture log;
     Host().slots[0].customisation = {4, 5, 0};

@@ -107,6 +107,14 @@ public:
     }
     // The players the session passed to the game, in order.
     std::vector<sToldPlayer> toldPlayers;
+    void AddOnlinePlayer(uint64_t id, const char* who, bool invited) override {
+        onlinePlayerChanges.push_back("+" + std::to_string(id) + " " + who + (invited ? " invited" : ""));
+    }
+    void RemoveOnlinePlayer(uint64_t id, const char* who) override {
+        onlinePlayerChanges.push_back("-" + std::to_string(id) + " " + who);
+    }
+    // The online session's player list as the session changed it: "+id name [invited]", "-id name".
+    std::vector<std::string> onlinePlayerChanges;
     int32_t CurrentGameMode() const override { return gameMode; }
     void ShowChatNotice(int32_t kind, const char* who, const char* other) override {
         chatNotices.push_back(std::to_string(kind) + " " + who + (other ? std::string(" ") + other : ""));
