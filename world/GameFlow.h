@@ -107,6 +107,11 @@ public:
     virtual void OnEnterGame() {}
     virtual void ResetWorldTime() {}
     virtual void ShowChatNotice(int32_t kind, const char* name, const char* otherName) {}
+    virtual void SetSessionPlayer(int32_t index, const char* name, const char* secondName, uint32_t valueA,
+                                  uint32_t valueB, bool flagA, bool flagB, int32_t valueC,
+                                  const std::array<uint32_t, 4>& identity) {}
+    virtual void AddOnlinePlayer(uint64_t id, const char* name, bool invited) {}
+    virtual void RemoveOnlinePlayer(uint64_t id, const char* name) {}
     virtual void LocalCustomisation(std::array<int32_t, 3>& customisation) const {}
     // The game's copy of the lobby's fourteen setting values, which the session advertises.
     virtual void SetLobbySettings(const uint32_t* words) {}
