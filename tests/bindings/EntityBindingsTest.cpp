@@ -146,8 +146,8 @@ TEST_F(EntityBindingsTest, RotationsInDegreesAndTimesToArrive) {
     (void)ship;
 }
 
-// A ship's model: a hull mesh lifted 1 m, a yard turned a quarter round and set 8 m up and 10 m
-// forward, and a plain node holding a mesh object without a mesh. The model root stands where the
+// A ship's model: a hull mesh lifted 1 m, and a plain mast node 8 m up holding a yard turned a
+// quarter round 10 m forward and a mesh object without a mesh. The model root stands where the
 // ship does in the world, which the model's box does not show.
 TEST_F(EntityBindingsTest, TheBoundingBoxHoldsEveryMeshOfTheModelInTheModelsFrame) {
     auto* ship = script.Adopt(new MShip(), "Ship", EntityType::kShip, {});
@@ -168,12 +168,15 @@ TEST_F(EntityBindingsTest, TheBoundingBoxHoldsEveryMeshOfTheModelInTheModelsFram
     cMatrix4 lifted;
     lifted.SetTranslation({0.0f, 1.0f, 0.0f});
     part("hull", model.Get(), lifted, {{-5.0f, -2.0f, -50.0f}, {5.0f, 8.0f, 50.0f}});
+    auto* holder = new c3dNode(cString("mast"));
+    cMatrix4 mastStep;
+    mastStep.SetTranslation({0.0f, 8.0f, 0.0f});
+    holder->SetLocalMatrix(mastStep);
+    model->AddChild(holder);
     cMatrix4 yard;
     MatrixRotationY(yard, 3.1415927f / 2.0f);
-    yard.SetTranslation({0.0f, 8.0f, 10.0f});
-    part("yard", model.Get(), yard, {{-8.0f, 0.0f, -1.0f}, {8.0f, 20.0f, 1.0f}});
-    auto* holder = new c3dNode(cString("holder"));
-    model->AddChild(holder);
+    yard.SetTranslation({0.0f, 0.0f, 10.0f});
+    part("yard", holder, yard, {{-8.0f, 0.0f, -1.0f}, {8.0f, 20.0f, 1.0f}});
     auto* empty = new c3dObject(cString("empty"));
     empty->SetBoundingBox({{-900.0f, -900.0f, -900.0f}, {900.0f, 900.0f, 900.0f}});
     holder->AddChild(empty);
