@@ -187,6 +187,10 @@ TEST_F(EntityBindingsTest, TheBoundingBoxHoldsEveryMeshOfTheModelInTheModelsFram
     // The yard turned across the ship: 8 m either side along the keel from 10 m forward, 1 m across.
     EXPECT_EQ(script.Text(box), "-5 -1 -50 / 5 28 50");
     EXPECT_EQ(script.Text("select('#', GetBounding(Plain))"), "0");
+    // A model of no mesh, and no model.
+    cRefPtr<c3dNode> bare(new c3dNode(cString("bare")));
+    ship->modelRoot = bare.Get();
+    EXPECT_EQ(script.Text("select('#', GetBounding(Ship))"), "0");
     ship->modelRoot = nullptr;
     EXPECT_EQ(script.Text("select('#', GetBounding(Ship))"), "0");
 }
