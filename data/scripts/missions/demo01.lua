@@ -259,7 +259,7 @@ function demo01FlotsamClear(self, message)
 end
 
 -- The derelict's end: two blasts 2 s apart take it below 40% and then 15% of its hit points (each
--- throws a debris burst), and a third 2 s later sinks it.
+-- throws a debris burst; the first also opens a leak at the bow), and a third 2 s later sinks it.
 function demo01HulkWatch(self)
 	demo01HulkBlasts = 0
 	SetThink(self, "demo01HulkBlast")
@@ -274,6 +274,10 @@ function demo01HulkBlast(self, message)
 	demo01HulkBlasts = demo01HulkBlasts + 1
 	if hulk then
 		AddDamage(hulk, ({750, 300, 400})[demo01HulkBlasts])
+		-- The first blast also holes it on the starboard bow: a leak of size 30.
+		if demo01HulkBlasts == 1 then
+			AddWaterLoad(hulk, 1, 300)
+		end
 	end
 	if not hulk or demo01HulkBlasts >= 3 then
 		ClearThink(self)
