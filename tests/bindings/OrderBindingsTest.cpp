@@ -3,6 +3,8 @@
 #include "ai/NavigatorSettings.h"
 #include "bindings/BindingGame.h"
 #include "units/GameUnit.h"
+#include "units/classes/ShipClass.h"
+#include "units/orders/OrderExecutor.h"
 #include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
 #include "units/naval/Ship.h"
@@ -10,6 +12,7 @@
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/net/NetEntity.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +164,44 @@ TEST_F(OrderBindingsTest, TheNavigatorsMovesAreOneOrderAndItsSwitchesReachTheShi
     EXPECT_TRUE(command.landCollisionAvoidance);
     ASSERT_TRUE(script.Run("NavigatorSetAvoidLandCollision(Ship, false)"));
     EXPECT_FALSE(command.landCollisionAvoidance);
+}
+
+// The path order: the modes 1 and 5 and the class's top speed unless given, a negative speed kept
+// as 0, stamped with the game time; the queued order carries the path and its modes.
+TEST_F(OrderBindingsTest, APathOrderCarriesItsModesAndTheShipKeepsItsPathSpeed) {
+    cRefPtr<MDestroyer> cls;
+    cls.Attach(new MDestroyer());
+    cls->maxSpeed = 16.5f;
+    ship->SetVehicleClass(cls.Get());
+    auto* path = script.Adopt(new GamePath(), "Route", 71, {});
+    path->path.AddPoint({0.0f, 0.0f, 0.0f});
+    path->path.AddPoint({0.0f, 0.0f, 500.0f});
+    MGameUnit& unit = *ship->gameUnit;
+    MNavigatorSettings& settings = *ship->navigatorSettings;
+    const struct {
+        const char* call;
+        int32_t followMode;
+        int32_t startMode;
+        float speed;
+    } rows[] = {
+        {"NavigatorMoveOnPath(Ship, Route)", 1, 5, 16.5f},
+        {"NavigatorMoveOnPath(Ship, Route, 3)", 3, 5, 16.5f},
+        {"NavigatorMoveOnPath(Ship, Route, 2, 0, 7)", 2, 0, 7.0f},
+        {"NavigatorMoveOnPath(Ship, Route, 0, 4, -3)", 0, 4, 0.0f},
+    };
+    float now = 10.0f;
+    for (const auto& row : rows) {
+        SetWorldTime(now += 5.0f);
+        ASSERT_TRUE(script.Run("Order(Ship, 'clearorders') " + std::string(row.call))) << script.lastError;
+        ASSERT_EQ(unit.GetCurrentOrder(), &g_orderKinds.moveonpath) << row.call;
+        EXPECT_EQ(unit.GetCurrentTarget().entityId, path->Id()) << row.call;
+        const MOrderExecutor* executor = unit.GetExecutor(unit.GetOrderCount() - 1);
+        ASSERT_NE(executor, nullptr);
+        EXPECT_EQ(executor->followMode, row.followMode) << row.call;
+        EXPECT_EQ(executor->startMode, row.startMode) << row.call;
+        EXPECT_FLOAT_EQ(settings.pathSpeed, row.speed) << row.call;
+        EXPECT_FLOAT_EQ(settings.pathSpeedTime, now) << row.call;
+    }
 }
 
 TEST_F(OrderBindingsTest, ThePilotsOrdersAreChosenByTheirTargetAndCarryTheRange) {
