@@ -242,4 +242,18 @@ TEST_F(OrderBindingsTest, ThePilotsOrdersAreChosenByTheirTargetAndCarryTheRange)
     // Without a border zone of its party there is nowhere to retreat to.
     ASSERT_TRUE(script.Run("PilotRetreat(Wing)"));
     EXPECT_EQ(unit.GetCurrentOrder(), &g_orderKinds.stop);
+    // A 3,000 m square's zones lie 50 to 950 m outside its edges, three to a side. The one zone of
+    // the squadron's party is the east side's north-east one, which reaches to the corner's
+    // diagonal: its corners (1550, 500), (1550, 1550), (2450, 2450) and (2450, 500), so the retreat
+    // heads for their mean (2000, 0, 1250) at sea level.
+    script.game.world.playfield.Setup(9, {}, 3000.0f, 3000.0f);
+    wing->party = 0;
+    ASSERT_TRUE(script.Run("SetBorderZoneParty(DoVector3(1600, 0, 1000), 0) PilotRetreat(Wing)"));
+    ASSERT_EQ(unit.GetCurrentOrder(), &g_orderKinds.retreat);
+    const OrderTarget& retreat = unit.GetCurrentTarget();
+    EXPECT_TRUE(retreat.hasPoint);
+    EXPECT_FALSE(retreat.hasEntity);
+    EXPECT_NEAR(retreat.point.x, 2000.0f, 0.01f);
+    EXPECT_FLOAT_EQ(retreat.point.y, 0.0f);
+    EXPECT_NEAR(retreat.point.z, 1250.0f, 0.01f);
 }
