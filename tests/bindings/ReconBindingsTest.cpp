@@ -85,5 +85,10 @@ TEST(ReconBindingsTest, InASessionAUnitNoActivePlayerMayTakeGoesToAnotherOfItsPa
     cDebugLogCapture log;
     ASSERT_TRUE(script.Run("SetRoleAvailable(Boat, 511, 4)")) << script.lastError;
     EXPECT_TRUE(log.Has("Boat(party 0 player 4)=>player 2"));
+    // Closed to every player: no player's units are handed round.
+    log.Clear();
+    ASSERT_TRUE(script.Run("SetRoleAvailable(Boat, 511, 8)")) << script.lastError;
+    EXPECT_EQ(script.Text("table.concat(GetRoleAvailable(Boat), ' ')"), "8 8 8 8 8 8 8 8 8");
+    EXPECT_FALSE(cDebugLogCapture::HasPrefix("Boat(party")) << "units were reassigned";
     script.game.world.session.SetMode(MMultiPlayer::kModeNone);
 }
