@@ -77,3 +77,31 @@ TEST_F(InputBindingsTest, AHackedPressHoldsForItsDurationOrOneUpdateWithoutOne) 
     map->Update(0.1f);
     EXPECT_FALSE(map->IsActionActive(6));
 }
+
+// The script's input switch is one requester among others: off, it raises the active level to 5,
+// where only the actions of every level stay live; on again, the other requesters' level (2 here)
+// is the active one once more. Keys are pressed afresh after each switch (a held key is no press).
+TEST_F(InputBindingsTest, TheScriptsInputSwitchRaisesTheLevelAndWithdrawsToTheOthers) {
+    map->DefineAction(7, {12}, false);
+    map->AddBinding(7, {0, 0, nullptr, 40, false}, {}, {}, 1.0f);
+    map->ResolveBindings();
+    map->SetLayerLevel(12, 2);
+    const auto pressBoth = [&] {
+        keyboard->values = {};
+        map->Update(0.016f);
+        keyboard->values = {{40, 1.0f}, {35, 1.0f}};
+        map->Update(0.016f);
+    };
+    pressBoth();
+    ASSERT_TRUE(map->IsActionDown(7));
+    ASSERT_TRUE(script.Run("EnableInput(false)")) << script.lastError;
+    EXPECT_EQ(map->GetActiveLevel(), 5);
+    pressBoth();
+    EXPECT_FALSE(map->IsActionDown(7));
+    EXPECT_TRUE(map->IsActionDown(5));
+    ASSERT_TRUE(script.Run("EnableInput(true)"));
+    EXPECT_EQ(map->GetActiveLevel(), 2);
+    pressBoth();
+    EXPECT_TRUE(map->IsActionDown(7));
+    map->SetLayerLevel(12, 0);
+}
