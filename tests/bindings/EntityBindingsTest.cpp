@@ -560,6 +560,11 @@ TEST_F(EntityBindingsTest, FormationsAnswerTheirMembersLayOutTheirShapesAndAskTo
     EXPECT_EQ(formation->Slot(1).x[0], 100.0f);
     EXPECT_EQ(formation->Slot(2).x[0], -100.0f);
     EXPECT_EQ(formation->Slot(0).x[0], 0.0f);
+    // The stations as scripts read them: each slot's offsets turned round, slot by slot from 1.
+    EXPECT_EQ(script.Text("#GetFormationPositions(Lead)"), "3");
+    EXPECT_EQ(script.Text("GetFormationPositions(Lead)[2].x .. ' ' .. GetFormationPositions(Lead)[3].x"), "-100 100");
+    EXPECT_EQ(script.Text("GetFormationPositions(Lead)[2].z == 0"), "true");
+    EXPECT_EQ(script.Text("#GetFormationPositions(Alone)"), "0");
     ASSERT_TRUE(script.Run("SetFormationShape(Lead, 7) SetFormationShape(Alone, 1)"));
     EXPECT_EQ(formation->Slot(1).x[0], 100.0f);
     EXPECT_EQ(MNetEntity::sentUpdates.Count(), updates + 1);
@@ -579,6 +584,7 @@ TEST_F(EntityBindingsTest, FormationsAnswerTheirMembersLayOutTheirShapesAndAskTo
     ASSERT_TRUE(script.Run("PutFormationTo(Lead, {x = 0, y = 0, z = 0}, 2)"));
     EXPECT_EQ(formation->Slot(1).z[0], 150.0f);
     EXPECT_EQ(formation->Slot(2).z[0], -150.0f);
+    EXPECT_EQ(script.Text("GetFormationPositions(Lead)[2].z .. ' ' .. GetFormationPositions(Lead)[3].z"), "-150 150");
     EXPECT_EQ(script.Text("math.abs(GetPosition(Port).z - GetPosition(Starboard).z)"), "300");
     EXPECT_EQ(script.Text("IsInPosition(Lead, 5)"), "true");
 
