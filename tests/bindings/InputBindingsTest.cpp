@@ -113,10 +113,10 @@ TEST_F(InputBindingsTest, TheScriptsInputSwitchRaisesTheLevelAndWithdrawsToTheOt
 TEST_F(InputBindingsTest, TheConfiguredInputsSplitByDirectionWithTheAxesInBoth) {
     ASSERT_NE(GetControlSetup(), nullptr);
     map->DefineAction(9, {-1}, false);
-    map->SetBinding(9, 0, {0, 0, nullptr, 30, false}, 1.0f);   // a key, forward
-    map->SetBinding(9, 1, {2, 0, nullptr, 60, false}, 1.0f);   // a stick axis, as it is
-    map->SetBinding(9, 2, {1, 0, nullptr, 10, false}, -1.0f);  // the wheel, reversed
-    map->SetBinding(9, 3, {0, 0, nullptr, 31, false}, -0.5f);  // a key, backward
+    map->SetBinding(9, 0, {0, 0, nullptr, 30, false}, 1.0f);  // a key, forward
+    map->SetBinding(9, 1, {2, 0, nullptr, 60, false}, 1.0f);  // a stick axis, as it is
+    map->SetBinding(9, 2, {1, 0, nullptr, 10, false}, -1.0f); // the wheel, reversed
+    map->SetBinding(9, 3, {0, 0, nullptr, 31, false}, -0.5f); // a key, backward
     ASSERT_TRUE(script.Run("P, N = GetConfiguredInput(9)\n"
                            "function Ends(s, tail) return string.sub(s, -string.len(tail)) == tail end"))
         << script.lastError;
