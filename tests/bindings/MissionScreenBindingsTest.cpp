@@ -356,6 +356,14 @@ TEST_F(MissionScreenBindingsTest, CameraQueriesReadTheRenderedCamera) {
     EXPECT_NEAR(std::stof(script.Text("GetDistFromCrosshair(Ahead)")), 0.0f, 1e-6f);
     // 0.5 radians above the centre of a view pi/3 high: half of it, less a rounding.
     EXPECT_NEAR(std::stof(script.Text("GetDistFromCrosshair(Top)")), 0.5f / (kPi / 3.0f), 1e-5f);
+    // Raised 0.5 radians, the camera has the top target at its centre and the one ahead 0.5 below.
+    cMatrix4 raised;
+    raised.SetAxis(1, {0.0f, std::cos(0.5f), -std::sin(0.5f)});
+    raised.SetAxis(2, {0.0f, std::sin(0.5f), std::cos(0.5f)});
+    camera.SetLocalMatrix(raised);
+    EXPECT_NEAR(std::stof(script.Text("GetDistFromCrosshair(Top)")), 0.0f, 1e-5f);
+    EXPECT_NEAR(std::stof(script.Text("GetDistFromCrosshair(Ahead)")), 0.5f / (kPi / 3.0f), 1e-5f);
+    camera.SetLocalMatrix(m);
     EXPECT_NEAR(std::stof(script.Text("GetCameraState().Zoom")), 1.0f, 1e-6f);
 
     // Turned -90 degrees about y, at (10, 20, 0): the angles read in [0, 360).
