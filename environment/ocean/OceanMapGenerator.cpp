@@ -26,6 +26,12 @@ namespace {
 constexpr uint32_t kManaged = 1;
 constexpr uint32_t kSystemMemory = 2;
 constexpr float kPiHalf = 1.5707964f;
+// The render modes the map cameras hand to what they draw: the normal pass draws as a map view, the
+// wave-damp view as a mirror view; a fog override of all ones keeps fog out of the damping map.
+constexpr int32_t kHeightPassIndex = 0;
+constexpr int32_t kNormalRenderMode = 7;
+constexpr int32_t kWaveDampRenderMode = 1;
+constexpr uint32_t kWaveDampFog = 0xFFFFFFFFu;
 
 cRenderBatchManager* Batches() {
     return GetRenderBatchManager();
@@ -64,11 +70,15 @@ cOceanMapGenerator::cOceanMapGenerator(cOceanSurface* owner, int32_t c, int32_t 
               "oceannormalgen.mshd");
     BuildPass(heightScale, "oceanHeightScalescene", "OceanHeightScaleCam", "OceanHeightScale", "oceanheightmapgen.mvfm",
               "oceanheightscale.mshd");
+    height.camera->SetPassIndex(kHeightPassIndex);
+    normal.camera->SetRenderMode(kNormalRenderMode);
     waveDamp.scene.Attach(new cScene(cString("wave_damp_scene")));
     waveDamp.camera.Attach(new cCamera(cString("wave_damp_camera")));
     waveDamp.viewport.Attach(new cViewport());
     waveDamp.viewport->SetSize({kWaveDampSize, kWaveDampSize});
     waveDamp.camera->SetViewport(waveDamp.viewport.Get());
+    waveDamp.camera->SetRenderMode(kWaveDampRenderMode);
+    waveDamp.camera->SetFogOverride(kWaveDampFog);
     // Undamped where no damp mesh draws.
     waveDamp.camera->SetClearFlags(1); // the target only: the set has no depth
     waveDamp.camera->SetClearColor(0xFFFFFFFFu);

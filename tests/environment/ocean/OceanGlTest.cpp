@@ -13,7 +13,10 @@
 #include "files/FileSystemX86.h"
 #include "platform/graphics/HalfFloat.h"
 #include "render/Material.h"
+#include "render/MeshObject.h"
 #include "render/RenderBatchManager.h"
+#include "render/batches/RenderBatch.h"
+#include "scene/3dObject.h"
 #include "render/ShaderDataSourceLibrary.h"
 #include "render/Surface.h"
 #include "render/Viewport.h"
@@ -369,4 +372,64 @@ TEST_F(OceanGlTest, TheRefractionTargetTakesTheSizeTheSceneIsDrawnAt) {
     EXPECT_EQ(ocean.GetSurfaceMaterial()->GetTexture(3), ocean.GetRefractionTexture());
     EXPECT_GT(SeaPixels(pixels), kWidth * kHeight / 4);
     water.Reset(); // before the link goes
+}
+
+// The frame's map passes: the wave-damp view looks straight down from 100 km over the origin with a
+// right-angled view, so only damp meshes within the 200 km square round the origin get into its
+// batch; it draws as a mirror view without fog into the grid's parameter space from the eye. The
+// batches come in the order wave damp, height, height scale, normal; the normal pass draws as a
+// map view.
+TEST_F(OceanGlTest, TheWaveDampViewCollectsTheSquareRoundTheOriginAndDrawsFromTheEye) {
+    StartSea(false);
+    if (IsSkipped()) return;
+    cOceanMapGenerator* maps = water->GetOcean()->GetMapGenerator();
+    ASSERT_NE(maps, nullptr);
+    std::vector<cRefPtr<c3dObject>> held;
+    const auto addDamp = [&](const char* name, cVector3 at) {
+        c3dObject* damp = CreateMeshObject(cString(name), cString("simple.mvfm"),
+                                           cString("shaderfx/ocean/oceanwavedamp.shfx"), D3DPT_TRIANGLESTRIP, 4, 2, 0);
+        EXPECT_NE(damp, nullptr);
+        if (!damp) return;
+        damp->SetBoundingSphere({0.0f, 0.0f, 0.0f, 50.0f});
+        damp->SetWorldPosition(at);
+        damp->SetScene(maps->GetWaveDampScene());
+        held.emplace_back().Attach(damp);
+    };
+    addDamp("inside", {90000.0f, 0.0f, -90000.0f});
+    addDamp("beyond", {110000.0f, 0.0f, 0.0f});
+    addDamp("behind", {0.0f, 0.0f, -110000.0f});
+    camera->LookAt({-450.0f, 30.0f, -560.0f}, {0.0f, 0.0f, 0.0f});
+
+    cRenderBatchManager* batches = GetRenderBatchManager();
+    batches->DeleteAll();
+    water->Update(camera.Get(), 12.0f, 12.0f);
+    const auto indexOf = [&](cScene* wanted) {
+        for (int32_t i = 0; i < batches->GetBatchCount(); ++i)
+            if (batches->GetBatch(i)->GetScene() == wanted) return i;
+        return -1;
+    };
+    const int32_t damp = indexOf(maps->GetWaveDampScene());
+    ASSERT_GE(damp, 0);
+    const int32_t heightPass = indexOf(maps->GetHeightMapScene());
+    EXPECT_EQ(heightPass, damp + 1);
+    cRenderBatch* dampBatch = batches->GetBatch(damp);
+    EXPECT_EQ(dampBatch->GetPipe(0)->GetItemCount() + dampBatch->GetPipe(1)->GetItemCount(), 1);
+
+    cCamera* dampCamera = maps->GetWaveDampCamera();
+    EXPECT_EQ(dampCamera->GetRenderMode(), 1);
+    EXPECT_TRUE(dampCamera->HasFogOverride());
+    EXPECT_EQ(dampCamera->GetFogOverride(), 0xFFFFFFFFu);
+    const cVector3 at = dampCamera->GetWorldMatrix().Translation();
+    EXPECT_FLOAT_EQ(at.x, -450.0f);
+    EXPECT_FLOAT_EQ(at.y, 30.0f);
+    EXPECT_FLOAT_EQ(at.z, -560.0f);
+    cMatrix4 expected;
+    water->GetOcean()->GetProjectedGrid().mapProjection.Multiply(cOceanSurface::kClipFromMap, expected);
+    const cMatrix4& drawn = dampCamera->GetProjectionMatrix();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(drawn.m[r][c], expected.m[r][c]) << r << "," << c;
+    EXPECT_EQ(maps->GetNormalCamera()->GetRenderMode(), 7);
+    EXPECT_EQ(maps->GetHeightCamera()->GetRenderMode(), 0);
+    batches->DeleteAll();
+    for (const cRefPtr<c3dObject>& node : held) node->SetScene(nullptr);
 }
