@@ -376,9 +376,9 @@ TEST_F(OceanGlTest, TheRefractionTargetTakesTheSizeTheSceneIsDrawnAt) {
 
 // The frame's map passes: the wave-damp view looks straight down from 100 km over the origin with a
 // right-angled view, so only damp meshes within the 200 km square round the origin get into its
-// batch; it draws as a mirror view without fog into the grid's parameter space from the eye. The
-// batches come in the order wave damp, height, height scale, normal; the normal pass draws as a
-// map view.
+// batch; it clears its colour alone to opaque white (undamped) and draws into the grid's parameter
+// space from the eye. The batches come in the order wave damp, height, height scale, normal; the
+// normal pass clears colour, depth and stencil, the height pass nothing.
 TEST_F(OceanGlTest, TheWaveDampViewCollectsTheSquareRoundTheOriginAndDrawsFromTheEye) {
     StartSea(false);
     if (IsSkipped()) return;
@@ -416,9 +416,8 @@ TEST_F(OceanGlTest, TheWaveDampViewCollectsTheSquareRoundTheOriginAndDrawsFromTh
     EXPECT_EQ(dampBatch->GetPipe(0)->GetItemCount() + dampBatch->GetPipe(1)->GetItemCount(), 1);
 
     cCamera* dampCamera = maps->GetWaveDampCamera();
-    EXPECT_EQ(dampCamera->GetRenderMode(), 1);
-    EXPECT_TRUE(dampCamera->HasFogOverride());
-    EXPECT_EQ(dampCamera->GetFogOverride(), 0xFFFFFFFFu);
+    EXPECT_EQ(dampCamera->GetClearFlags(), 1u);
+    EXPECT_EQ(dampCamera->GetClearColor(), 0xFFFFFFFFu);
     const cVector3 at = dampCamera->GetWorldMatrix().Translation();
     EXPECT_FLOAT_EQ(at.x, -450.0f);
     EXPECT_FLOAT_EQ(at.y, 30.0f);
@@ -428,8 +427,8 @@ TEST_F(OceanGlTest, TheWaveDampViewCollectsTheSquareRoundTheOriginAndDrawsFromTh
     const cMatrix4& drawn = dampCamera->GetProjectionMatrix();
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(drawn.m[r][c], expected.m[r][c]) << r << "," << c;
-    EXPECT_EQ(maps->GetNormalCamera()->GetRenderMode(), 7);
-    EXPECT_EQ(maps->GetHeightCamera()->GetRenderMode(), 0);
+    EXPECT_EQ(maps->GetNormalCamera()->GetClearFlags(), 7u);
+    EXPECT_EQ(maps->GetHeightCamera()->GetClearFlags(), 0u);
     batches->DeleteAll();
     for (const cRefPtr<c3dObject>& node : held) node->SetScene(nullptr);
 }
