@@ -374,12 +374,12 @@ TEST_F(OceanGlTest, TheRefractionTargetTakesTheSizeTheSceneIsDrawnAt) {
     water.Reset(); // before the link goes
 }
 
-// The frame's map passes: the wave-damp view looks straight down from 100 km over the origin with a
+// The frame's map and mirror passes. The wave-damp view looks straight down from 100 km over the origin with a
 // right-angled view, so only damp meshes within the 200 km square round the origin get into its
 // batch; it clears its colour alone to opaque white (undamped) and draws into the grid's parameter
 // space from the eye. The batches come in the order wave damp, height, height scale, normal; the
 // normal pass clears colour, depth and stencil, the height pass nothing.
-TEST_F(OceanGlTest, TheWaveDampViewCollectsTheSquareRoundTheOriginAndDrawsFromTheEye) {
+TEST_F(OceanGlTest, TheMapAndMirrorPassesLookWhereTheyShould) {
     StartSea(false);
     if (IsSkipped()) return;
     cOceanMapGenerator* maps = water->GetOcean()->GetMapGenerator();
@@ -431,4 +431,33 @@ TEST_F(OceanGlTest, TheWaveDampViewCollectsTheSquareRoundTheOriginAndDrawsFromTh
     EXPECT_EQ(maps->GetHeightCamera()->GetClearFlags(), 0u);
     batches->DeleteAll();
     for (const cRefPtr<c3dObject>& node : held) node->SetScene(nullptr);
+
+    // The mirror views' texture matrices: the view-projection times the bias that takes clip space
+    // to texture space (x halved, y halved and flipped, both moved by a half plus half a texel). The
+    // square reflection target's width serves both of its offsets; the refraction's follow the
+    // 256 x 192 back buffer.
+    cOceanSurface& ocean = *water->GetOcean();
+    cMatrix4 projection = cMatrix4::Identity();
+    projection.m[0][0] = 2.0f;
+    projection.m[1][1] = 3.0f;
+    for (cCamera* mirror : {ocean.GetReflectionCamera(), ocean.GetRefractionCamera()}) {
+        ASSERT_NE(mirror, nullptr);
+        mirror->SetWorldMatrix(cMatrix4::Identity());
+        mirror->SetProjectionMatrix(projection);
+    }
+    ocean.UpdateTextureProjections();
+    const struct {
+        const cMatrix4& matrix;
+        float offsetX, offsetY;
+    } cases[] = {{ocean.reflectionTexMatrix, 0.5f + 0.5f / 512.0f, 0.5f + 0.5f / 512.0f},
+                 {ocean.refractionTexMatrix, 0.5f + 0.5f / kWidth, 0.5f + 0.5f / kHeight}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(c.matrix.m[0][0], 1.0f);
+        EXPECT_FLOAT_EQ(c.matrix.m[1][1], -1.5f);
+        EXPECT_FLOAT_EQ(c.matrix.m[2][2], 1.0f);
+        EXPECT_FLOAT_EQ(c.matrix.m[3][0], c.offsetX);
+        EXPECT_FLOAT_EQ(c.matrix.m[3][1], c.offsetY);
+        EXPECT_FLOAT_EQ(c.matrix.m[3][3], 1.0f);
+        EXPECT_FLOAT_EQ(c.matrix.m[0][1], 0.0f);
+    }
 }
