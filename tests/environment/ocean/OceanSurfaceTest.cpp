@@ -5,6 +5,8 @@
 #include "environment/ocean/CausticsTextureSource.h"
 #include "environment/ocean/ShaderAnimTextureSource.h"
 #include "render/EnvironmentSettings.h"
+#include "scene/Camera.h"
+#include "scene/FogSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +39,45 @@ TEST(WaterEnvironmentTest, TheWorldsWindAndWavesReachTheField) {
     EXPECT_EQ(ocean.GetWaveField()->InitialSpectrum(), direct->InitialSpectrum());
 }
 
+// Every drawn frame the world's fog, cached when the environment was applied, goes into the drawing
+// camera's fog settings, each value to its own setter; the underwater colour reaches them too and,
+// packed as ARGB, the camera's colour value.
 TEST(WaterEnvironmentTest, TheFogGoesToTheCameraAndTheUnderwaterColourIsPacked) {
+    cRefPtr<cWaterEnvironment> water;
+    water.Attach(new cWaterEnvironment());
+    EnvironmentSettings environment;
+    environment.fogColor = {0.1f, 0.2f, 0.3f, 0.4f};
+    environment.dirFogColors[1] = {0.5f, 0.6f, 0.7f, 0.8f};
+    environment.linFogDistDensity = 1.0f;
+    environment.linFogDistStart = 2.0f;
+    environment.linFogDistEnd = 3.0f;
+    environment.linFogHeightDensity = 4.0f;
+    environment.linFogHeightEnd = 5.0f;
+    environment.linFogUwHeightEnd = 6.0f;
+    environment.uwExpDistMaxdist = 7.0f;
+    environment.uwExpDistMinvalue = 8.0f;
+    environment.uwExpHeightCutdepth = 9.0f;
+    environment.uwExpHeightMaxdepth = 10.0f;
+    environment.uwExpHeightMaxvalue = 11.0f;
+    environment.uwFogColor = {0.25f, 0.5f, 0.75f, 1.0f};
+    water->ApplyEnvironment(environment);
+    cRefPtr<cCamera> camera;
+    camera.Attach(new cCamera(cString("Operator")));
+    cRefPtr<cFogSettings> fog;
+    fog.Attach(new cFogSettings());
+    camera->SetFogSettings(fog.Get());
+    water->Update(camera.Get(), 10.0f, 10.0f);
+    EXPECT_EQ(camera->GetFogOverride(), 0xFF3F7FBFu);
+    EXPECT_FLOAT_EQ(fog->GetFogColor()[3], 0.4f);
+    EXPECT_FLOAT_EQ(fog->GetDirFogColor(1)[0], 0.5f);
+    EXPECT_FLOAT_EQ(fog->GetDirFogColor(0)[0], environment.dirFogColors[0][0]);
+    EXPECT_FLOAT_EQ(fog->GetUnderwaterFogColor()[2], 0.75f);
+    const float got[11] = {fog->GetDistDensity(),         fog->GetDistStart(),          fog->GetDistEnd(),
+                           fog->GetHeightDensity(),       fog->GetHeightEnd(),          fog->GetUnderwaterHeightEnd(),
+                           fog->GetUnderwaterDistMax(),   fog->GetUnderwaterDistMinValue(),
+                           fog->GetUnderwaterCutDepth(),  fog->GetUnderwaterMaxDepth(), fog->GetUnderwaterMaxValue()};
+    for (int i = 0; i < 11; ++i) EXPECT_FLOAT_EQ(got[i], static_cast<float>(i + 1)) << i;
+
     const float colour[4] = {0.5f, 2.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()};
     EXPECT_EQ(PackColour(colour), 0x007FFF00u);
 }
