@@ -400,6 +400,11 @@ TEST_F(OceanGlTest, TheMapAndMirrorPassesLookWhereTheyShould) {
     addDamp("behind", {0.0f, 0.0f, -110000.0f});
     camera->LookAt({-450.0f, 30.0f, -560.0f}, {0.0f, 0.0f, 0.0f});
 
+    cOceanSurface& sea = *water->GetOcean();
+    sea.normalMapScroll = {2.0f, 3.0f, 4.0f, 0.0f};
+    sea.windCos = 0.6f;
+    sea.windSin = 0.8f;
+
     cRenderBatchManager* batches = GetRenderBatchManager();
     batches->DeleteAll();
     water->Update(camera.Get(), 12.0f, 12.0f);
@@ -429,6 +434,29 @@ TEST_F(OceanGlTest, TheMapAndMirrorPassesLookWhereTheyShould) {
         for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(drawn.m[r][c], expected.m[r][c]) << r << "," << c;
     EXPECT_EQ(maps->GetNormalCamera()->GetClearFlags(), 7u);
     EXPECT_EQ(maps->GetHeightCamera()->GetClearFlags(), 0u);
+
+    // Above the water the mirror image is queued: the main scene through the reflection camera at
+    // near max(1, 1.5) and half the far distance, pass 1, its world mirrored in the water plane.
+    const int32_t reflected = indexOf(scene.Get());
+    ASSERT_GE(reflected, 0);
+    EXPECT_STREQ(batches->GetBatch(reflected)->GetTag().CStr(), "REFL");
+    cCamera* reflection = sea.GetReflectionCamera();
+    EXPECT_EQ(batches->GetBatch(reflected)->GetContext()->camera.Get(), reflection);
+    EXPECT_FLOAT_EQ(reflection->GetNearPlane(), 1.5f);
+    EXPECT_FLOAT_EQ(reflection->GetFarPlane(), 1500.0f);
+    EXPECT_EQ(reflection->GetPassIndex(), 1);
+    EXPECT_FLOAT_EQ(reflection->GetWorldMatrix().Translation().y, -30.0f);
+    // The normal maps drift with the wind, layer i by its inverse scale (1/50) x scroll x clock (12 s).
+    const float offset0[4] = {0.288f, 0.384f, 0.432f, 0.576f};
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(sea.normalMapOffset0[i], offset0[i], 1e-5f) << i;
+    EXPECT_NEAR(sea.normalMapOffset1[0], 0.576f, 1e-5f);
+    EXPECT_NEAR(sea.normalMapOffset1[1], 0.768f, 1e-5f);
+    // The nine depth samples: one back-buffer texel round the pixel, row by row from (-1, -1).
+    EXPECT_FLOAT_EQ(sea.depthSampleOffsets[0].x, -1.0f / kWidth);
+    EXPECT_FLOAT_EQ(sea.depthSampleOffsets[0].y, -1.0f / kHeight);
+    EXPECT_FLOAT_EQ(sea.depthSampleOffsets[5].x, 1.0f / kWidth);
+    EXPECT_FLOAT_EQ(sea.depthSampleOffsets[5].y, 0.0f);
+    EXPECT_FLOAT_EQ(sea.depthSampleOffsets[7].y, 1.0f / kHeight);
     batches->DeleteAll();
     for (const cRefPtr<c3dObject>& node : held) node->SetScene(nullptr);
 
