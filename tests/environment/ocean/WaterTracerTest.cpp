@@ -55,6 +55,8 @@ TEST(LinearCurve, EvaluatesBetweenAndBeyondItsKeys) {
     step.AddKey(1.0f, 5.0f);
     EXPECT_FLOAT_EQ(step.KeyAt(0).slope, 0.0f);
     EXPECT_FLOAT_EQ(step.Evaluate(0.0004f), 1.0f);
+    // At the second key itself the first segment still holds: x must lie beyond a key to pass it.
+    EXPECT_FLOAT_EQ(step.Evaluate(0.0005f), 1.0f);
     EXPECT_FLOAT_EQ(step.Evaluate(0.5f), 5.0f);
 
     // A tent walked forward, then back: the cached segment falls back.
