@@ -53,6 +53,18 @@ TEST(ProjectedGridTest, AHorizontalViewIsTiltedAndAnUpwardViewAimsAtItsMirror) {
     up.Update(CameraAt(20.0f, {0.0f, 1.0f, 1.0f}), kHs);
     EXPECT_NEAR(up.aimPoint.y, 0.0f, 1e-4f);
     EXPECT_GT(up.aimPoint.z, -20.0f);
+    // Just below the horizon the tilt goes further down.
+    cProjectedGrid low;
+    low.Update(CameraAt(20.0f, {0.0f, -0.01f, 1.0f}), kHs);
+    const float dipped = -0.01f / std::sqrt(1.0001f) - 0.01f;
+    EXPECT_NEAR(low.projectorDirection.y, dipped / std::sqrt(dipped * dipped + 1.0f / 1.0001f), 1e-6f);
+    // From 30 up looking along (0, -0.6, 0.8): the view meets the water at (10, 0, 20), the point 10
+    // ahead dropped onto it is (10, 0, -12); they blend 0.6 to 0.4 into (10, 0, 7.2).
+    cProjectedGrid down;
+    down.Update(CameraAt(30.0f, {0.0f, -0.6f, 0.8f}), kHs);
+    EXPECT_NEAR(down.aimPoint.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(down.aimPoint.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(down.aimPoint.z, 7.2f, 1e-4f);
 }
 
 TEST(ProjectedGridTest, NoWaterInViewKeepsThePreviousMatrices) {
