@@ -94,6 +94,25 @@ TEST(ProjectedGridTest, TheGridCornersLieOnTheWaterInView) {
     EXPECT_NEAR(back.y / back.w, 0.0f, 1e-3f);
 }
 
+// A camera looking ahead along +z from x = 10 sees the water symmetrically: the grid's left
+// and right corners lie mirrored about x = 10, and its near and far edges run across the view.
+TEST(ProjectedGridTest, AStraightViewGivesAGridMirroredAboutTheCamera) {
+    // From above looking down, and from below looking up at the surface.
+    for (const auto& [height, upward] : {std::pair{30.0f, -1.0f}, std::pair{-20.0f, 1.0f}}) {
+        SCOPED_TRACE(height);
+        cProjectedGrid grid;
+        ASSERT_TRUE(grid.Update(CameraAt(height, {0.0f, upward, 1.0f}), kHs));
+        grid.UpdateCorners();
+        const auto x = [&](int i) { return grid.gridCorners[static_cast<size_t>(i)].x / grid.gridCorners[static_cast<size_t>(i)].w; };
+        const auto z = [&](int i) { return grid.gridCorners[static_cast<size_t>(i)].z / grid.gridCorners[static_cast<size_t>(i)].w; };
+        // Corners (0, 0), (1, 0), (0, 1), (1, 1).
+        EXPECT_NEAR(x(0) + x(1), 20.0f, 1e-2f * std::fabs(x(1) - x(0)));
+        EXPECT_NEAR(x(2) + x(3), 20.0f, 1e-2f * std::fabs(x(3) - x(2)));
+        EXPECT_NEAR(z(0), z(1), 1e-2f * std::fabs(z(2) - z(0)));
+        EXPECT_GT(std::fabs(x(1) - x(0)), 1.0f);
+    }
+}
+
 TEST(ProjectedGridTest, EdgesCrossALevelOnlyWhenTheyDropEnough) {
     cVector3 out;
     EXPECT_TRUE(cProjectedGrid::CrossesLevel(kHs, {0, 3, 0}, {0, 0, 4}, out));
