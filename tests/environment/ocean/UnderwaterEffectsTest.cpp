@@ -2,6 +2,7 @@
 // how they live and fade, the corners of their quads, and the particles' box constants.
 #include "environment/ocean/UnderwaterBeams.h"
 #include "environment/ocean/WaterParticles.h"
+#include "core/random/RandomThreads.h"
 #include "scene/Camera.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,19 @@ TEST(UnderwaterBeamsTest, AQuadHangsAcrossTheLineToTheEntryAlongTheBentLight) {
         EXPECT_EQ(v[static_cast<size_t>(k)].v, uv[k][1]) << k;
         EXPECT_EQ(v[static_cast<size_t>(k)].colour, 0xFF3F7FBFu) << k;
     }
+}
+
+// The beams' draws are their own: a camera under the water must not move the world's random
+// stream, which every process of a match steps alike whatever its players look at.
+TEST(UnderwaterBeamsTest, TheBeamsLeaveTheWorldsRandomStreamAlone) {
+    const std::unique_ptr<cUnderwaterBeams> beams = MakeBeams();
+    cRandomThreadScope scope;
+    SeedRandom(0, 11);
+    const float expected = RandomUnit(0);
+    SeedRandom(0, 11);
+    ASSERT_TRUE(beams->Step({0.0f, -10.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, 1.0f));
+    ASSERT_TRUE(beams->Step({0.0f, -10.0f, 100.0f}, {1.0f, -1.0f, 0.0f}, 2.0f));
+    EXPECT_EQ(RandomUnit(0), expected);
 }
 
 // The light straight down enters right above the camera; a negative inner radius becomes 0.01.
