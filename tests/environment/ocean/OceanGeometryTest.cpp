@@ -110,6 +110,11 @@ TEST(ProjectedGridTest, AStraightViewGivesAGridMirroredAboutTheCamera) {
         EXPECT_NEAR(x(2) + x(3), 20.0f, 1e-2f * std::fabs(x(3) - x(2)));
         EXPECT_NEAR(z(0), z(1), 1e-2f * std::fabs(z(2) - z(0)));
         EXPECT_GT(std::fabs(x(1) - x(0)), 1.0f);
+        // From above, the widened view's top edge meets the waves some 80 ahead; the far plane's
+        // corners lie deep under them and take no part, so the grid ends there, not kilometres off.
+        if (upward < 0.0f) {
+            EXPECT_LT(z(2) + 20.0f, 300.0f);
+        }
     }
 }
 
