@@ -32,7 +32,7 @@ TEST(RainTest, DropCountsAreHeldToWhatSixteenBitIndicesReach) {
         float asked;
         int32_t made;
     } cases[] = {{1400.0f, 1400}, {0.0f, 0},         {-5.0f, 0},     {std::nanf(""), 0}, {16383.9f, 16383},
-                 {1e9f, 16383},   {INFINITY, 16383}, {-INFINITY, 0}, {2.5f, 2}};
+                 {1e9f, 16383},   {INFINITY, 16383}, {-INFINITY, 0}, {2.5f, 2}, {16384.0f, 16383}};
     for (const auto& c : cases)
         EXPECT_EQ(cRain::WholeDropCount(c.asked), c.made) << c.asked;
 
