@@ -277,15 +277,15 @@ TEST(ParticlePool, ListingHandsEveryLiveParticleWithItsUncappedLifePercent) {
     sPoolFixture f(8);
     f.Layer().Emit(f.type, f.State(), 2.0f);
     f.Layer().Emit(f.stopping, f.State(), 1.0f);
-    f.Pool().Live(0).age = 2.5f;  // 25 % of 10 s
-    f.Pool().Live(1).age = 12.0f; // kept past its lifetime: 120 %
+    f.Pool().Live(0).age = 12.0f; // kept past its lifetime: 120 %
+    f.Pool().Live(1).age = 2.5f;  // 25 % of 10 s
     f.Pool().Live(2).age = 1.0f;
     cHeardParticles listener;
     manager->ListParticles(listener);
     ASSERT_EQ(listener.heard.size(), 3u);
     EXPECT_EQ(listener.heard[0].name, "p");
-    EXPECT_FLOAT_EQ(listener.heard[0].percent, 25.0f);
-    EXPECT_FLOAT_EQ(listener.heard[1].percent, 120.0f);
+    EXPECT_FLOAT_EQ(listener.heard[0].percent, 120.0f);
+    EXPECT_FLOAT_EQ(listener.heard[1].percent, 25.0f);
     EXPECT_EQ(listener.heard[2].name, "q");
     EXPECT_FLOAT_EQ(listener.heard[2].percent, 10.0f);
 
