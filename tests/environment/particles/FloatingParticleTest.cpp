@@ -172,10 +172,10 @@ TEST(FloatingParticle, SystemFillsTheFloatingStream) {
     EXPECT_FLOAT_EQ(At<float>(system->FloatingVertices(), 2 * 144 + 8), 100.0f);
 }
 
-// The burning oil of a sinking ship spreads a dark film of floating particles on the water around
-// its smoke: its own layer, the floating vertex format, and its quads in the floating stream.
-TEST(FloatingParticle, TheBurningOilLaysItsFilmOnTheWater) {
-    std::ifstream in(VARDECK_SOURCE_PATH("/data/particles/burning_oil.pes"), std::ios::binary);
+// Where a hull goes under, a dark film of oil spreads in floating particles around the spray: its
+// own layer, the floating vertex format, and its quads in the floating stream.
+TEST(FloatingParticle, ASinkingShipLeavesAnOilFilmOnTheWater) {
+    std::ifstream in(VARDECK_SOURCE_PATH("/data/particles/ship_sink.pes"), std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     bool loaded = false;
     const cRefPtr<cParticleSystemDef> def = ParticleDefFromText(text, &loaded);
