@@ -191,6 +191,14 @@ TEST(DebrisPiece, FallsSlowsAndTumblesByHand) {
     EXPECT_NEAR(m.m[2][0], 1.0f, 1e-6f);
     EXPECT_NEAR(m.m[2][2], 0.0f, 1e-6f);
     EXPECT_EQ(m.m[3][1], 2.0f);
+    // Roll first, then pitch, then yaw: a quarter roll turns the side axis x up to y, the quarter
+    // pitch then lays it along z; the up axis y rolls over to -x, which the pitch leaves.
+    piece.angles = {0, 1.5707964f, 1.5707964f};
+    const cMatrix4 rolled = piece.Matrix();
+    EXPECT_NEAR(rolled.m[0][0], 0.0f, 1e-6f);
+    EXPECT_NEAR(rolled.m[0][2], 1.0f, 1e-6f);
+    EXPECT_NEAR(rolled.m[1][0], -1.0f, 1e-6f);
+    EXPECT_NEAR(rolled.m[1][2], 0.0f, 1e-6f);
 }
 
 TEST_F(PlaneDebrisEmitterTest, APartFadesOverItsLastTwoSecondsAndTheEmitterGoesWithTheLast) {
