@@ -6,6 +6,7 @@
 #include "app/GameMetricsSource.h"
 #include "core/Automation.h"
 #include "core/DebugLog.h"
+#include "environment/particles/ParticleDebugSwitches.h"
 #include "net/MultiPlayer.h"
 #include "platform/process/ProcessPaths.h"
 #include "screens/frontend/Achievements.h"
@@ -225,6 +226,11 @@ void GGame::ParseCommandLine() {
         }
         if (Is(token, "nohints")) {
             hintsOff = true;
+            continue;
+        }
+        if (Is(token, "listparticles")) {
+            // The particle manager's log tally by type, once a second.
+            GetParticleDebugSwitches()->listParticles = true;
             continue;
         }
         if (Is(token, "singlethread")) {
