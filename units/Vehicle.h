@@ -394,9 +394,10 @@ public:
     // The unit's weapon director, or null for a unit without one.
     virtual MUnitHelperBot* WeaponDirector() const { return nullptr; }
     float damageLevelTimer = 0.0f;
-    // Whether a weapon director bot runs for the unit (and gets the skill level).
-    bool hasWeaponDirector = false;
-    int32_t weaponDirectorSkill = 0;
+    // Gives the unit its weapon director when it has none, at the unit's skill level: a unit read
+    // back from saved state that had one gets it again. The kinds that own a director make it;
+    // the others have none.
+    virtual void CreateWeaponDirector() {}
     bool hasTorpedoTubes = false;
     int32_t fireState = 0;
     bool roleOwnerFlag = false;

@@ -95,6 +95,11 @@ MPlane::~MPlane() {
     StopLowAltitudeEffects();
 }
 
+// The director takes the plane's skill level when it is made.
+void MPlane::CreateWeaponDirector() {
+    if (!helperBot) helperBot = std::make_unique<MUnitHelperBot>(this);
+}
+
 void MPlane::AddToShootingList() {
     shootingListIn = true;
     PlaneShootingList::Get().Add(this);
@@ -269,7 +274,7 @@ void MPlane::ReadCreationProperties(const CPropTree* properties) {
     SetStateRaw(state);
     FindPilotGuns();
     if (SessionMode() != 2) {
-        if (hasPilotGuns && !helperBot) helperBot = std::make_unique<MUnitHelperBot>(this);
+        if (hasPilotGuns) CreateWeaponDirector();
         pilotBot = std::make_unique<MPilotBot>(this);
     }
     if (properties && PropRead::IsType(*properties, "SubType", kPropInt))

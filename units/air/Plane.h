@@ -763,6 +763,7 @@ private:
     std::unique_ptr<MPilotBot> pilotBot;
     std::unique_ptr<MUnitHelperBot> helperBot;
     MUnitHelperBot* WeaponDirector() const override { return helperBot.get(); }
+    void CreateWeaponDirector() override;
     std::unique_ptr<MDamageSmoke> damageSmoke;
     std::unique_ptr<PlaneWanderer> wanderer;
     std::array<HudFlags, 2> hudFlags{};

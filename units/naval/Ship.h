@@ -494,6 +494,7 @@ public:
     // The gunners' bot; it takes the crew skill.
     std::unique_ptr<MUnitHelperBot> helperBot;
     MUnitHelperBot* WeaponDirector() const override { return helperBot.get(); }
+    void CreateWeaponDirector() override;
     MNavigatorSettings* navigatorSettings = nullptr;
 
     MShipDamageControl damageControl{this};

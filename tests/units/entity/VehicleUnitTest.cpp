@@ -12,6 +12,8 @@
 #include "units/HudSelection.h"
 #include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
+#include "units/ground/LandVehicle.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "units/PlayerUnit.h"
 #include "units/net/NetEntity.h"
 #include "world/WarningManager.h"
@@ -73,6 +75,44 @@ TEST_F(VehicleUnitTest, SavedTimersRoundTripAgainstTheReadersDefaults) {
     }
     EXPECT_EQ(Saved("vehicleclass"), "0");
     EXPECT_EQ(errors.Count(), 0);
+}
+
+// A unit with a weapon director saves that it has one; read back it gets a new director at the
+// saved skill level, and later levels reach it.
+TEST_F(VehicleUnitTest, TheWeaponDirectorIsSavedAndMadeAgainOnLoad) {
+    MLandVehicle armed;
+    armed.SetVehicleClass(vehicleClass);
+    armed.SetSkillLevel(3);
+    armed.CreateWeaponDirector();
+    ASSERT_NE(armed.WeaponDirector(), nullptr);
+    ASSERT_TRUE(script.Run("saved = {}"));
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("saved"));
+        armed.Save(writer);
+    }
+    EXPECT_EQ(Saved("_vehicle.weaponDirector"), "true");
+    EXPECT_EQ(Saved("_vehicle._botLevelHandler.skilllevel"), "3");
+
+    MLandVehicle restored;
+    restored.SetVehicleClass(vehicleClass);
+    restored.ReadSavedVehicle(script.Context().Globals().Field("saved").Field("_vehicle"));
+    ASSERT_NE(restored.WeaponDirector(), nullptr);
+    EXPECT_EQ(restored.WeaponDirector()->SkillLevel(), 3);
+    restored.SetSkillLevel(5);
+    EXPECT_EQ(restored.WeaponDirector()->SkillLevel(), 5);
+
+    // Without a director nothing is saved and nothing is made.
+    MLandVehicle unarmed;
+    unarmed.SetVehicleClass(vehicleClass);
+    ASSERT_TRUE(script.Run("saved = {}"));
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("saved"));
+        unarmed.Save(writer);
+    }
+    EXPECT_EQ(Saved("_vehicle.weaponDirector"), "nil");
+    MLandVehicle plain;
+    plain.ReadSavedVehicle(script.Context().Globals().Field("saved").Field("_vehicle"));
+    EXPECT_EQ(plain.WeaponDirector(), nullptr);
 }
 
 TEST_F(VehicleUnitTest, AUnitWithoutGunsHasTheMinimumRanges) {
