@@ -308,6 +308,9 @@ public:
     void BuildFlags();
     // Takes the flags' nodes out of the scene and empties the list.
     void ClearFlags();
+    // Hangs flag n (1-based), standing at the model point 'at', on the unit's model. The root
+    // here; a ship files it with its hull section and hangs it on the half that keeps it.
+    virtual void AttachFlag(c3dNode* flag, int32_t n, const cVector3& at);
     // The point lists of the flags; the class model's "zaszlo" lists unless set here.
     std::vector<std::vector<cVector3>> flagPoints;
     bool flagPointsSet = false;

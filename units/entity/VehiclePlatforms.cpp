@@ -164,10 +164,14 @@ void MVehicle::BuildFlags() {
                 frame.m[row][column] *= scale;
         frame.SetTranslation(p0);
         auto* node = new MFlag(cString("MFlag"), desc);
-        if (modelRoot) modelRoot->AddChild(node);
+        AttachFlag(node, n, p0);
         node->SetLocalMatrix(frame);
         flags.push_back(sFlag{node, frame});
     }
+}
+
+void MVehicle::AttachFlag(c3dNode* flag, int32_t, const cVector3&) {
+    if (modelRoot) modelRoot->AddChild(flag);
 }
 
 void MVehicle::ClearFlags() {

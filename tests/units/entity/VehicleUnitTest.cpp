@@ -144,6 +144,26 @@ TEST_F(VehicleUnitTest, ADualPurposeMountCountsForBothRoles) {
     EXPECT_EQ(unit.antiAirRangeSquared, 5000.0f * 5000.0f);
 }
 
+// The artillery range and the longest range are the longest of the mounts', whatever their order;
+// the air-defence muzzle velocity is the first air-defence mount's (a dual mount's second shell).
+TEST_F(VehicleUnitTest, RangesTakeTheLongestMountAndTheMuzzleVelocityTheFirst) {
+    MGun* light = AddGun(2);
+    MGun* heavy = AddGun(4);
+    MGun* dual = AddGun(6);
+    MGun* machineGun = AddGun(1);
+    ASSERT_TRUE(light && heavy && dual && machineGun);
+    MBulletClass far{3, cString("far")};
+    far.maxRange = 3000.0f;
+    GetDeviceClass(3, false)->fireModes.At(0)->bulletClass = &far;
+    unit.LoadVehicle(nullptr);
+    EXPECT_EQ(unit.gunRange[2], 3000.0f);
+    EXPECT_EQ(unit.gunRange[4], 2000.0f);
+    EXPECT_EQ(unit.artilleryRange, 3000.0f);
+    EXPECT_EQ(unit.maxGunRange, 3000.0f);
+    EXPECT_EQ(unit.antiAirMuzzleVelocity, 800.0f);
+    GetDeviceClass(3, false)->fireModes.At(0)->bulletClass = &first;
+}
+
 TEST_F(VehicleUnitTest, GunsFirstWalksTheListedFunctionsOnly) {
     MGun* a = AddGun(5);
     MGun* b = AddGun(5);
