@@ -377,6 +377,9 @@ public:
     std::vector<sFlag> flags;
     cVector3 placedPosition;
     bool controlledUnit = false;
+    // The unit selector's word that the unit became, or stopped being, the player's controlled
+    // unit (a formation then keeps its station as it is).
+    void SetControlled(bool on) { controlledUnit = on; }
     int32_t dummyObjectId = -1;
     bool enablePlayerSteer = true;
     float torpedoDeviation = 0.0f;

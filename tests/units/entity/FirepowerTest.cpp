@@ -1,5 +1,6 @@
 #include "units/entity/Firepower.h"
 #include "tests/units/entity/VehicleFixture.h"
+#include "units/naval/ShipGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,20 @@ TEST(DistanceProfileTest, LookupsInterpolateBetweenTheFiftyMetreEntries) {
     EXPECT_EQ(profile.Max(), 0.0f);
 }
 
+// Every shot hits unless a test sets a table of its own.
 class FirepowerTest : public VehicleFixture {
 protected:
+    void SetUp() override {
+        VehicleFixture::SetUp();
+        for (WeaponAccuracyTable& table : GetShipGlobals()->accuracy) {
+            table.acc1.fill(1.0f);
+            table.acc2.fill(1.0f);
+        }
+    }
+    void TearDown() override {
+        DestroyShipGlobals();
+        VehicleFixture::TearDown();
+    }
     FirepowerQuery Query(float distance) {
         FirepowerQuery query;
         query.distance = distance;
@@ -64,6 +77,44 @@ TEST_F(FirepowerTest, OnlyTheAskedFunctionsWithinRangeCount) {
     query.includeArtillery = true;
     query.armour = 30.0f;
     EXPECT_EQ(unit.EstimateFirepower(query), 0.0f);
+}
+
+// One artillery mount against armour 20 (its shell does 10 to 30): half the hits pass, each by
+// (30 - 20) / 2 = 5. The tuning's artillery table at 35 % of the range against a target between
+// the reference sizes: 0.5 x 1 + 0.5 x (0.7 + 0.6) / 2 = 0.825. Over 8 s (two salvos): 0.825 hits;
+// water 0.825 x 4 = 3.3 for 2 a tick, direct 0.825 x 5 = 4.125, fire 4.125 x 0.5 x 6 = 12.375,
+// held to 8 ticks of 3: 6.6 + 4.125 + 24 = 34.725.
+TEST_F(FirepowerTest, ArmourAccuracyWaterAndFireMakeTheEstimate) {
+    ASSERT_NE(AddGun(3), nullptr);
+    unit.RebuildGunLists();
+    MShipGlobals* tuning = GetShipGlobals();
+    WeaponAccuracyTable& artillery = tuning->accuracy[MShipGlobals::kArtillery];
+    artillery.refSize1 = 100.0f;
+    artillery.refSize2 = 200.0f;
+    for (size_t i = 0; i < 10; ++i) {
+        artillery.acc1[i] = 0.9f - 0.1f * static_cast<float>(i);
+        artillery.acc2[i] = 1.0f;
+    }
+    tuning->waterTickDamage = 2.0f;
+    tuning->fireTickDamage = 3.0f;
+    first.waterDamage = 4.0f;
+    first.fireChance = 0.5f;
+    first.fireDamage = 6.0f;
+    EXPECT_NEAR(first.HitChance(700.0f, 150.0f), 0.825f, 1e-6f);
+    EXPECT_EQ(first.HitChance(2001.0f, 150.0f), 0.0f);
+
+    FirepowerQuery query = Query(700.0f);
+    query.targetSize = 150.0f;
+    query.armour = 20.0f;
+    query.includeArtillery = true;
+    EXPECT_NEAR(unit.EstimateFirepower(query), 34.725f, 1e-4f);
+    EXPECT_NEAR(query.outArtillery, 34.725f, 1e-4f);
+    EXPECT_EQ(query.outLight, 0.0f);
+    // A cap of 4 holds the margin to 4 (direct 3.3, fire 9.9 held to 8 ticks) and the result to
+    // 4 x 8 / 5 = 6.4.
+    query.cap = 4.0f;
+    EXPECT_NEAR(unit.EstimateFirepower(query), 6.4f, 1e-5f);
+    EXPECT_NEAR(query.outArtillery, 6.4f, 1e-5f);
 }
 
 TEST_F(FirepowerTest, AShellThatCannotPassTheArmourNeverDestroys) {
