@@ -24,6 +24,7 @@
 #include "units/air/PlaneSync.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
+#include "units/bases/AirBaseRunway.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/net/NetEntity.h"
@@ -453,8 +454,22 @@ void MPlane::UpdateActivation() {
 }
 
 bool MPlane::IsDeployed() const {
-    // No runway is known yet: a plane on a runway is not counted as on it.
-    return flight.planestate == PlaneState::kFlying || flight.planestate == PlaneState::kWater;
+    return flight.planestate == PlaneState::kFlying || flight.planestate == PlaneState::kWater ||
+           (flight.planestate == PlaneState::kRunway && onRunway);
+}
+
+void MPlane::StartRunwayPath() {
+    if (flight.planestate != PlaneState::kRunway) return;
+    SetStateLocal(PlaneState::kRunwayOnPath);
+    constexpr int32_t kKamikazeType = 23;
+    constexpr int32_t kKamikazeLaunch = 1;
+    if (active && !deadMeat && !killed && !removalPending && IsType(kKamikazeType) && baseEntity &&
+        baseEntity->Party() == party)
+        lastScoringCode = kKamikazeLaunch;
+}
+
+void MPlane::EndRunwayPath() {
+    if (flight.planestate == PlaneState::kRunwayOnPath) SetStateLocal(PlaneState::kRunway);
 }
 
 // --- The world step ---
