@@ -197,9 +197,11 @@ TEST(PlatformDef, PreparationDropsOnlyClosedSlivers) {
     platform.InsertWindow(Window(0, 0.5f, 0.505f, 0, 0));
     // An open window narrower than half a degree is kept however narrow.
     platform.InsertWindow(Window(1, 2.0f, 2.004f, 0, 0.1f));
+    // A closed window just over half a degree wide stays.
+    platform.InsertWindow(Window(0, 2.5f, 2.509f, 0, 0));
     ASSERT_EQ(Layout(platform), "0:-3.1414..-1.0000 3:-1.0000..0.5000 0:0.5000..0.5050 0:0.5050..2.0000 "
-                                "1:2.0000..2.0040 0:2.0040..3.1414");
+                                "1:2.0000..2.0040 0:2.0040..2.5000 0:2.5000..2.5090 0:2.5090..3.1414");
     platform.PreparePlatform();
     EXPECT_EQ(Layout(platform), "0:-3.1414..-1.0000 3:-1.0000..0.5000 0:0.5050..2.0000 1:2.0000..2.0040 "
-                                "0:2.0040..3.1414");
+                                "0:2.0040..2.5000 0:2.5000..2.5090 0:2.5090..3.1414");
 }

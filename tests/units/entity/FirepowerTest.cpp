@@ -79,11 +79,10 @@ TEST_F(FirepowerTest, OnlyTheAskedFunctionsWithinRangeCount) {
     EXPECT_EQ(unit.EstimateFirepower(query), 0.0f);
 }
 
-// One artillery mount against armour 20 (its shell does 10 to 30): half the hits pass, each by
-// (30 - 20) / 2 = 5. The tuning's artillery table at 35 % of the range against a target between
-// the reference sizes: 0.5 x 1 + 0.5 x (0.7 + 0.6) / 2 = 0.825. Over 8 s (two salvos): 0.825 hits;
-// water 0.825 x 4 = 3.3 for 2 a tick, direct 0.825 x 5 = 4.125, fire 4.125 x 0.5 x 6 = 12.375,
-// held to 8 ticks of 3: 6.6 + 4.125 + 24 = 34.725.
+// One artillery mount against armour 25 (its shell does 10 to 30): a quarter of the hits pass,
+// each by (30 - 25) / 2 = 2.5. The tuning's artillery table at 35 % of the range against a target
+// between the reference sizes: 0.5 x 1 + 0.5 x (0.7 + 0.6) / 2 = 0.825. Over 8 s (two salvos):
+// 2 x 0.825 x 0.25 = 0.4125 hits.
 TEST_F(FirepowerTest, ArmourAccuracyWaterAndFireMakeTheEstimate) {
     ASSERT_NE(AddGun(3), nullptr);
     unit.RebuildGunLists();
@@ -97,24 +96,37 @@ TEST_F(FirepowerTest, ArmourAccuracyWaterAndFireMakeTheEstimate) {
     }
     tuning->waterTickDamage = 2.0f;
     tuning->fireTickDamage = 3.0f;
-    first.waterDamage = 4.0f;
-    first.fireChance = 0.5f;
-    first.fireDamage = 6.0f;
     EXPECT_NEAR(first.HitChance(700.0f, 150.0f), 0.825f, 1e-6f);
     EXPECT_EQ(first.HitChance(2001.0f, 150.0f), 0.0f);
 
-    FirepowerQuery query = Query(700.0f);
-    query.targetSize = 150.0f;
-    query.armour = 20.0f;
-    query.includeArtillery = true;
-    EXPECT_NEAR(unit.EstimateFirepower(query), 34.725f, 1e-4f);
-    EXPECT_NEAR(query.outArtillery, 34.725f, 1e-4f);
-    EXPECT_EQ(query.outLight, 0.0f);
-    // A cap of 4 holds the margin to 4 (direct 3.3, fire 9.9 held to 8 ticks) and the result to
-    // 4 x 8 / 5 = 6.4.
-    query.cap = 4.0f;
-    EXPECT_NEAR(unit.EstimateFirepower(query), 6.4f, 1e-5f);
-    EXPECT_NEAR(query.outArtillery, 6.4f, 1e-5f);
+    struct cCase {
+        const char* what;
+        float waterDamage, fireChance, fireDamage, cap, expected;
+    };
+    const cCase cases[] = {
+        // Water 0.4125 x 4 = 1.65 for 2 a tick, direct 0.4125 x 2.5, fire 1.03125 x 0.5 x 6 for 3 a
+        // tick: 3.3 + 1.03125 + 9.28125.
+        {"water, direct and fire", 4.0f, 0.5f, 6.0f, 1000.0f, 13.6125f},
+        // Water 16.5 and fire 30.9375 are held to the 8 s: 16 + 1.03125 + 24.
+        {"ticks held to the time span", 40.0f, 0.5f, 60.0f, 1000.0f, 41.03125f},
+        // The margin is held to the cap of 2: 0.4125 x 2.
+        {"margin held to the cap", 0.0f, 0.0f, 0.0f, 2.0f, 0.825f},
+        // 16 + 0.825 + 24 is held to 2 x 8 / 5.
+        {"result held to the cap", 40.0f, 0.5f, 60.0f, 2.0f, 3.2f},
+    };
+    for (const cCase& c : cases) {
+        first.waterDamage = c.waterDamage;
+        first.fireChance = c.fireChance;
+        first.fireDamage = c.fireDamage;
+        FirepowerQuery query = Query(700.0f);
+        query.targetSize = 150.0f;
+        query.armour = 25.0f;
+        query.cap = c.cap;
+        query.includeArtillery = true;
+        EXPECT_NEAR(unit.EstimateFirepower(query), c.expected, 1e-4f) << c.what;
+        EXPECT_NEAR(query.outArtillery, c.expected, 1e-4f) << c.what;
+        EXPECT_EQ(query.outLight, 0.0f) << c.what;
+    }
 }
 
 TEST_F(FirepowerTest, AShellThatCannotPassTheArmourNeverDestroys) {
