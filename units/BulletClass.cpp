@@ -9,6 +9,7 @@
 #include "units/BulletEntity.h"
 #include "units/ClassRegistries.h"
 #include "units/devices/BulletGenParam.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/weapons/FlakBulletEntity.h"
 #include "world/GameWorld.h"
 #include "world/DecalManager.h"
@@ -317,4 +318,20 @@ bool MBulletClass::IsKindOf(int32_t code) const {
 
 void ReleaseUnusedBulletClasses() {
     ReleaseUnbuiltEntries(GetGameScriptContext(), "Bullets");
+}
+
+int32_t MBulletClass::AccuracyClassOfKind(int32_t kind) {
+    if ((kind >= 1 && kind <= 3) || kind == 16) return 1;
+    if (kind >= 4 && kind <= 7) return 3;
+    if (kind == 10) return 7;
+    if (kind == 11 || kind == 19) return 8;
+    return 0;
+}
+
+float MBulletClass::HitChance(float distance, float targetSize) const {
+    if (distance > maxRange) return 0.0f;
+    const int32_t accuracyClass = AccuracyClassOfKind(kind);
+    const MShipGlobals* globals = GetShipGlobals();
+    if (accuracyClass == 0 || !globals || maxRange <= 0.0f) return 1.0f;
+    return globals->GetHitAccuracy(accuracyClass, targetSize, distance / maxRange);
 }

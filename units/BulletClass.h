@@ -166,8 +166,12 @@ public:
     // The range the per-segment spread value is drawn from.
     float spreadMin = 0.0f;
     float spreadMax = 0.0f;
-    // The chance that one shot at the distance hits a target of the size.
-    float HitChance(float distance, float targetSize) const { return distance <= maxRange ? 1.0f : 0.0f; }
+    // The chance that one shot at the distance hits a target of the size: 0 beyond the range, else
+    // the ship tuning's accuracy of the kind's accuracy class at the distance's share of the range.
+    float HitChance(float distance, float targetSize) const;
+    // The accuracy class of a projectile kind: 1 bullets and flak, 3 shells, 7 torpedoes, 8 depth
+    // charges and mines; 0 (always on target) for the rest.
+    static int32_t AccuracyClassOfKind(int32_t kind);
 
 protected:
     // The effect of the id at key (null for 0, a missing key or a non-number), held by the class.

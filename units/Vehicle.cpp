@@ -36,7 +36,9 @@
 #include "units/devices/Gun.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/DummyObject.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
+#include "world/DecalManager.h"
 #include "world/Globals.h"
 #include "world/ObjectIds.h"
 #include "world/WarningManager.h"
@@ -61,6 +63,8 @@ constexpr int32_t kLandFortType = MLandFort::kTypeCode;
 constexpr uint32_t kOwnMaterials = 6;
 // The hull number of a unit whose scene entry gives none.
 constexpr int32_t kDefaultHullNumber = 1;
+// Pass-mask bit of the model nodes that the ocean's reflection camera draws.
+constexpr uint32_t kOceanReflectionPass = 1u << 1;
 
 bool IsSinglePlay() {
     return !g_World || g_World->session.Mode() == MMultiPlayer::kModeNone;
@@ -194,6 +198,17 @@ void MVehicle::InitModel() {
     else if (modelRoot)
         modelRoot->SetLocalMatrix(GetWorldMatrix());
     if (vehicleClass) SetScriptClass(vehicleClass->ClassIndex(), GetName());
+    // Shells that strike the unit leave their marks in its own list.
+    if (cDecalManager* decals = cDecalManager::Instance())
+        if (!DecalList()) SetDecalList(decals->CreateList());
+    // The scene says whether the ocean mirrors the unit: the whole model tree takes or loses the
+    // reflection camera's pass bit.
+    if (modelRoot && tree && PropRead::Has(*tree, "XOceanReflect")) {
+        if (PropRead::Bool(*tree, "XOceanReflect"))
+            modelRoot->SetFlagsRecursive(kOceanReflectionPass);
+        else
+            modelRoot->ClearFlagsRecursive(kOceanReflectionPass);
+    }
     if (shadowFactor) {
         staticShadowFactor = PropRead::Float(*tree, "XStaticShadowFactor");
         if (ownsModelTree) MLandFort::SetShadowFactor(modelRoot, staticShadowFactor);
@@ -255,7 +270,7 @@ void MVehicle::ReadSavedVehicle(const cScriptValue& saved) {
     int32_t state = 0;
     if (saved.Field("fireState").GetWholeNumber(state)) fireState = state;
     torpedoDeviation = saved.Field("torpedoDeviation").ToFloatOr(torpedoDeviation);
-    if (!saved.Field("weaponDirector").IsNil()) hasWeaponDirector = true;
+    if (!saved.Field("weaponDirector").IsNil()) CreateWeaponDirector();
 }
 
 void MVehicle::Save(cPropertySink& visitor) const {
@@ -276,14 +291,14 @@ void MVehicle::Save(cPropertySink& visitor) const {
     visitor.WriteField("enablePlayerSteer", cTypedValue::Bool(enablePlayerSteer));
     visitor.WriteField("fireState", cTypedValue::Int(fireState));
     visitor.WriteField("torpedoDeviation", cTypedValue::Float(torpedoDeviation));
-    if (hasWeaponDirector) visitor.WriteField("weaponDirector", cTypedValue::Bool(true));
+    if (WeaponDirector()) visitor.WriteField("weaponDirector", cTypedValue::Bool(true));
     visitor.EndTable();
 }
 
 void MVehicle::SetSkillLevel(int32_t level) {
     if (deadMeat) return;
     MBotLevelHandler::SetSkillLevel(level);
-    if (hasWeaponDirector) weaponDirectorSkill = level;
+    if (MUnitHelperBot* director = WeaponDirector()) director->SetSkillLevel(level);
     // Each gun mount hands the level on to its gunner bots.
     for (SEntity* child = firstChild; child; child = child->nextSibling)
         if (child->IsType(MGun::kTypeCode)) static_cast<MGun*>(child)->SetSkillLevel(level);

@@ -308,6 +308,9 @@ public:
     void BuildFlags();
     // Takes the flags' nodes out of the scene and empties the list.
     void ClearFlags();
+    // Hangs flag n (1-based), standing at the model point 'at', on the unit's model. The root
+    // here; a ship files it with its hull section and hangs it on the half that keeps it.
+    virtual void AttachFlag(c3dNode* flag, int32_t n, const cVector3& at);
     // The point lists of the flags; the class model's "zaszlo" lists unless set here.
     std::vector<std::vector<cVector3>> flagPoints;
     bool flagPointsSet = false;
@@ -374,6 +377,9 @@ public:
     std::vector<sFlag> flags;
     cVector3 placedPosition;
     bool controlledUnit = false;
+    // The unit selector's word that the unit became, or stopped being, the player's controlled
+    // unit (a formation then keeps its station as it is).
+    void SetControlled(bool on) { controlledUnit = on; }
     int32_t dummyObjectId = -1;
     bool enablePlayerSteer = true;
     float torpedoDeviation = 0.0f;
@@ -394,9 +400,10 @@ public:
     // The unit's weapon director, or null for a unit without one.
     virtual MUnitHelperBot* WeaponDirector() const { return nullptr; }
     float damageLevelTimer = 0.0f;
-    // Whether a weapon director bot runs for the unit (and gets the skill level).
-    bool hasWeaponDirector = false;
-    int32_t weaponDirectorSkill = 0;
+    // Gives the unit its weapon director when it has none, at the unit's skill level: a unit read
+    // back from saved state that had one gets it again. The kinds that own a director make it;
+    // the others have none.
+    virtual void CreateWeaponDirector() {}
     bool hasTorpedoTubes = false;
     int32_t fireState = 0;
     bool roleOwnerFlag = false;

@@ -246,13 +246,19 @@ void GISelector::SetControlledUnit(SEntity* unit) {
     if (unit == current) SetPlayerUnit(unit);
     if (current) {
         if (linked == current) ReleaseControlled();
-        if (MVehicle* vehicle = AsVehicle(current)) vehicle->playerControl = false;
+        if (MVehicle* vehicle = AsVehicle(current)) {
+            vehicle->playerControl = false;
+            vehicle->SetControlled(false);
+        }
     }
     SetPlayerUnit(unit);
     if (unit) {
         GetLinkRegistry()->Acquire(unit, this);
         linked = unit;
-        if (MVehicle* vehicle = AsVehicle(unit)) vehicle->playerControl = true;
+        if (MVehicle* vehicle = AsVehicle(unit)) {
+            vehicle->playerControl = true;
+            vehicle->SetControlled(true);
+        }
     }
 }
 

@@ -237,7 +237,9 @@ TEST_F(SelectorTest, TheInputsStepThroughTheMainListAndWrapAtBothEnds) {
         EXPECT_EQ(GetControlledEntity(), s.controlled) << s.index;
     }
     EXPECT_FALSE(escort->playerControl) << "the unit left behind is no longer the player's";
+    EXPECT_FALSE(escort->controlledUnit);
     EXPECT_TRUE(carrier->playerControl);
+    EXPECT_TRUE(carrier->controlledUnit);
     // The view turns each request into the unit kind's interface.
     selector.SetSelectedUnit(shadow);
     selector.Show();

@@ -4,6 +4,9 @@
 #include "media/InputActionMap.h"
 #include "units/HudTarget.h"
 #include "units/naval/ShipGlobals.h"
+#include "scene/3dNode.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "world/DecalManager.h"
 #include "world/GameWorld.h"
 #include "world/entity/EntityPropertySource.h"
 #include "script/proptree/PropTree.h"
@@ -63,6 +66,40 @@ TEST(VehicleTest, TheHullNumberComesFromTheScenesNumberingOrIsOne) {
         if (c.model) {
             EXPECT_EQ(unit.EntityModel()->ShownNumber(), c.expected);
         }
+    }
+}
+
+// "XOceanReflect" puts the whole model tree into the ocean's reflection (pass bit 2) or takes it
+// out; without the key the tree keeps its own bits. The unit gets a decal list of its own.
+TEST(VehicleTest, TheScenesOceanReflectionKeySetsTheWholeModelTree) {
+    constexpr uint32_t kReflection = 2u;
+    cDecalManager decals;
+    struct cCase {
+        const char* name;
+        int32_t reflect;  // -1 no key, else the boolean
+        bool rootHas, childHas;
+    };
+    const cCase cases[] = {{"no key", -1, true, false}, {"false", 0, false, false}, {"true", 1, true, true}};
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cRefPtr<c3dNode> root;
+        root.Attach(new c3dNode("hull"));
+        auto* child = new c3dNode("turret");
+        root->AddChild(child);
+        child->SetPassMask(child->GetPassMask() & ~kReflection);
+        ASSERT_NE(root->GetPassMask() & kReflection, 0u);
+        cRefPtr<cSceneGeometryInstance> instance;
+        instance.Attach(new cSceneGeometryInstance());
+        instance->SetRootNode(root.Get());
+        MVehicle unit;
+        unit.SetEntityModel(std::make_unique<MEntityModel>(&unit, instance.Get()));
+        CPropTree tree;
+        if (c.reflect >= 0) tree.SetBool("XOceanReflect", c.reflect != 0);
+        unit.SetPropertySource(std::make_unique<SEntityPropertySource>(tree));
+        unit.InitModel();
+        EXPECT_EQ((root->GetPassMask() & kReflection) != 0, c.rootHas);
+        EXPECT_EQ((child->GetPassMask() & kReflection) != 0, c.childHas);
+        EXPECT_NE(unit.DecalList(), nullptr);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "units/air/PlaneSync.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
+#include "units/bases/AirBaseRunway.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/net/NetEntity.h"
@@ -93,6 +94,11 @@ MPlane::~MPlane() {
     StopShellEffects();
     StopWingEffects();
     StopLowAltitudeEffects();
+}
+
+// The director takes the plane's skill level when it is made.
+void MPlane::CreateWeaponDirector() {
+    if (!helperBot) helperBot = std::make_unique<MUnitHelperBot>(this);
 }
 
 void MPlane::AddToShootingList() {
@@ -269,7 +275,7 @@ void MPlane::ReadCreationProperties(const CPropTree* properties) {
     SetStateRaw(state);
     FindPilotGuns();
     if (SessionMode() != 2) {
-        if (hasPilotGuns && !helperBot) helperBot = std::make_unique<MUnitHelperBot>(this);
+        if (hasPilotGuns) CreateWeaponDirector();
         pilotBot = std::make_unique<MPilotBot>(this);
     }
     if (properties && PropRead::IsType(*properties, "SubType", kPropInt))
@@ -448,8 +454,22 @@ void MPlane::UpdateActivation() {
 }
 
 bool MPlane::IsDeployed() const {
-    // No runway is known yet: a plane on a runway is not counted as on it.
-    return flight.planestate == PlaneState::kFlying || flight.planestate == PlaneState::kWater;
+    return flight.planestate == PlaneState::kFlying || flight.planestate == PlaneState::kWater ||
+           (flight.planestate == PlaneState::kRunway && onRunway);
+}
+
+void MPlane::StartRunwayPath() {
+    if (flight.planestate != PlaneState::kRunway) return;
+    SetStateLocal(PlaneState::kRunwayOnPath);
+    constexpr int32_t kKamikazeType = 23;
+    constexpr int32_t kKamikazeLaunch = 1;
+    if (active && !deadMeat && !killed && !removalPending && IsType(kKamikazeType) && baseEntity &&
+        baseEntity->Party() == party)
+        lastScoringCode = kKamikazeLaunch;
+}
+
+void MPlane::EndRunwayPath() {
+    if (flight.planestate == PlaneState::kRunwayOnPath) SetStateLocal(PlaneState::kRunway);
 }
 
 // --- The world step ---

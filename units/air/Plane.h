@@ -131,6 +131,11 @@ public:
         RequestState(onPath ? PlaneState::kRunwayOnPath : PlaneState::kRunway, false);
     }
     void ClearLanded() { flight.planelanded = false; }
+    // Between the runway's two ground states, on the plane's own machine: onto the runway path
+    // (from state 4 only; a kamikaze plane leaving its own party's base reports the launch to the
+    // scoring, code 1) and off it again (from state 5 only).
+    void StartRunwayPath();
+    void EndRunwayPath();
     // Inside the hangar (states 0 and 1) the plane's tree sleeps and its model is hidden; in any
     // other state it is awake and fully shown. Nothing without a model.
     void UpdateActivation();
@@ -763,6 +768,7 @@ private:
     std::unique_ptr<MPilotBot> pilotBot;
     std::unique_ptr<MUnitHelperBot> helperBot;
     MUnitHelperBot* WeaponDirector() const override { return helperBot.get(); }
+    void CreateWeaponDirector() override;
     std::unique_ptr<MDamageSmoke> damageSmoke;
     std::unique_ptr<PlaneWanderer> wanderer;
     std::array<HudFlags, 2> hudFlags{};

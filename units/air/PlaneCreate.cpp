@@ -87,7 +87,7 @@ void MPlane::ApplyCreateMessage(const MPlaneCreateMsg& message) {
     vehicleKey = message.lastValue;
     FindPilotGuns();
     if (PlaneSessionMode() != 2) {
-        if (hasPilotGuns && !helperBot) helperBot = std::make_unique<MUnitHelperBot>(this);
+        if (hasPilotGuns) CreateWeaponDirector();
         pilotBot = std::make_unique<MPilotBot>(this);
     }
 }

@@ -91,6 +91,12 @@ void MAirfield::LeaveWorldList() {
     inAirfieldList = false;
 }
 
+void MAirfield::CreateWeaponDirector() {
+    if (helperBot) return;
+    helperBot = std::make_unique<MUnitHelperBot>(this);
+    helperBot->SetSkillLevel(skillLevel);
+}
+
 void MAirfield::Activate() {
     if (!gameUnitPart) gameUnitPart = std::make_unique<MWeaponGameUnit>(this, true, GetUpdateCallback());
     MVehicle::Activate();
@@ -104,10 +110,7 @@ void MAirfield::Activate() {
         CreatePlatforms(equipment ? *equipment : MEquipment{}, true, nullptr);
     }
     // A client's airfield fires as the host's tells it.
-    if (!IsSessionClient() && !helperBot) {
-        helperBot = std::make_unique<MUnitHelperBot>(this);
-        helperBot->SetSkillLevel(skillLevel);
-    }
+    if (!IsSessionClient()) CreateWeaponDirector();
 }
 
 float MAirfield::GetYaw() {

@@ -59,6 +59,7 @@ public:
     // off a client, its weapon director.
     void Activate() override;
     MUnitHelperBot* WeaponDirector() const override { return helperBot.get(); }
+    void CreateWeaponDirector() override;
     void* GetCommandObject() override;
     MWeaponGameUnit* GetGameUnit() const { return gameUnitPart.get(); }
     // "launchairstrike" (the air base's), "follow" (the vehicle's), "settarget", "cleartarget" and

@@ -12,6 +12,7 @@
 #include "units/devices/BulletGenParam.h"
 #include "units/entity/GunAiming.h"
 #include "units/weapons/LeadPrediction.h"
+#include "units/naval/Submarine.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
@@ -200,6 +201,11 @@ bool MVehicle::CanControlGunGroup(int32_t group) const {
     if (!mayTake(kRoles[group]) && !(group == 2 && mayTake(2))) return false;
     auto* self = const_cast<MVehicle*>(this);
     if ((group == 2 || group == 3) && IsType(kTypeSubmarine) && self->GetWorldPosition().y < -3.0f) return false;
+    // A submarine's tubes fire only from the depth its own torpedo check allows.
+    if (group == 4 && IsType(kTypeSubmarine)) {
+        auto* submarine = dynamic_cast<MSubmarine*>(self);
+        if (submarine && !submarine->IsShallow()) return false;
+    }
     for (SEntity* child = firstChild; child; child = child->nextSibling) {
         const auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<const MGun*>(child) : nullptr;
         if (!mount) continue;

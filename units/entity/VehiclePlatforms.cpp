@@ -163,18 +163,30 @@ void MVehicle::BuildFlags() {
             for (int32_t column = 0; column < 3; ++column)
                 frame.m[row][column] *= scale;
         frame.SetTranslation(p0);
+        // The model tree holds the node by the reference it is made with, the list by one of its
+        // own: a hull section that explodes takes its flags out of the tree while the list still
+        // names them.
         auto* node = new MFlag(cString("MFlag"), desc);
-        if (modelRoot) modelRoot->AddChild(node);
+        node->AddRef();
+        AttachFlag(node, n, p0);
+        if (!node->GetParent()) node->Release();
         node->SetLocalMatrix(frame);
         flags.push_back(sFlag{node, frame});
     }
+}
+
+void MVehicle::AttachFlag(c3dNode* flag, int32_t, const cVector3&) {
+    if (modelRoot) modelRoot->AddChild(flag);
 }
 
 void MVehicle::ClearFlags() {
     // Rebuilt flags would otherwise fly beside the earlier ones: each node leaves the scene.
     for (sFlag& flag : flags) {
         if (!flag.node) continue;
-        if (c3dNode* owner = flag.node->GetParent()) owner->RemoveChild(flag.node);
+        if (c3dNode* owner = flag.node->GetParent()) {
+            owner->RemoveChild(flag.node);
+            flag.node->Release();
+        }
         ReleaseRef(flag.node);
     }
     flags.clear();

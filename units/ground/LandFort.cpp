@@ -106,6 +106,12 @@ void MLandFort::OnChildDestroyed() {
 
 // --- Initialisation ---
 
+void MLandFort::CreateWeaponDirector() {
+    if (helperBot) return;
+    helperBot = std::make_unique<MUnitHelperBot>(this);
+    helperBot->SetSkillLevel(skillLevel);
+}
+
 void MLandFort::Activate() {
     // The command part, on the fort's own update list.
     if (!gameUnit) gameUnit = std::make_unique<MWeaponGameUnit>(this, true, GetUpdateCallback());
@@ -122,10 +128,7 @@ void MLandFort::Activate() {
             CreatePlatforms(equipment ? *equipment : MEquipment{}, true, nullptr);
         }
         ApplySceneDamageLevel(tree ? PropRead::Int(*tree, "DamageLevel") : 0);
-        if (firstChild && !IsClient() && !helperBot) {
-            helperBot = std::make_unique<MUnitHelperBot>(this);
-            helperBot->SetSkillLevel(skillLevel);
-        }
+        if (firstChild && !IsClient()) CreateWeaponDirector();
     }
     CreateBody();
 }

@@ -48,6 +48,7 @@ public:
     cPriorityList* GetUpdateCallback() override { return &updateNode; }
     void* GetCommandObject() override;
     MUnitHelperBot* WeaponDirector() const override { return helperBot.get(); }
+    void CreateWeaponDirector() override;
     MWeaponGameUnit* GetGameUnit() const { return gameUnit.get(); }
     const MLandFortClass* FortClass() const;
 

@@ -41,14 +41,17 @@ void MLandVehicle::StopSmoke() {
     smoke.clear();
 }
 
+void MLandVehicle::CreateWeaponDirector() {
+    if (helperBot) return;
+    helperBot = std::make_unique<MUnitHelperBot>(this);
+    helperBot->SetSkillLevel(skillLevel);
+}
+
 void MLandVehicle::Activate() {
     MVehicle::Activate();
     const SEntityPropertySource* source = PropertySource();
     const bool client = g_World && g_World->session.Mode() == MMultiPlayer::kModeClient;
-    if (source && source->Kind() == SEntityPropertySource::kKindTree && firstChild && !client && !helperBot) {
-        helperBot = std::make_unique<MUnitHelperBot>(this);
-        helperBot->SetSkillLevel(skillLevel);
-    }
+    if (source && source->Kind() == SEntityPropertySource::kKindTree && firstChild && !client) CreateWeaponDirector();
     const auto* landClass = dynamic_cast<const MLandVehicleClass*>(VehicleClass());
     if (!landClass || !landClass->smokeEffect || !smoke.empty()) return;
     for (const cVector3& point : landClass->chimneyPoints) {

@@ -47,6 +47,7 @@ public:
     // a client) and the class's smoke at every chimney point.
     void Activate() override;
     MUnitHelperBot* WeaponDirector() const override { return helperBot.get(); }
+    void CreateWeaponDirector() override;
     // The weapon director thinks every frame.
     void UpdateUnitFrame(float frameTime) override;
     int32_t SmokeCount() const { return static_cast<int32_t>(smoke.size()); }

@@ -185,6 +185,25 @@ void MShip::ReadSceneSettings(const CPropTree& tree) {
     command.SetFreeAttack(stance == 2 || stance == 3);
 }
 
+void MShip::AttachFlag(c3dNode* flag, int32_t n, const cVector3& at) {
+    const MShipClass* cls = ShipClass();
+    c3dNode* under = modelRoot;
+    if (hull) {
+        if (cls)
+            for (size_t section = 0; section < cls->damageStates.size(); ++section) {
+                const std::vector<int32_t>& listed = cls->damageStates[section].flag;
+                if (std::find(listed.begin(), listed.end(), n) == listed.end()) continue;
+                hull->sections.attachments[section].nodes.push_back(flag);
+                break;
+            }
+        // The halves part at the ship's centre, as the mounts do when it breaks.
+        c3dNode* bow = hull->GetFrontNode();
+        c3dNode* stern = hull->GetBackNode();
+        if (bow && stern) under = at.z > (cls ? cls->shipCenter.z : 0.0f) ? bow : stern;
+    }
+    if (under) under->AddChild(flag);
+}
+
 void MShip::CreateHull(Dyn::Scene* scene) {
     if (ShipClass() && !maxSpeed) maxSpeed = ShipClass()->maxSpeed;
     if (IsType(14))

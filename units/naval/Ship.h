@@ -494,6 +494,12 @@ public:
     // The gunners' bot; it takes the crew skill.
     std::unique_ptr<MUnitHelperBot> helperBot;
     MUnitHelperBot* WeaponDirector() const override { return helperBot.get(); }
+    // The first hull section whose damage state lists the flag takes it, so that it goes with
+    // the section; with both halves of the break in two still whole it hangs on the bow when it
+    // stands forward of the ship's centre, else on the stern, and follows its half when the
+    // ship breaks.
+    void AttachFlag(c3dNode* flag, int32_t n, const cVector3& at) override;
+    void CreateWeaponDirector() override;
     MNavigatorSettings* navigatorSettings = nullptr;
 
     MShipDamageControl damageControl{this};

@@ -214,8 +214,14 @@ void MShip::UseCatapult(float wantedHeading, int32_t player) {
 void MShip::CreateBots() {
     if (!navigator) navigator = CreateNavigatorBot(this);
     if (!navigatorSettings && gameUnit) navigatorSettings = &gameUnit->NavigatorSettings();
-    if (!helperBot) helperBot = std::make_unique<MUnitHelperBot>(this);
+    CreateWeaponDirector();
     SetCrewSkill(skillLevel);
+}
+
+void MShip::CreateWeaponDirector() {
+    if (helperBot) return;
+    helperBot = std::make_unique<MUnitHelperBot>(this);
+    helperBot->SetSkillLevel(skillLevel);
 }
 
 void MShip::SetCrewSkill(int32_t skill) {

@@ -165,15 +165,18 @@ void MShipyard::MarkStockClassesUsed(const CPropTree& properties) {
     }
 }
 
+void MShipyard::CreateWeaponDirector() {
+    if (directorBot) return;
+    directorBot = std::make_unique<MUnitHelperBot>(this);
+    directorBot->SetSkillLevel(skillLevel);
+}
+
 void MShipyard::ArmFromScene() {
     if (const MVehicleClass* cls = VehicleClass()) {
         const MEquipment* equipment = cls->GetEquipment(0);
         CreatePlatforms(equipment ? *equipment : MEquipment{}, true, nullptr);
     }
-    if (!IsSessionClient() && !directorBot) {
-        directorBot = std::make_unique<MUnitHelperBot>(this);
-        directorBot->SetSkillLevel(skillLevel);
-    }
+    if (!IsSessionClient()) CreateWeaponDirector();
 }
 
 void MShipyard::SetSkillLevel(int32_t level) {

@@ -160,6 +160,7 @@ public:
     std::unique_ptr<MWeaponGameUnit> gameUnitPart;
     std::unique_ptr<MUnitHelperBot> directorBot;
     MUnitHelperBot* WeaponDirector() const override { return directorBot.get(); }
+    void CreateWeaponDirector() override;
     UnitCreator creator;
 
 private:

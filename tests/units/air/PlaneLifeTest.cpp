@@ -13,6 +13,7 @@
 #include "support/FlatGround.h"
 #include "support/QuietEffectDef.h"
 #include "units/bases/AirBase.h"
+#include "units/air/PlaneKinds.h"
 #include "units/bases/AirBaseRunway.h"
 #include "units/bases/Airfield.h"
 #include "units/BulletClass.h"
@@ -366,6 +367,37 @@ TEST_F(PlaneLifeTest, StateChangeMessagesRunTheirTransitions) {
     plane->HandleMessage(takeoff);
     EXPECT_EQ(plane->State(), 7);
     EXPECT_FLOAT_EQ(plane->Dynamics().V.z, 30.0f);
+}
+
+// A plane goes onto its runway path only from the runway and off it only from the path; a
+// kamikaze plane leaving its own party's base reports the launch (code 1), one of another party's
+// base does not. On the runway it counts as deployed only while it stands on the strip.
+TEST_F(PlaneLifeTest, TheRunwayPathIsEnteredFromTheRunwayAndAKamikazeReportsItsLaunch) {
+    AirBaseRunway& runway = Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 400.0f, 40.0f);
+    for (const auto& [party, code] : {std::pair{Party::kNeutral, 1}, std::pair{Party::kAxis, -1}}) {
+        MPlaneKamikaze plane;
+        plane.AttachClass(cls.Get());
+        plane.InitPlane();
+        plane.active = true;
+        plane.party = party;
+        plane.baseEntity = &runway;
+        plane.SetStateRaw(PlaneState::kFlying);
+        plane.StartRunwayPath();
+        EXPECT_EQ(plane.State(), PlaneState::kFlying) << "only from the runway";
+        plane.EndRunwayPath();
+        EXPECT_EQ(plane.State(), PlaneState::kFlying) << "only from the path";
+        plane.SetStateRaw(PlaneState::kRunway);
+        plane.onRunway = false;
+        EXPECT_FALSE(plane.IsDeployed());
+        plane.onRunway = true;
+        EXPECT_TRUE(plane.IsDeployed());
+        plane.StartRunwayPath();
+        EXPECT_EQ(plane.State(), PlaneState::kRunwayOnPath);
+        EXPECT_EQ(plane.lastScoringCode, code) << party;
+        EXPECT_FALSE(plane.IsDeployed());
+        plane.EndRunwayPath();
+        EXPECT_EQ(plane.State(), PlaneState::kRunway);
+    }
 }
 
 TEST_F(PlaneLifeTest, APlaneOnARunwayWithoutAirBaseExplodes) {

@@ -59,7 +59,9 @@ TEST(PlatformDef, AddWindowSplitsTheWindowItFallsIn) {
     EXPECT_FALSE(platform.CanFireAt(1.2f, 0.25f));
     // Half a degree of tolerance on every edge, also vertically.
     EXPECT_TRUE(platform.CanFireAt(1.005f, 0.25f));
+    EXPECT_TRUE(platform.CanFireAt(-1.005f, 0.25f));
     EXPECT_TRUE(platform.CanFireAt(0.0f, 0.505f));
+    EXPECT_TRUE(platform.CanFireAt(0.0f, -0.005f));
     EXPECT_FALSE(platform.CanFireAt(0.0f, 0.52f));
     const MFiringWindow* open = platform.FindOpenWindow(0.3f, 0.1f);
     ASSERT_NE(open, nullptr);
@@ -70,6 +72,19 @@ TEST(PlatformDef, AddWindowSplitsTheWindowItFallsIn) {
     EXPECT_EQ(Layout(platform), "0:-3.1414..-1.0000 3:-1.0000..1.0000 1:1.0000..2.0000 0:2.0000..3.1414");
     EXPECT_TRUE(platform.CanAimAt(1.5f, 0.1f));
     EXPECT_FALSE(platform.CanFireAt(1.5f, 0.1f));
+
+    // Angles beyond half the circle count as its ends, which the set reaches within half a degree.
+    MPlatformDef seam;
+    seam.AddWindow(Window(3, 2.5f, -2.5f, 0.0f, 0.5f));
+    EXPECT_TRUE(seam.CanFireAt(3.3f, 0.1f));
+    EXPECT_TRUE(seam.CanFireAt(-3.3f, 0.1f));
+    EXPECT_FALSE(seam.CanFireAt(0.0f, 0.1f));
+
+    // Two windows of which the first is closed: the set is no longer the bare closed circle.
+    MPlatformDef half;
+    half.AddWindow(Window(3, 0.0f, MPlatformDef::kHorizontalLimit, 0.0f, 0.5f));
+    ASSERT_EQ(Layout(half), "0:-3.1414..0.0000 3:0.0000..3.1414");
+    EXPECT_FALSE(half.HasNoWindows());
 }
 
 TEST(PlatformDef, AddWindowNormalisesDataWindows) {
@@ -126,6 +141,14 @@ TEST(PlatformDef, NearestFiringAngle) {
     // From a closed sector: the nearer edge of the firing window next to it.
     EXPECT_FLOAT_EQ(platform.NearestFiringAngle(2.0f, 10.0f), 1.0f);
 
+    // Both edges of one firing window equally far (from straight behind it): its minimum.
+    MPlatformDef ahead;
+    ahead.AddWindow(Window(3, -0.5f, 0.5f, 0.0f, 0.5f));
+    ahead.AddWindow(Window(1, 0.5f, MPlatformDef::kHorizontalLimit, 0.0f, 0.5f));
+    ahead.AddWindow(Window(1, -MPlatformDef::kHorizontalLimit, -0.5f, 0.0f, 0.5f));
+    ASSERT_EQ(Layout(ahead), "1:-3.1414..-0.5000 3:-0.5000..0.5000 1:0.5000..3.1414");
+    EXPECT_FLOAT_EQ(ahead.NearestFiringAngle(3.14159265f, 10.0f), -0.5f);
+
     // Closed windows on both sides of an open one stop both walks.
     MPlatformDef blocked;
     blocked.AddWindow(Window(1, -0.5f, 0.5f, 0.0f, 0.5f));
@@ -174,9 +197,11 @@ TEST(PlatformDef, PreparationDropsOnlyClosedSlivers) {
     platform.InsertWindow(Window(0, 0.5f, 0.505f, 0, 0));
     // An open window narrower than half a degree is kept however narrow.
     platform.InsertWindow(Window(1, 2.0f, 2.004f, 0, 0.1f));
+    // A closed window just over half a degree wide stays.
+    platform.InsertWindow(Window(0, 2.5f, 2.509f, 0, 0));
     ASSERT_EQ(Layout(platform), "0:-3.1414..-1.0000 3:-1.0000..0.5000 0:0.5000..0.5050 0:0.5050..2.0000 "
-                                "1:2.0000..2.0040 0:2.0040..3.1414");
+                                "1:2.0000..2.0040 0:2.0040..2.5000 0:2.5000..2.5090 0:2.5090..3.1414");
     platform.PreparePlatform();
     EXPECT_EQ(Layout(platform), "0:-3.1414..-1.0000 3:-1.0000..0.5000 0:0.5050..2.0000 1:2.0000..2.0040 "
-                                "0:2.0040..3.1414");
+                                "0:2.0040..2.5000 0:2.5000..2.5090 0:2.5090..3.1414");
 }

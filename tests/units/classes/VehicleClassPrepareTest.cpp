@@ -82,8 +82,15 @@ TEST_F(VehicleClassPrepareTest, SlotsSetTheMountMatricesOnce) {
     shipClass.SetModel(model.Get());
     for (const int32_t n : {1, 2, 3})
         shipClass.AddPlatform(n);
+    // Preparing the class prepares its platforms: a closed sliver goes.
+    MFiringWindow sliver;
+    sliver.minHorz = 0.5f;
+    sliver.maxHorz = 0.505f;
+    ASSERT_TRUE(shipClass.GetPlatform(1)->InsertWindow(sliver));
+    ASSERT_EQ(shipClass.GetPlatform(1)->Windows().size(), 3u);
     shipClass.Prepare(false);
     shipClass.Prepare(false);
+    EXPECT_EQ(shipClass.GetPlatform(1)->Windows().size(), 2u);
     EXPECT_EQ(shipClass.pointReads, 1);
     EXPECT_TRUE(shipClass.IsPrepared());
     // The later of two sets with one number; a set of two points and a name of another case
@@ -97,6 +104,7 @@ TEST_F(VehicleClassPrepareTest, SlotsSetTheMountMatricesOnce) {
 TEST_F(VehicleClassPrepareTest, CameraPointsFillTheFilmCameraFrames) {
     AddPoints("camera", 1, 1.0f);
     AddPoints("camera", 3, 3.0f);
+    AddPoints("camera", 2, 2.0f, 2); // two points make no frame
     AddPoints("camera", 5, 5.0f);
     AddPoints("camera", 0, 8.0f);
     cModelledClass shipClass;

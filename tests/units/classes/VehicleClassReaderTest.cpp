@@ -184,7 +184,7 @@ TEST_F(VehicleClassReaderTest, APlatformReadsItsFirstFiringWindowsUpToTheLimitIn
 
 TEST_F(VehicleClassReaderTest, GroupsAndEquipments) {
     MVehicleClass* c = Load("GunDelayGroups = {{0, 1}, 'none', {4}},"
-                            "Equipments = {{[0] = 12}, {[0] = {Platform = 7, Ammo = 20}, [1] = {8, 30, 12.5}},"
+                            "Equipments = {{[0] = 12}, {[0] = {Platform = 7, Ammo = 20}, [1] = {8, 30, 12.5}, [2] = {9, 5}},"
                             "              [4] = {[0] = 99}}, DefaultEquipment = 2");
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(c->gunDelayGroups.size(), 2u);
@@ -198,9 +198,14 @@ TEST_F(VehicleClassReaderTest, GroupsAndEquipments) {
     EXPECT_EQ(plain.mountClass, 12);
     EXPECT_EQ(plain.ammunition, 1);
     EXPECT_FLOAT_EQ(plain.reloadTime, 30.0f);
-    ASSERT_EQ(c->equipments[1].size(), 2u);
+    ASSERT_EQ(c->equipments[1].size(), 3u);
     for (const MEquipmentItem& item : c->equipments[1]) {
-        if (item.platform == 0) {
+        if (item.platform == 2) {
+            // A list without a reload time reloads in 30 s.
+            EXPECT_EQ(item.mountClass, 9);
+            EXPECT_EQ(item.ammunition, 5);
+            EXPECT_FLOAT_EQ(item.reloadTime, 30.0f);
+        } else if (item.platform == 0) {
             EXPECT_EQ(item.mountClass, 7);
             EXPECT_EQ(item.ammunition, 20);
             EXPECT_FLOAT_EQ(item.reloadTime, 30.0f);
@@ -251,6 +256,7 @@ TEST_F(VehicleClassReaderTest, FlagsAndHostileSlotKeys) {
     EXPECT_EQ(c->flagSlots[1].texture, nullptr);
     EXPECT_FLOAT_EQ(c->flagSlots[2].sizeHorizontal, 4.0f);
     EXPECT_FLOAT_EQ(c->flagSlots[2].sizeVertical, 1.5f);
+    EXPECT_FLOAT_EQ(Load("Flags = {{SizeVertical = 3}}")->flagSlots.at(0).sizeHorizontal, 2.5f);
     EXPECT_TRUE(log.Has("VehicleClass: Flags key -3 is outside 1..255; skipped\n"));
     EXPECT_TRUE(log.Has("VehicleClass: Flags key 1e+09 is outside 1..255; skipped\n"));
     EXPECT_TRUE(log.Has("VehicleClass: Flags key is not a number; skipped\n"));

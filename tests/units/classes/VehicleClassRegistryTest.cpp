@@ -32,7 +32,7 @@ const char* const kClasses =
     "  [10] = {Name = 'units.oldbomber', Type = 'Bomber'},\n"
     "  [11] = {Name = 'units.fort', Type = 'LandFort'},\n"
     "  [12] = {Name = 'units.hq', Type = 'CommandBuilding'},\n"
-    "  [13] = {Name = 'units.truck', Type = 'LandVehicle', Catapult = {LaunchedClass = 31}},\n"
+    "  [13] = {Name = 'units.truck', Type = 'LandVehicle', Catapult = {LaunchedClass = 32}},\n"
     "  [14] = {Name = 'units.loopa', Type = 'Cargo', LandingShip = 15},\n"
     "  [15] = {Name = 'units.loopb', Type = 'Cargo', LandingShip = 14},\n"
     "  [20] = {Name = 'units.haruna', Type = 'BattleShip'},\n"

@@ -1,5 +1,6 @@
 #include "units/entity/Firepower.h"
 #include "tests/units/entity/VehicleFixture.h"
+#include "units/naval/ShipGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,20 @@ TEST(DistanceProfileTest, LookupsInterpolateBetweenTheFiftyMetreEntries) {
     EXPECT_EQ(profile.Max(), 0.0f);
 }
 
+// Every shot hits unless a test sets a table of its own.
 class FirepowerTest : public VehicleFixture {
 protected:
+    void SetUp() override {
+        VehicleFixture::SetUp();
+        for (WeaponAccuracyTable& table : GetShipGlobals()->accuracy) {
+            table.acc1.fill(1.0f);
+            table.acc2.fill(1.0f);
+        }
+    }
+    void TearDown() override {
+        DestroyShipGlobals();
+        VehicleFixture::TearDown();
+    }
     FirepowerQuery Query(float distance) {
         FirepowerQuery query;
         query.distance = distance;
@@ -64,6 +77,56 @@ TEST_F(FirepowerTest, OnlyTheAskedFunctionsWithinRangeCount) {
     query.includeArtillery = true;
     query.armour = 30.0f;
     EXPECT_EQ(unit.EstimateFirepower(query), 0.0f);
+}
+
+// One artillery mount against armour 25 (its shell does 10 to 30): a quarter of the hits pass,
+// each by (30 - 25) / 2 = 2.5. The tuning's artillery table at 35 % of the range against a target
+// between the reference sizes: 0.5 x 1 + 0.5 x (0.7 + 0.6) / 2 = 0.825. Over 8 s (two salvos):
+// 2 x 0.825 x 0.25 = 0.4125 hits.
+TEST_F(FirepowerTest, ArmourAccuracyWaterAndFireMakeTheEstimate) {
+    ASSERT_NE(AddGun(3), nullptr);
+    unit.RebuildGunLists();
+    MShipGlobals* tuning = GetShipGlobals();
+    WeaponAccuracyTable& artillery = tuning->accuracy[MShipGlobals::kArtillery];
+    artillery.refSize1 = 100.0f;
+    artillery.refSize2 = 200.0f;
+    for (size_t i = 0; i < 10; ++i) {
+        artillery.acc1[i] = 0.9f - 0.1f * static_cast<float>(i);
+        artillery.acc2[i] = 1.0f;
+    }
+    tuning->waterTickDamage = 2.0f;
+    tuning->fireTickDamage = 3.0f;
+    EXPECT_NEAR(first.HitChance(700.0f, 150.0f), 0.825f, 1e-6f);
+    EXPECT_EQ(first.HitChance(2001.0f, 150.0f), 0.0f);
+
+    struct cCase {
+        const char* what;
+        float waterDamage, fireChance, fireDamage, cap, expected;
+    };
+    const cCase cases[] = {
+        // Water 0.4125 x 4 = 1.65 for 2 a tick, direct 0.4125 x 2.5, fire 1.03125 x 0.5 x 6 for 3 a
+        // tick: 3.3 + 1.03125 + 9.28125.
+        {"water, direct and fire", 4.0f, 0.5f, 6.0f, 1000.0f, 13.6125f},
+        // Water 16.5 and fire 30.9375 are held to the 8 s: 16 + 1.03125 + 24.
+        {"ticks held to the time span", 40.0f, 0.5f, 60.0f, 1000.0f, 41.03125f},
+        // The margin is held to the cap of 2: 0.4125 x 2.
+        {"margin held to the cap", 0.0f, 0.0f, 0.0f, 2.0f, 0.825f},
+        // 16 + 0.825 + 24 is held to 2 x 8 / 5.
+        {"result held to the cap", 40.0f, 0.5f, 60.0f, 2.0f, 3.2f},
+    };
+    for (const cCase& c : cases) {
+        first.waterDamage = c.waterDamage;
+        first.fireChance = c.fireChance;
+        first.fireDamage = c.fireDamage;
+        FirepowerQuery query = Query(700.0f);
+        query.targetSize = 150.0f;
+        query.armour = 25.0f;
+        query.cap = c.cap;
+        query.includeArtillery = true;
+        EXPECT_NEAR(unit.EstimateFirepower(query), c.expected, 1e-4f) << c.what;
+        EXPECT_NEAR(query.outArtillery, c.expected, 1e-4f) << c.what;
+        EXPECT_EQ(query.outLight, 0.0f) << c.what;
+    }
 }
 
 TEST_F(FirepowerTest, AShellThatCannotPassTheArmourNeverDestroys) {

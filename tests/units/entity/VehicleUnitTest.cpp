@@ -12,6 +12,8 @@
 #include "units/HudSelection.h"
 #include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
+#include "units/ground/LandVehicle.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "units/PlayerUnit.h"
 #include "units/net/NetEntity.h"
 #include "world/WarningManager.h"
@@ -75,6 +77,44 @@ TEST_F(VehicleUnitTest, SavedTimersRoundTripAgainstTheReadersDefaults) {
     EXPECT_EQ(errors.Count(), 0);
 }
 
+// A unit with a weapon director saves that it has one; read back it gets a new director at the
+// saved skill level, and later levels reach it.
+TEST_F(VehicleUnitTest, TheWeaponDirectorIsSavedAndMadeAgainOnLoad) {
+    MLandVehicle armed;
+    armed.SetVehicleClass(vehicleClass);
+    armed.SetSkillLevel(3);
+    armed.CreateWeaponDirector();
+    ASSERT_NE(armed.WeaponDirector(), nullptr);
+    ASSERT_TRUE(script.Run("saved = {}"));
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("saved"));
+        armed.Save(writer);
+    }
+    EXPECT_EQ(Saved("_vehicle.weaponDirector"), "true");
+    EXPECT_EQ(Saved("_vehicle._botLevelHandler.skilllevel"), "3");
+
+    MLandVehicle restored;
+    restored.SetVehicleClass(vehicleClass);
+    restored.ReadSavedVehicle(script.Context().Globals().Field("saved").Field("_vehicle"));
+    ASSERT_NE(restored.WeaponDirector(), nullptr);
+    EXPECT_EQ(restored.WeaponDirector()->SkillLevel(), 3);
+    restored.SetSkillLevel(5);
+    EXPECT_EQ(restored.WeaponDirector()->SkillLevel(), 5);
+
+    // Without a director nothing is saved and nothing is made.
+    MLandVehicle unarmed;
+    unarmed.SetVehicleClass(vehicleClass);
+    ASSERT_TRUE(script.Run("saved = {}"));
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("saved"));
+        unarmed.Save(writer);
+    }
+    EXPECT_EQ(Saved("_vehicle.weaponDirector"), "nil");
+    MLandVehicle plain;
+    plain.ReadSavedVehicle(script.Context().Globals().Field("saved").Field("_vehicle"));
+    EXPECT_EQ(plain.WeaponDirector(), nullptr);
+}
+
 TEST_F(VehicleUnitTest, AUnitWithoutGunsHasTheMinimumRanges) {
     unit.LoadVehicle(nullptr);
     for (int32_t f = 0; f < MVehicle::kGunFunctions; ++f) {
@@ -102,6 +142,26 @@ TEST_F(VehicleUnitTest, ADualPurposeMountCountsForBothRoles) {
     EXPECT_EQ(unit.maxGunRange, 2000.0f);
     EXPECT_EQ(unit.antiAirMuzzleVelocity, 800.0f);
     EXPECT_EQ(unit.antiAirRangeSquared, 5000.0f * 5000.0f);
+}
+
+// The artillery range and the longest range are the longest of the mounts', whatever their order;
+// the air-defence muzzle velocity is the first air-defence mount's (a dual mount's second shell).
+TEST_F(VehicleUnitTest, RangesTakeTheLongestMountAndTheMuzzleVelocityTheFirst) {
+    MGun* light = AddGun(2);
+    MGun* heavy = AddGun(4);
+    MGun* dual = AddGun(6);
+    MGun* machineGun = AddGun(1);
+    ASSERT_TRUE(light && heavy && dual && machineGun);
+    MBulletClass far{3, cString("far")};
+    far.maxRange = 3000.0f;
+    GetDeviceClass(3, false)->fireModes.At(0)->bulletClass = &far;
+    unit.LoadVehicle(nullptr);
+    EXPECT_EQ(unit.gunRange[2], 3000.0f);
+    EXPECT_EQ(unit.gunRange[4], 2000.0f);
+    EXPECT_EQ(unit.artilleryRange, 3000.0f);
+    EXPECT_EQ(unit.maxGunRange, 3000.0f);
+    EXPECT_EQ(unit.antiAirMuzzleVelocity, 800.0f);
+    GetDeviceClass(3, false)->fireModes.At(0)->bulletClass = &first;
 }
 
 TEST_F(VehicleUnitTest, GunsFirstWalksTheListedFunctionsOnly) {

@@ -12,11 +12,13 @@
 #include "scene/Camera.h"
 #include "support/QuietEffectDef.h"
 #include "units/naval/ShipPiece.h"
+#include "world/scene/Flag.h"
 #include "units/traffic/TrafficItem.h"
 #include "units/traffic/TrafficManager.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/DebrisManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -147,6 +149,30 @@ TEST_F(ShipBreakUpTest, BreakingInTwoNamesTheHalvesRemovesTheShipAndHappensOnce)
     // The model gives the halves no collision shape: both go at once, and nothing breaks again.
     EXPECT_EQ(ship->hull->GetFrontNode(), nullptr);
     EXPECT_FALSE(ship->hull->BreakInTwo());
+}
+
+// A flag forward of the ship's centre hangs on the bow, one aft of it on the stern; a flag that a
+// hull section's damage state lists goes when that section explodes.
+TEST_F(ShipBreakUpTest, FlagsHangOnTheirHalfAndGoWithTheirSection) {
+    LaunchWithModel();
+    shipClass->shipCenter = {0.0f, 0.0f, 2.0f};
+    shipClass->damageStates[0].flag = {2};
+    ship->flagPointsSet = true;
+    ship->flagPoints = {{{0, 10, 2.5f}, {0, 11, 2.5f}, {1, 10, 2.5f}}, {{0, 10, 1.5f}, {0, 11, 1.5f}, {1, 10, 1.5f}}};
+    GetShipGlobals()->needFlag = true;
+    ship->BuildFlags();
+    ASSERT_EQ(ship->flags.size(), 2u);
+    c3dNode* bowFlag = ship->flags[0].node;
+    c3dNode* sternFlag = ship->flags[1].node;
+    EXPECT_EQ(bowFlag->GetParent(), ship->hull->GetFrontNode());
+    EXPECT_EQ(sternFlag->GetParent(), ship->hull->GetBackNode());
+    const std::vector<c3dNode*>& attached = ship->hull->sections.attachments[0].nodes;
+    EXPECT_EQ(std::count(attached.begin(), attached.end(), sternFlag), 1);
+    EXPECT_EQ(std::count(attached.begin(), attached.end(), bowFlag), 0);
+    ship->hull->ExplodePart(0, {});
+    EXPECT_EQ(sternFlag->GetParent(), nullptr);
+    EXPECT_EQ(bowFlag->GetParent(), ship->hull->GetFrontNode());
+    ship->ClearFlags();
 }
 
 TEST_F(ShipBreakUpTest, AHalfFloodsAndSinksBelowTheKillDepth) {

@@ -22,6 +22,8 @@
 #include "support/FileHelpers.h"
 #include "support/GameScript.h"
 #include "units/devices/CatapultMount.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/Gun.h"
 #include "units/weapons/BombPlatformEntity.h"
 #include "world/entity/GameEntity.h"
@@ -282,6 +284,26 @@ TEST_F(SubmarineTest, ALaunchingCatapultBringsTheSubmarineToTheSurface) {
         EXPECT_NEAR(Height(), target, 1.0f);
         EXPECT_FALSE(s.subStateFlag);
     }
+}
+
+// The player may take the torpedo tubes only from the depth at which a submarine fires them: at
+// periscope depth (less than 3 m below it), not deep down.
+TEST_F(SubmarineTest, TheTubesAreOfferedOnlyAtTorpedoDepth) {
+    cGameScript script;
+    ClearDeviceClasses();
+    ASSERT_TRUE(script.Run("DeviceClass = {[1] = {Type = 'Single_Turning_Gun', Function = 'TORPEDO'}}"));
+    MDeviceClass* tubeClass = GetDeviceClass(1, true);
+    ASSERT_NE(tubeClass, nullptr);
+    for (const auto& [y, allowed] : {std::pair{-12.5f, true}, std::pair{-13.5f, false}, std::pair{-45.0f, false}}) {
+        MSubmarine& s = Launch(y);
+        ASSERT_FLOAT_EQ(s.depthHeights[1], -10.0f);
+        EXPECT_FALSE(s.CanControlGunGroup(4)) << "no tube yet";
+        tubeClass->CreateEntity(0).release()->SetParent(&s);
+        EXPECT_EQ(s.CanControlGunGroup(4), allowed) << y;
+    }
+    sub.reset();
+    tubeClass->Release();
+    ClearDeviceClasses();
 }
 
 // The HUD's plane mounts: the bomb-platform mounts (kind 37, also the multiple platform 38), and

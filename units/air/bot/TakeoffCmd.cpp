@@ -48,9 +48,10 @@ float Bearing(float x, float z) {
 // Between the runway's two ground states the plane switches at once, on its own machine: from its
 // path onto the runway to roll, or back onto the path to taxi. No other state is touched.
 void SwitchRunwayPath(MPlane& plane, bool onPath) {
-    const int32_t state = plane.State();
-    if (state != PlaneState::kRunway && state != PlaneState::kRunwayOnPath) return;
-    plane.SetStateLocal(onPath ? PlaneState::kRunwayOnPath : PlaneState::kRunway);
+    if (onPath)
+        plane.StartRunwayPath();
+    else
+        plane.EndRunwayPath();
 }
 
 const MPlaneGlobals& Globals() {
