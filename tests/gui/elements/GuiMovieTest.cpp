@@ -366,3 +366,47 @@ TEST_F(GuiMovieTest, TheDemosOpeningMovieShowsItsSubtitlesAndItsPlaceOnTheFullSc
         }
     }
 }
+
+namespace {
+
+// A movie's quad reads the clip constants of its own place: none for a movie over the whole screen,
+// the box's rectangle for one inside a clip box. Left unbound, the shader kept the values of the
+// element drawn before it, and the full-screen movie showed only inside the libraries' card box.
+TEST_F(GuiMovieTest, AMoviesQuadBindsTheClipOfItsOwnPlace) {
+    folder.Write("interface/Clipped.lua", R"(
+        GuiScreen = {
+            Whole_Movie = { Pos = { 0, 0, -10 }, Size = { 1, 1 } },
+            cards_Clipbox = {
+                Pos = { 0.36, 0.16, 0 },
+                Size = { 0.6, 0.46 },
+                Card_Movie = { Pos = { 0, 0.065, -8 }, Size = { 0.3, 0.17 } },
+            },
+        })");
+    layer = GetGuiManager()->GetScreen("Clipped");
+    ASSERT_NE(layer, nullptr);
+    struct sCase {
+        const char* name;
+        float clip;
+        float centerX;
+        float centerY;
+    };
+    // The box's centre: (0.36 + 0.6 / 2, 0.16 + 0.46 / 2).
+    for (const sCase& c : {sCase{"Whole_Movie", 0.0f, 0.0f, 0.0f}, sCase{"Card_Movie", 1.0f, 0.66f, 0.39f}}) {
+        auto* movie = ClassCast<cGuiMovie>(layer->FindChild(c.name));
+        ASSERT_NE(movie, nullptr) << c.name;
+        const cMaterial* material = GuiMaterial(movie->GetNode());
+        ASSERT_NE(material, nullptr) << c.name;
+        EXPECT_EQ(material->GetOwner(), movie) << c.name;
+        const cMaterialConstantBinding* clip = material->FindConstantBinding(cString("cClip"));
+        ASSERT_NE(clip, nullptr) << c.name;
+        ASSERT_NE(clip->data, nullptr) << c.name;
+        EXPECT_EQ(clip->data[0], c.clip) << c.name;
+        if (c.clip == 0.0f) continue;
+        const cMaterialConstantBinding* center = material->FindConstantBinding(cString("cClipCenter"));
+        ASSERT_NE(center, nullptr) << c.name;
+        EXPECT_NEAR(center->data[0], c.centerX, 1e-5f) << c.name;
+        EXPECT_NEAR(center->data[1], c.centerY, 1e-5f) << c.name;
+    }
+}
+
+} // namespace
