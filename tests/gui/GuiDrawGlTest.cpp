@@ -179,7 +179,9 @@ TEST_F(GuiDrawGlTest, AFullScreenMovieCoversThePictureOverAScreenWithAClipBox) {
     ASSERT_NE(movie, nullptr);
     whole->SetVisible(true);
     movie->SetMovieName(cString("movies/intro.bik"), true);
-    if (!movie->GetPlayer() || !movie->GetPlayer()->IsOpen()) ASSERT_EQ(movie->Play(), 1);
+    if (!movie->GetPlayer() || !movie->GetPlayer()->IsOpen()) {
+        ASSERT_EQ(movie->Play(), 1);
+    }
     movie->Update(0.04f);
     const std::vector<uint32_t> pixels = DrawFrame();
     ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
