@@ -6,6 +6,15 @@ GuiScreen = {
 	Priority = 910,
 	RenderOrder = 91,
 
+	-- Black behind the movie across a wide display's side strips too: the screen below does not
+	-- show beside a 4:3 movie.
+	Backdrop_Icon = {
+		Pos = { -0.5, 0, 0 },
+		Size = { 2, 1 },
+		Color = { 0, 0, 0, 1 },
+		States = { { Texture = "common/white" } },
+	},
+
 	Fmv_Movie = {
 		Pos = { 0, 0, -10 },
 		Size = { 1, 1 },

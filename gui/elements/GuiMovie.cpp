@@ -100,6 +100,10 @@ void cGuiMovie::Build() {
             subset->SetFirstVertex(0);
             subset->SetVertexCount(4);
             subset->SetPrimitiveCount(2);
+            // The quad's material is a new one: it reads this element's clip and colour constants
+            // too. Without them the shader keeps whatever the element drawn before it set, and a
+            // full-screen movie came out cut to a clip box of the screen below it.
+            BindMaterialConstants(subset->GetMaterial());
         }
         quadBuilt = true;
     }

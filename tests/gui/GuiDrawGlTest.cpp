@@ -1,15 +1,19 @@
 // The GUI drawn on llvmpipe through its camera store's render batch: a frame box, an icon, a text
 // cut by a clip box and a button with its label, against a reference image; and a clip box placed
-// inside a group, whose rectangle must include the group's offset.
+// inside a group, whose rectangle must include the group's offset; and a full-screen movie over
+// a screen with a clip box.
 #include "support/TestPaths.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/elements/GuiMovie.h"
 #include "gui/text/FontManager.h"
+#include "media/MoviePlayer.h"
 #include "render/RenderBatchManager.h"
 #include "render/batches/RenderBatch.h"
 #include "support/GlRendererFixture.h"
 #include "support/ReferenceImage.h"
 #include "support/ScriptFolder.h"
+#include "support/SyntheticMovieClock.h"
 #include "tools/texture/TextureWriter.h"
 
 #include <string>
@@ -147,5 +151,47 @@ TEST_F(GuiDrawGlTest, NestedClipBoxCutsItsContentAtItsScreenRectangle) {
     }
     EXPECT_GT(greenInside, 20);
     EXPECT_EQ(drawnRight, 0);
+    DestroyGuiManager();
+}
+
+// The full-screen movie over a screen with a clip box, as the libraries' movies page plays one: the
+// movie's quad (guidefault, as the cards in the box) covers the whole picture, corners included,
+// not only the box (x 0.36..0.96, y 0.16..0.62: pixels 115..307 by 38..149 of 320 x 240) whose clip
+// the cards drew with just before it.
+TEST_F(GuiDrawGlTest, AFullScreenMovieCoversThePictureOverAScreenWithAClipBox) {
+    Start(kWidth, kHeight);
+    cSyntheticMovieClock clock;
+    cScriptFolder folder;
+    MountData(folder);
+    folder.Write("pics/white.tga", Tga("white", 8, 8));
+    folder.Write("movies/intro.bik", "synthetic");
+    folder.Write("interface/Cards.lua", R"(
+        GuiScreen = { Priority = 505, RenderOrder = 50,
+            cards_Clipbox = { Pos = { 0.36, 0.16, 0 }, Size = { 0.6, 0.46 }, BorderWidth = { 0, 0 },
+                Card_Icon = { Pos = { 0, 0, -7 }, Size = { 0.6, 0.46 }, Color = { 1, 0, 0, 1 },
+                              States = { { Texture = "pics/white.tga" } } } } })");
+    folder.Write("interface/Whole.lua", R"(
+        GuiScreen = { Priority = 910, RenderOrder = 91,
+            Fmv_Movie = { Pos = { 0, 0, -10 }, Size = { 1, 1 } } })");
+    GetGuiManager()->GetScreen("Cards")->SetVisible(true);
+    cGuiLayer* whole = GetGuiManager()->GetScreen("Whole");
+    auto* movie = ClassCast<cGuiMovie>(whole->FindChild("Fmv_Movie"));
+    ASSERT_NE(movie, nullptr);
+    whole->SetVisible(true);
+    movie->SetMovieName(cString("movies/intro.bik"), true);
+    if (!movie->GetPlayer() || !movie->GetPlayer()->IsOpen()) {
+        ASSERT_EQ(movie->Play(), 1);
+    }
+    movie->Update(0.04f);
+    const std::vector<uint32_t> pixels = DrawFrame();
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+    const auto at = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y * kWidth + x)]; };
+    // The middle of the box shows the movie, not the red card under it; so does every corner.
+    const uint32_t middle = at(210, 90);
+    EXPECT_NE(middle & 0xFFFFFF, 0xFF0000u);
+    EXPECT_FALSE(IsClear(middle));
+    for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {318, 1}, {1, 238}, {318, 238}})
+        EXPECT_EQ(at(x, y), middle) << x << "," << y << " " << std::hex << at(x, y);
+    movie->Stop();
     DestroyGuiManager();
 }
