@@ -94,6 +94,14 @@ TEST(ZoneOutlineTest, SegmentQueries) {
     // The bounds are half-open: at the maximum x the left edge alone would count it inside.
     EXPECT_FALSE(square->Contains({100, 50}));
     EXPECT_FALSE(square->Contains({50, 100}));
+    // A notch from the top edge down to a tip at (100, 50): the points level with the tip, on
+    // either side of it, are inside; the notch itself is not. Counting the tip once (the edge
+    // into it ending open, the edge out of it starting closed) would put (150, 50) outside.
+    const auto notched = MakeOutline({{0, 0}, {200, 0}, {200, 100}, {150, 100}, {100, 50}, {50, 100}, {0, 100}});
+    EXPECT_TRUE(notched->Contains({150, 50}));
+    EXPECT_TRUE(notched->Contains({30, 50}));
+    EXPECT_FALSE(notched->Contains({100, 60}));
+    EXPECT_TRUE(notched->Contains({100, 40}));
 
     struct Case {
         cVector2 a, b;
