@@ -89,10 +89,14 @@ TEST(SpatialGrid, EntriesOfFourCellsAreLinkedAndLargerOnesListedApart) {
     cSpatialGrid grid;
     // Two cells on each axis: cells 75 and 76 along x and z.
     Thing small(V(10, 0, 10), V(790, 5, 790));
-    // Three cells along x.
+    // Three cells along x; another three along z.
     Thing large(V(10, 0, 10), V(1190, 5, 300));
+    Thing deep(V(-300, 0, 10), V(-10, 5, 1190));
     grid.Insert(&small.item, nullptr, false);
     grid.Insert(&large.item, nullptr, false);
+    grid.Insert(&deep.item, nullptr, false);
+    EXPECT_EQ(grid.LargeEntryCount(), 2);
+    grid.Remove(&deep.item);
 
     EXPECT_EQ(small.item.GetCellLinkCount(), 4);
     for (int32_t x : {75, 76})
@@ -303,6 +307,41 @@ TEST(SpatialGrid, APartOfAPartWidensEveryAncestorsBox) {
     EXPECT_EQ(hi, V(10, 7, 31));
     grid.Remove(&barrel.item);
     grid.Remove(&turret.item);
+    grid.Remove(&hull.item);
+}
+
+// The nearer part comes first among the parts: its hit shortens the segment, so the farther part
+// (whose box the whole segment would cross) is not tested and cannot replace it.
+TEST(SpatialGrid, APartsHitShortensTheSegmentForTheLaterParts) {
+    cSpatialGrid grid;
+    Thing hull(V(-100, 0, -10), V(-90, 10, 10));
+    Thing nearPart(V(200, 0, -10), V(210, 10, 10));
+    Thing farPart(V(400, 0, -10), V(410, 10, 10));
+    grid.Insert(&hull.item, nullptr, false);
+    grid.Insert(&nearPart.item, &hull.item, false);
+    grid.Insert(&farPart.item, &hull.item, false);
+    grid.Update();
+    HitRecord hit;
+    ASSERT_TRUE(grid.QuerySegment(V(0, 5, 0), V(600, 5, 0), nullptr, hit));
+    EXPECT_EQ(hit.hitEntity, &nearPart.entity);
+    EXPECT_FLOAT_EQ(hit.hitPoint.x, 200.0f);
+    EXPECT_EQ(farPart.shape.tests, 0);
+    // With the near part ignored, the segment runs on to the far one.
+    HitRecord past;
+    ASSERT_TRUE(grid.QuerySegment(V(0, 5, 0), V(600, 5, 0), &nearPart.item, past));
+    EXPECT_EQ(past.hitEntity, &farPart.entity);
+    EXPECT_FLOAT_EQ(past.hitPoint.x, 400.0f);
+
+    // A sphere below an entry's box, though within its cell and its x and z, asks none of its
+    // shapes.
+    Thing high(V(1000, 100, 0), V(1010, 110, 10));
+    grid.Insert(&high.item, nullptr, false);
+    std::vector<HitRecord> touched;
+    EXPECT_FALSE(grid.QuerySphere(V(1005, 0, 5), 10.0f, nullptr, touched));
+    EXPECT_EQ(high.shape.sphereTests, 0);
+    grid.Remove(&high.item);
+    grid.Remove(&farPart.item);
+    grid.Remove(&nearPart.item);
     grid.Remove(&hull.item);
 }
 
