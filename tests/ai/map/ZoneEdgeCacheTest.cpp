@@ -102,6 +102,14 @@ TEST(ZoneEdgeCacheTest, QueriesOverCachedEdges) {
     EXPECT_NEAR(best, -1.5707964f - 0.58568f, 1e-4f);
     best = 3.1415927f * 1.5f - 0.5f;
     EXPECT_EQ(cache.CircleCrossingNearHeading({150, 50}, 60.0f, 3.1415927f * 1.5f, best), nullptr);
+    // An edge with one end inside the circle still counts: from (130, 90) with r = 40 the right
+    // edge (its top end 31.6 away) is crossed at (100, 63.54), atan(26.46 / 30) south of west.
+    best = 3.1415927f * 1.5f - 1.0f;
+    crossed = cache.CircleCrossingNearHeading({130, 90}, 40.0f, 3.1415927f * 1.5f, best);
+    ASSERT_NE(crossed, nullptr);
+    EXPECT_FLOAT_EQ(crossed->x0, 100.0f);
+    EXPECT_FLOAT_EQ(crossed->z0, 0.0f);
+    EXPECT_NEAR(best, -1.5707964f - 0.7227342f, 1e-4f);
 
     // Looking west and north-west from (150, 50): the nearest end of an edge ahead is a corner of
     // the right edge, sqrt(5000) away, that is 30.71 beyond r = 40.
