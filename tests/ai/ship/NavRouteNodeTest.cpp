@@ -155,8 +155,10 @@ TEST(NavRouteNodeTest, SmoothDropsCloseOrWrongWayCorners) {
         bool dropped;
     };
     const Case cases[] = {
-        // 2.5 from its predecessor (6.25 squared, below 9), in line: dropped as close.
+        // 2.5 from its predecessor or its successor (6.25 squared, below 9), in line: dropped as
+        // close.
         {"close in line", {2.5f, 0}, {100, 0}, -1, true},
+        {"its successor close in line", {50, 0}, {52.5f, 0}, -1, true},
         // atan(5 / 50) = 0.0997 rad: past the 0.05 cap (10 / 50.2 = 0.199 would keep it).
         {"past the cap", {50, 5}, {100, 0}, 1, true},
         // On a 500 m leg the limit is 10 / 500.4 = 0.02: atan(20 / 500) = 0.04 goes, although it
