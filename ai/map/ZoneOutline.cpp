@@ -136,7 +136,9 @@ bool ZoneOutline::Contains(const cVector2& p) const {
     bool inside = false;
     const ZoneVertex* a = &vertices.back();
     for (const ZoneVertex& b : vertices) {
-        if ((p.y >= a->z && p.y < b.z) || (p.y > b.z && p.y <= a->z)) {
+        // Each edge covers [lower z, upper z) whichever way it runs, so a corner level with the
+        // point where the ring turns back (a notch's tip) counts twice or not at all, never once.
+        if ((a->z <= p.y) != (b.z <= p.y)) {
             const float edgeX = b.z == a->z ? a->x : a->x + (p.y - a->z) * (b.x - a->x) / (b.z - a->z);
             if (p.x > edgeX) inside = !inside;
         }

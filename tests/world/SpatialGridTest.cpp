@@ -1,5 +1,6 @@
 #include "world/SpatialGrid.h"
 #include "core/math/BoundingBox.h"
+#include "core/math/Matrix4.h"
 #include "core/thread/WorkerPool.h"
 #include "support/DebugLogCapture.h"
 #include "world/entity/Entity.h"
@@ -88,10 +89,14 @@ TEST(SpatialGrid, EntriesOfFourCellsAreLinkedAndLargerOnesListedApart) {
     cSpatialGrid grid;
     // Two cells on each axis: cells 75 and 76 along x and z.
     Thing small(V(10, 0, 10), V(790, 5, 790));
-    // Three cells along x.
+    // Three cells along x; another three along z.
     Thing large(V(10, 0, 10), V(1190, 5, 300));
+    Thing deep(V(-300, 0, 10), V(-10, 5, 1190));
     grid.Insert(&small.item, nullptr, false);
     grid.Insert(&large.item, nullptr, false);
+    grid.Insert(&deep.item, nullptr, false);
+    EXPECT_EQ(grid.LargeEntryCount(), 2);
+    grid.Remove(&deep.item);
 
     EXPECT_EQ(small.item.GetCellLinkCount(), 4);
     for (int32_t x : {75, 76})
@@ -254,6 +259,89 @@ TEST(SpatialGrid, ChildrenGrowTheParentBoxAndLeaveBySwap) {
     hull.item.GetLocalBox(lo, hi);
     EXPECT_EQ(hi, V(10, 21, 51));
     grid.Remove(&b.item);
+    grid.Remove(&hull.item);
+}
+
+// Turned by 30 degrees either way about y, a hull 40 long, 10 high and 10 wide (centre 5 up) at
+// (1000, 0, 200) spans along x cos 30 x 20 + sin 30 x 5 = 19.8205 and along z sin 30 x 20 +
+// cos 30 x 5 = 14.3301 to each side of its centre; its height stays 0..10.
+TEST(SpatialGrid, ATurnedEntrysWorldBoxSumsItsAbsoluteAxesTimesTheHalfExtents) {
+    for (const float yaw : {0.5235988f, -0.5235988f}) {
+        cSpatialGrid grid;
+        Thing hull(V(-20, 0, -5), V(20, 10, 5));
+        cMatrix4 m;
+        MatrixRotationY(m, yaw);
+        m.SetTranslation(V(1000, 0, 200));
+        hull.entity.SetLocalMatrix(m);
+        grid.Insert(&hull.item, nullptr, false);
+        cVector3 lo, hi;
+        hull.item.GetWorldBox(lo, hi);
+        EXPECT_NEAR(lo.x, 980.1795f, 1e-3f) << yaw;
+        EXPECT_NEAR(hi.x, 1019.8205f, 1e-3f) << yaw;
+        EXPECT_NEAR(lo.y, 0.0f, 1e-4f) << yaw;
+        EXPECT_NEAR(hi.y, 10.0f, 1e-4f) << yaw;
+        EXPECT_NEAR(lo.z, 185.6699f, 1e-3f) << yaw;
+        EXPECT_NEAR(hi.z, 214.3301f, 1e-3f) << yaw;
+        grid.Remove(&hull.item);
+    }
+}
+
+// A barrel on a turret on a hull: the barrel widens the turret's box and, one level up, the hull's.
+TEST(SpatialGrid, APartOfAPartWidensEveryAncestorsBox) {
+    cSpatialGrid grid;
+    Thing hull(V(-10, 0, -10), V(10, 5, 10));
+    Thing turret(V(0, 0, 0), V(2, 2, 2));
+    Thing barrel(V(0, 0, 0), V(1, 1, 1));
+    turret.MoveTo(V(0, 5, 0));
+    barrel.MoveTo(V(0, 6, 30));
+    grid.Insert(&hull.item, nullptr, false);
+    grid.Insert(&turret.item, &hull.item, false);
+    grid.Insert(&barrel.item, &turret.item, false);
+
+    cVector3 lo, hi;
+    turret.item.GetLocalBox(lo, hi);
+    EXPECT_EQ(lo, V(0, 0, 0));
+    EXPECT_EQ(hi, V(2, 2, 31));
+    hull.item.GetLocalBox(lo, hi);
+    EXPECT_EQ(lo, V(-10, 0, -10));
+    EXPECT_EQ(hi, V(10, 7, 31));
+    grid.Remove(&barrel.item);
+    grid.Remove(&turret.item);
+    grid.Remove(&hull.item);
+}
+
+// The nearer part comes first among the parts: its hit shortens the segment, so the farther part
+// (whose box the whole segment would cross) is not tested and cannot replace it.
+TEST(SpatialGrid, APartsHitShortensTheSegmentForTheLaterParts) {
+    cSpatialGrid grid;
+    Thing hull(V(-100, 0, -10), V(-90, 10, 10));
+    Thing nearPart(V(200, 0, -10), V(210, 10, 10));
+    Thing farPart(V(400, 0, -10), V(410, 10, 10));
+    grid.Insert(&hull.item, nullptr, false);
+    grid.Insert(&nearPart.item, &hull.item, false);
+    grid.Insert(&farPart.item, &hull.item, false);
+    grid.Update();
+    HitRecord hit;
+    ASSERT_TRUE(grid.QuerySegment(V(0, 5, 0), V(600, 5, 0), nullptr, hit));
+    EXPECT_EQ(hit.hitEntity, &nearPart.entity);
+    EXPECT_FLOAT_EQ(hit.hitPoint.x, 200.0f);
+    EXPECT_EQ(farPart.shape.tests, 0);
+    // With the near part ignored, the segment runs on to the far one.
+    HitRecord past;
+    ASSERT_TRUE(grid.QuerySegment(V(0, 5, 0), V(600, 5, 0), &nearPart.item, past));
+    EXPECT_EQ(past.hitEntity, &farPart.entity);
+    EXPECT_FLOAT_EQ(past.hitPoint.x, 400.0f);
+
+    // A sphere below an entry's box, though within its cell and its x and z, asks none of its
+    // shapes.
+    Thing high(V(1000, 100, 0), V(1010, 110, 10));
+    grid.Insert(&high.item, nullptr, false);
+    std::vector<HitRecord> touched;
+    EXPECT_FALSE(grid.QuerySphere(V(1005, 0, 5), 10.0f, nullptr, touched));
+    EXPECT_EQ(high.shape.sphereTests, 0);
+    grid.Remove(&high.item);
+    grid.Remove(&farPart.item);
+    grid.Remove(&nearPart.item);
     grid.Remove(&hull.item);
 }
 

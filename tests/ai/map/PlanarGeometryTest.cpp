@@ -61,6 +61,11 @@ TEST(PlanarGeometryTest, CircleConstructions) {
     ASSERT_EQ(SegmentCircleIntersect2({5, 0}, {0, 0}, 3.0f, {8, 0}, points), 1);
     ExpectPoint(points[0], 2, 0);
     EXPECT_EQ(SegmentCircleIntersect2({5, 5}, {0, 0}, 5.0f, {10, 0}, points), 0);
+    // The same circle on the other side of the segment: the side does not matter, it only touches.
+    EXPECT_EQ(SegmentCircleIntersect2({5, -5}, {0, 0}, 5.0f, {10, 0}, points), 0);
+    // A segment that starts on the circle and runs inside it: the start is not a crossing, the far
+    // crossing (10 along) lies beyond its end.
+    EXPECT_EQ(SegmentCircleIntersect2({5, 0}, {0, 0}, 5.0f, {4, 0}, points), 0);
 
     cVector2 t1, t2;
     ASSERT_TRUE(CircleTangentPoints({0, 0}, 3.0f, {5, 0}, t1, t2));
@@ -82,6 +87,9 @@ TEST(PlanarGeometryTest, CircleConstructions) {
     const Case cases[] = {
         {{6, 0}, 5, 2, {3, -4}, {3, 4}}, {{10, 0}, 5, 1, {5, 0}, {5, 0}}, {{0, 0}, 5, -2, {}, {}},
         {{1, 0}, 1, -1, {}, {}},         {{11, 0}, 5, 0, {}, {}},
+        // Touching from inside (d = r0 - r1 exactly) is not "one inside the other": a = 5 puts the
+        // base on the big circle at (5, 0), and the two points meet there.
+        {{4, 0}, 1, 2, {5, 0}, {5, 0}},
     };
     for (const Case& c : cases) {
         cVector2 p, q;

@@ -42,6 +42,9 @@ TEST(ZoneEdgeCacheTest, ChainsFollowTheOutlines) {
     // Inside the zone but touching no edge: empty.
     cache.RebuildFrom({&square}, {40, 40, 60, 60});
     EXPECT_EQ(cache.GetRoot(), nullptr);
+    // The overlap is strict: the right edge (x = 100) lying on the rectangle's west side is left out.
+    cache.RebuildFrom({&square}, {100, 20, 150, 80});
+    EXPECT_EQ(cache.GetRoot(), nullptr);
 
     // The top-left corner: the top edge (walked last) and the closing edge (walked first) are one
     // chain across the ring's start, beginning with the top edge.
@@ -99,11 +102,23 @@ TEST(ZoneEdgeCacheTest, QueriesOverCachedEdges) {
     EXPECT_NEAR(best, -1.5707964f - 0.58568f, 1e-4f);
     best = 3.1415927f * 1.5f - 0.5f;
     EXPECT_EQ(cache.CircleCrossingNearHeading({150, 50}, 60.0f, 3.1415927f * 1.5f, best), nullptr);
+    // An edge with one end inside the circle still counts: from (130, 90) with r = 40 the right
+    // edge (its top end 31.6 away) is crossed at (100, 63.54), atan(26.46 / 30) south of west.
+    best = 3.1415927f * 1.5f - 1.0f;
+    crossed = cache.CircleCrossingNearHeading({130, 90}, 40.0f, 3.1415927f * 1.5f, best);
+    ASSERT_NE(crossed, nullptr);
+    EXPECT_FLOAT_EQ(crossed->x0, 100.0f);
+    EXPECT_FLOAT_EQ(crossed->z0, 0.0f);
+    EXPECT_NEAR(best, -1.5707964f - 0.7227342f, 1e-4f);
 
     // Looking west and north-west from (150, 50): the nearest end of an edge ahead is a corner of
     // the right edge, sqrt(5000) away, that is 30.71 beyond r = 40.
     EXPECT_NEAR(cache.WedgeClearance({150, 50}, 40.0f, {-1, 0}, {-0.70710677f, 0.70710677f}),
                 std::sqrt(5000.0f) - 40.0f, 1e-3f);
+    // Looking west and north: the right edge's part south of the point (north component below 0)
+    // is cut off, so its nearest end is (100, 50), 50 away: 10 beyond r = 40. Uncut, the corner
+    // (100, 0) would give 30.71 again.
+    EXPECT_NEAR(cache.WedgeClearance({150, 50}, 40.0f, {-1, 0}, {0, 1}), 10.0f, 1e-3f);
 }
 
 TEST(ZoneEdgeCacheTest, ChainExitStopsOnAClosedChainInsideTheCircle) {
@@ -128,6 +143,42 @@ TEST(ZoneEdgeCacheTest, ChainExitStopsOnAClosedChainInsideTheCircle) {
     ASSERT_TRUE(cache.ChainExit(bottom, {50, -30}, 40.0f, true, true, exit));
     EXPECT_NEAR(exit.x, 50.0f + std::sqrt(700.0f), 1e-3f);
     EXPECT_NEAR(exit.y, 0.0f, 1e-4f);
+}
+
+TEST(ZoneEdgeCacheTest, ChainExitTakesTheCrossingTowardsTheWalkAndStopsWhereTheFarEndsComeCloser) {
+    ZoneEdgeCache cache;
+    cVector2 exit{-1, -1};
+    // The bottom edge of the square seen from (50, -10) with r = 30 leaves the circle at
+    // x = 50 -+ sqrt(800): forward (towards (100, 0)) the exit is the eastern crossing, backward
+    // (towards (0, 0)) the western one.
+    const ZoneOutline square = Square();
+    cache.RebuildFrom({&square}, {-10, -10, 110, 110});
+    const ZoneEdge* bottom = ZoneEdgeCache::Following(cache.GetRoot());
+    ASSERT_FLOAT_EQ(bottom->z0, 0.0f);
+    ASSERT_FLOAT_EQ(bottom->z1, 0.0f);
+    ASSERT_TRUE(cache.ChainExit(bottom, {50, -10}, 30.0f, true, true, exit));
+    EXPECT_NEAR(exit.x, 50.0f + std::sqrt(800.0f), 1e-3f);
+    EXPECT_NEAR(exit.y, 0.0f, 1e-4f);
+    ASSERT_TRUE(cache.ChainExit(bottom, {50, -10}, 30.0f, false, true, exit));
+    EXPECT_NEAR(exit.x, 50.0f - std::sqrt(800.0f), 1e-3f);
+
+    // A bottom of two edges seen from (180, -50) inside r = 500: the far ends come closer
+    // ((100, 0) is 8900 away squared, (200, 0) 2900). Told not to keep going, the walk stops at
+    // the second edge's near end (100, 0); keeping on, it runs to the corner (200, 0), where the
+    // right edge turns away from the point.
+    ZoneOutline flat(0);
+    ASSERT_TRUE(flat.Build({{0, 0}, {100, 0}, {200, 0}, {200, 100}, {0, 100}}, kCacheBorder));
+    cache.RebuildFrom({&flat}, {-10, -10, 210, 110});
+    const ZoneEdge* first = ZoneEdgeCache::Following(cache.GetRoot());
+    ASSERT_FLOAT_EQ(first->x0, 0.0f);
+    ASSERT_FLOAT_EQ(first->x1, 100.0f);
+    ASSERT_FLOAT_EQ(first->z1, 0.0f);
+    ASSERT_TRUE(cache.ChainExit(first, {180, -50}, 500.0f, true, false, exit));
+    EXPECT_FLOAT_EQ(exit.x, 100.0f);
+    EXPECT_FLOAT_EQ(exit.y, 0.0f);
+    ASSERT_TRUE(cache.ChainExit(first, {180, -50}, 500.0f, true, true, exit));
+    EXPECT_FLOAT_EQ(exit.x, 200.0f);
+    EXPECT_FLOAT_EQ(exit.y, 0.0f);
 }
 
 } // namespace

@@ -94,6 +94,14 @@ TEST(ZoneOutlineTest, SegmentQueries) {
     // The bounds are half-open: at the maximum x the left edge alone would count it inside.
     EXPECT_FALSE(square->Contains({100, 50}));
     EXPECT_FALSE(square->Contains({50, 100}));
+    // A notch from the top edge down to a tip at (100, 50): the points level with the tip, on
+    // either side of it, are inside; the notch itself is not. Counting the tip once (the edge
+    // into it ending open, the edge out of it starting closed) would put (150, 50) outside.
+    const auto notched = MakeOutline({{0, 0}, {200, 0}, {200, 100}, {150, 100}, {100, 50}, {50, 100}, {0, 100}});
+    EXPECT_TRUE(notched->Contains({150, 50}));
+    EXPECT_TRUE(notched->Contains({30, 50}));
+    EXPECT_FALSE(notched->Contains({100, 60}));
+    EXPECT_TRUE(notched->Contains({100, 40}));
 
     struct Case {
         cVector2 a, b;
@@ -130,6 +138,12 @@ TEST(ZoneOutlineTest, GroupQueriesPushOutMoveInsideAndDistance) {
     ExpectOutlinePoint(hit, 150, 50);
     EXPECT_EQ(zone, group.GetOutline(1));
     EXPECT_EQ(edge, 1);
+    // The other way the first zone's crossing is the nearer one: the second zone's, farther on,
+    // must not replace it.
+    ASSERT_TRUE(group.SegmentHit({-50, 50}, {200, 50}, hit, &zone, &edge));
+    ExpectOutlinePoint(hit, 0, 50);
+    EXPECT_EQ(zone, group.GetOutline(0));
+    EXPECT_EQ(edge, 3);
     EXPECT_FALSE(group.IsSegmentClear({200, 50}, {-50, 50}));
     EXPECT_TRUE(group.IsSegmentClear({200, -50}, {-50, -50}));
 
@@ -151,6 +165,12 @@ TEST(ZoneOutlineTest, GroupQueriesPushOutMoveInsideAndDistance) {
     EXPECT_EQ(single.Distance({1000, 1000}, 100.0f), FLT_MAX);
     EXPECT_EQ(ZoneGroup(0).Distance({0, 0}, 100.0f), FLT_MAX);
 
+    // Inside, the way out points from the point to the nearest border point (pushed 1 out).
+    cVector2 away{9, 9};
+    EXPECT_FLOAT_EQ(single.GetOutline(0)->DistanceAndAway({50, 10}, 100.0f, away), 0.0f);
+    ExpectOutlinePoint(away, 0, -1, 1e-5f);
+    EXPECT_FLOAT_EQ(single.GetOutline(0)->DistanceAndAway({50, 130}, 100.0f, away), 30.0f);
+    ExpectOutlinePoint(away, 0, 1, 1e-5f);
     ExpectOutlinePoint(single.MoveInside({130, 50}, 100.0f, 10.0f), 90, 50);
     ExpectOutlinePoint(single.MoveInside({50, 50}, 100.0f, 10.0f), 50, 50);
     ExpectOutlinePoint(single.MoveInside({130, 50}, 10.0f, 10.0f), 130, 50);

@@ -106,6 +106,18 @@ TEST(NavRouteNodeTest, PruneKeepsOneChainAlongLegA) {
     EXPECT_EQ(far->parentA, start.get());
     EXPECT_FLOAT_EQ(start->legA, 9.5f);
     EXPECT_EQ(far->childA, nullptr);
+
+    // Both legs finished, but leg A leads on to an unfinished leg: leg A goes although its total
+    // (0.5) is far below leg B's (0.5 + 100).
+    auto fork = std::unique_ptr<NavRouteNode>(Node(0, 0));
+    NavRouteNode* open = Node(0.5f, 0);
+    NavRouteNode* done = Node(0, 0.5f);
+    open->SetChildA(Node(50, 0));
+    done->cost = 100.0f;
+    fork->SetChildA(open);
+    fork->SetChildB(done);
+    fork->Prune();
+    EXPECT_EQ(fork->childA, done);
 }
 
 TEST(NavRouteNodeTest, SmoothDropsCloseOrWrongWayCorners) {
@@ -134,6 +146,35 @@ TEST(NavRouteNodeTest, SmoothDropsCloseOrWrongWayCorners) {
         EXPECT_EQ(q->Smooth(), side > 0) << int(side);
         EXPECT_EQ(q->childA, side > 0 ? goal : corner) << int(side);
         EXPECT_EQ(q->extraA, 0.0f);
+    }
+
+    struct Case {
+        const char* what;
+        cVector2 corner, goal;
+        int8_t side;
+        bool dropped;
+    };
+    const Case cases[] = {
+        // 2.5 from its predecessor or its successor (6.25 squared, below 9), in line: dropped as
+        // close.
+        {"close in line", {2.5f, 0}, {100, 0}, -1, true},
+        {"its successor close in line", {50, 0}, {52.5f, 0}, -1, true},
+        // atan(5 / 50) = 0.0997 rad: past the 0.05 cap (10 / 50.2 = 0.199 would keep it).
+        {"past the cap", {50, 5}, {100, 0}, 1, true},
+        // On a 500 m leg the limit is 10 / 500.4 = 0.02: atan(20 / 500) = 0.04 goes, although it
+        // lies within the 0.05 cap.
+        {"past a long leg's limit", {500, 20}, {1000, 0}, 1, true},
+        {"within a long leg's limit", {500, 5}, {1000, 0}, 1, false},
+    };
+    for (const Case& c : cases) {
+        auto q = std::unique_ptr<NavRouteNode>(Node(0, 0));
+        NavRouteNode* corner = Node(c.corner.x, c.corner.y);
+        NavRouteNode* goal = Node(c.goal.x, c.goal.y);
+        q->SetChildA(corner);
+        corner->SetChildA(goal);
+        corner->side = c.side;
+        EXPECT_EQ(q->Smooth(), c.dropped) << c.what;
+        EXPECT_EQ(q->childA, c.dropped ? goal : corner) << c.what;
     }
 }
 
