@@ -311,6 +311,32 @@ TEST_F(AirBaseTest, OrdersArePostedToEveryMachineOnlyWhenTheyChange) {
     }
 }
 
+// A client follows the host's slot status: a queued slot told it has gone keeps its count to refill
+// (a slot in the hangar told so keeps the refill it had), and a squadron that has died is no link.
+TEST_F(AirBaseTest, TheSlotStatusKeepsTheRefillOfAQueuedSlotAndDropsADeadSquadron) {
+    Base().SetSlotCount(2);
+    SGameEntity* wing = script.Add("Wing");
+    Put(0, fighter, 4, kSlotQueued);
+    Put(1, fighter, 4, kSlotInHangar);
+    MAirbaseSlotStatusSyncMsg sync;
+    sync.status = kSlotSent;
+    sync.classId = 20;
+    sync.planeCount = 4;
+    sync.squadronId = static_cast<uint16_t>(wing->Id() & 0xFFF);
+    for (uint32_t i : {0u, 1u}) {
+        sync.slotIndex = i;
+        Deliver(sync);
+    }
+    EXPECT_EQ(SlotAt(0).refillCount, 4);
+    EXPECT_EQ(SlotAt(1).refillCount, 3) << "not queued before: the refill stays";
+    EXPECT_EQ(SlotAt(0).Squadron(), wing);
+    EXPECT_EQ(SlotAt(0).state, kSlotSent);
+    wing->deadMeat = true;
+    Deliver(sync);
+    EXPECT_EQ(SlotAt(1).Squadron(), nullptr);
+    wing->deadMeat = false;
+}
+
 TEST_F(AirBaseTest, SlotCommandAnswersByStateWithoutChangingAnything) {
     SGameEntity* target = script.Add("Target");
     Base().SetSlotCount(3);
