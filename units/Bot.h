@@ -4,9 +4,9 @@
 // holds one target: an entity, through a counted link so that the entity's removal clears it, or a
 // world point. Its tuning comes from its bot class (BotClass.h) at its skill level.
 //
-// Minimal (issue 41d, weapons and gunner bots): the two operations a weapon mount hands to all its
-// gunners without a bot kind to answer them yet (Notify and Idle) do nothing and answer 0; the
-// gunner kinds override them.
+// The two operations a weapon mount hands to all its gunners (Notify and Idle) are the base's
+// navigator slots: a unit message and the plan state. No gunner kind answers them, so a mount's
+// gunners do nothing and answer 0; only the ship navigator bot (issue 41e) gives them a meaning.
 #include "core/link/LinkObserver.h"
 #include "world/OrderTarget.h"
 #include "world/update/PriorityListItem.h"
@@ -70,8 +70,8 @@ public:
     // The target entity, null without one (or when it no longer resolves).
     virtual SEntity* GetTargetEntity();
 
-    // Minimal (issue 41d): a value every gunner of a mount receives together (MGun::ForEachGunner),
-    // and the mount's query of its gunners (its answer; 0 here).
+    // A value every gunner of a mount receives together (MGun::ForEachGunner), and the mount's
+    // query of its gunners (its answer; 0 for every gunner kind).
     virtual void Notify(int32_t value) {}
     virtual int32_t Idle() { return 0; }
 

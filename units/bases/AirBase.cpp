@@ -6,6 +6,7 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/DebugLog.h"
+#include "core/link/LinkRegistry.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
@@ -451,6 +452,8 @@ void MAirBase::ReleaseSquadron(SEntity* squadron) {
 void MAirBase::SendSlotStatus(int32_t index) {
     AirBaseSlot* slot = Slot(index);
     if (!slot || !owner) return;
+    // The base's panels and counters that follow the owner refresh on this.
+    NotifyLinkedObservers(owner, kBaseChangedNotice, 0);
     MAirbaseSlotStatusSyncMsg message;
     message.entityId = owner->Id();
     message.slotIndex = static_cast<uint32_t>(index);
@@ -682,6 +685,7 @@ int32_t MAirBase::GetStockOfClassIndex(int32_t classIndex) const {
 
 void MAirBase::SendStockItem(const AirBaseStockEntry& entry) {
     if (!owner) return;
+    NotifyLinkedObservers(owner, kBaseChangedNotice, 0);
     MAirbaseStockItemMsg message;
     message.entityId = owner->Id();
     message.classId = static_cast<uint32_t>(GetVehicleClassSavedId(entry.planeClass));
@@ -932,7 +936,10 @@ bool MAirBase::HandleMessage(const MNetEntMsg& message) {
     case MT_AIRBASE_STOCKITEM: {
         const auto& m = static_cast<const MAirbaseStockItemMsg&>(message);
         if (MVehicleClass* cls = PlaneClassOfId(static_cast<int32_t>(m.classId)))
-            if (AirBaseStockEntry* entry = FindStock(cls)) entry->count = static_cast<int32_t>(m.amount);
+            if (AirBaseStockEntry* entry = FindStock(cls)) {
+                entry->count = static_cast<int32_t>(m.amount);
+                if (owner) NotifyLinkedObservers(owner, kBaseChangedNotice, 0);
+            }
         return true;
     }
     case MT_AIRBASE_APPEARREADYPLANE: {
@@ -1044,11 +1051,17 @@ void MAirBase::ApplySetSlot(const MNetEntMsg& message) {
     }
     SetSlot(index, cls, n);
     Slot(index)->equipment = static_cast<int32_t>(m.word);
+    if (!owner) return;
+    // The host passes an accepted setting on to the other observers (a control message never goes
+    // back to the player who sent it); one the sender asked to be relayed has gone on already.
+    if (!m.relay) MNetEntity::SendToObservers(owner, m, nullptr);
+    NotifyLinkedObservers(owner, kBaseChangedNotice, 0);
 }
 
 void MAirBase::ReplySlotValues(int32_t index, const MNetEntMsg& request) {
     // Only the host answers, and only the player who asked.
-    if (!owner || !g_World || g_World->session.Mode() != 1) return;
+    const MMultiPlayer* session = MNetEntity::Session();
+    if (!owner || !session || session->Mode() != MMultiPlayer::kModeHost) return;
     const PlayerRecord* player = MNetEntity::PlayerRecordOf(MNetEntity::SenderPlayer(request));
     const AirBaseSlot* slot = Slot(index);
     if (!player || !slot) return;

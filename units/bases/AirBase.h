@@ -166,6 +166,8 @@ class MAirBase {
 public:
     // The most slots a base keeps: slot indices travel in 6 bits.
     static constexpr int32_t kMaxSlots = 63;
+    // The notice (argument 0) the observers linked to the owner get after every slot or stock change.
+    static constexpr int32_t kBaseChangedNotice = 4;
 
     explicit MAirBase(SEntity* owner);
     virtual ~MAirBase();

@@ -151,8 +151,8 @@ bool MTorpedoBot::ShipBlocksTrack(const cVector3& G, const cVector3& u, float s,
 }
 
 bool MTorpedoBot::OwnShipInTheWay(MVehicle* owner, const cVector3& G, const cVector3& u, float s) const {
-    // Minimal: the ships of the owner's party come from the world's ship list (units without recon
-    // data have no party record to list them).
+    // Minimal (issue 41c, recon): the ships of the owner's party come from the world's ship list
+    // (units without recon data have no party record to list them).
     const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
     if (!world) return false;
     for (SEntity* e : world->TypeList(EntityType::kShip)) {

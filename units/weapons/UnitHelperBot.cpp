@@ -321,9 +321,9 @@ bool MUnitHelperBot::CanEngageWithDepthCharges(SEntity* entity) {
 
 void MUnitHelperBot::GatherSpotted(std::vector<SEntity*>& out) const {
     if (!unit) return;
-    // Minimal: units carry recon data but every kind still answers "none", so no party record
-    // lists them; until a unit takes part in recon, every living hostile unit of the recon's kinds
-    // counts as spotted.
+    // Minimal (issue 41c, recon): units carry recon data but every kind still answers "none", so
+    // no party record lists them; until a unit takes part in recon, every living hostile unit of
+    // the recon's kinds counts as spotted.
     const MReconData* reconData = GetReconData(unit);
     if (!reconData || reconData->GetReconKind() == ReconKind::kNone) {
         const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;

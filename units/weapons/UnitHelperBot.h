@@ -6,9 +6,9 @@
 // of the function the first candidate it can engage. It mirrors the fire permissions the unit's
 // command part holds and answers the navigator whether the unit can engage an entity.
 //
-// Minimal: the unit's target expansion is the entity itself (no unit splits itself into parts
-// yet), a ship's view is never blocked and vehicle classes have no height profile (their "Height"
-// raises the line of sight's ends).
+// Minimal (issue 41c, unit parts and class height profiles): the unit's target expansion is the
+// entity itself (no unit splits itself into parts yet), a ship's view is never blocked and vehicle
+// classes have no height profile (their "Height" raises the line of sight's ends).
 #include "core/math/Vector3.h"
 #include "units/Bot.h"
 

@@ -6,6 +6,8 @@
 #include "bindings/BindingGame.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
+#include "core/link/LinkObserver.h"
+#include "core/link/LinkRegistry.h"
 #include "core/text/TextLexer.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/FailureMsgs.h"
@@ -16,6 +18,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/Logged.h"
 #include "support/PropTreeText.h"
+#include "support/SessionPair.h"
 #include "units/bases/AirBaseRunway.h"
 #include "units/bases/Airfield.h"
 #include "units/air/PlaneGlobals.h"
@@ -33,6 +36,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -186,6 +191,150 @@ TEST_F(AirBaseTest, OnlyAClassChangeSendsTheSlotStatus) {
     Base().SetSlot(0, fighter, 3);
     EXPECT_EQ(MNetEntity::postedMessages.Count(), before);
     EXPECT_EQ(SlotAt(0).count, 3);
+}
+
+// Records the notices the airfield sends to what follows it (a slot panel, a counter).
+class NoticeRecorder : public cLinkObserver {
+public:
+    void OnNotify(cLinkHandle*, int32_t a, int32_t b) override { notices.push_back({a, b}); }
+    std::vector<std::pair<int32_t, int32_t>> notices;
+};
+
+TEST_F(AirBaseTest, EverySlotOrStockChangeTellsWhatFollowsTheBase) {
+    Base().SetSlotCount(2);
+    NoticeRecorder follower;
+    GetLinkRegistry()->Acquire(field, &follower);
+    const std::vector<std::pair<int32_t, int32_t>> one{{4, 0}};
+    const auto heard = [&](const char* what, size_t n) {
+        EXPECT_EQ(follower.notices.size(), n) << what;
+        for (const auto& notice : follower.notices) EXPECT_EQ(notice, one.front()) << what;
+        follower.notices.clear();
+    };
+    Base().AddStock(fighter, 5);
+    heard("stock added", 1);
+    Base().SetSlot(0, fighter, 2);
+    heard("slot given a class", 1);
+
+    MAirbaseSetSlotMsg set;
+    set.slotIndex = 1;
+    set.classId = 20;
+    set.planeCount = 9;
+    Deliver(set);
+    heard("a setting beyond the stock is refused", 0);
+    set.planeCount = 3;
+    Deliver(set);
+    // The slot status of the class change, then the applied setting itself.
+    heard("an accepted setting", 2);
+    EXPECT_EQ(SlotAt(1).count, 3);
+
+    MAirbaseStockItemMsg item;
+    item.classId = 21;
+    item.amount = 4;
+    Deliver(item);
+    heard("stock of a class the base lacks", 0);
+    item.classId = 20;
+    Deliver(item);
+    heard("stock of its class", 1);
+
+    MAirbaseSlotStatusSyncMsg sync;
+    sync.slotIndex = 0;
+    sync.status = kSlotInHangar;
+    sync.classId = 20;
+    sync.planeCount = 1;
+    Deliver(sync);
+    heard("a slot's whole state", 1);
+    GetLinkRegistry()->Release(field, &follower);
+}
+
+// A client's slot setting reaches the host, which passes it on only when it takes it, and answers
+// a refused one with the slot's true values.
+TEST_F(AirBaseTest, TheHostPassesAnAcceptedSettingOnAndAnswersARefusalWithTheTrueValues) {
+    cSessionPair pair;
+    const int32_t client = pair.AddClient();
+    ASSERT_TRUE(pair.Join(client));
+    std::vector<std::pair<int32_t, uint32_t>> atClient; // type, plane count
+    pair.ClientSession(client).SetKindHandler(MT_NETENT, [&](MMultiMsg& m, int32_t& result) {
+        const uint32_t n = m.type == MT_AIRBASE_SETSLOT ? static_cast<MAirbaseSetSlotMsg&>(m).planeCount : 0;
+        atClient.push_back({m.type, n});
+        result = MMultiPlayer::kDone;
+    });
+    PlayerRecord& guest = pair.host->game.slots[1];
+    field->GetNetEntity()->AddObserver(&guest);
+    MNetEntity::UseSession(&pair.HostSession());
+    Base().SetSlotCount(2);
+    Base().AddStock(fighter, 5);
+    Base().SetSlot(0, fighter, 2);
+    pair.Frames(10);
+    atClient.clear();
+
+    // Taken: the count change alone sends no slot status, so the setting itself must go on.
+    MAirbaseSetSlotMsg set;
+    set.slotIndex = 0;
+    set.classId = 20;
+    set.planeCount = 4;
+    Deliver(set);
+    pair.Frames(10);
+    EXPECT_EQ(SlotAt(0).count, 4);
+    EXPECT_EQ(atClient, (std::vector<std::pair<int32_t, uint32_t>>{{MT_AIRBASE_SETSLOT, 4}}));
+
+    // Refused (beyond the stock): the guest who asked hears the slot's 4 planes, nobody hears 9.
+    atClient.clear();
+    set.planeCount = 9;
+    set.sender = guest.peer;
+    Deliver(set);
+    pair.Frames(10);
+    EXPECT_EQ(SlotAt(0).count, 4);
+    EXPECT_EQ(atClient, (std::vector<std::pair<int32_t, uint32_t>>{{MT_AIRBASE_SETSLOT, 4}}));
+    EXPECT_EQ(Base().refusalReplies, 1);
+
+    field->GetNetEntity()->RemoveObserver(&guest);
+    MNetEntity::UseSession(nullptr);
+    MMultiPlayer::SetTransportFactories({});
+}
+
+// The script orders go to this machine, the host and the observers (flags 7), and only when they
+// change.
+TEST_F(AirBaseTest, OrdersArePostedToEveryMachineOnlyWhenTheyChange) {
+    int32_t before = MNetEntity::postedMessages.Count();
+    Base().SetOrders(true, false, 3);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 1);
+    EXPECT_EQ(MNetEntity::lastPostedType, MT_AIRBASE_SETORDERS);
+    EXPECT_EQ(MNetEntity::lastPostedFlags, 7);
+    EXPECT_EQ(Base().OrderValue(), 3);
+    before = MNetEntity::postedMessages.Count();
+    Base().SetOrders(true, false, 3);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before) << "unchanged orders";
+    for (const auto& [first, second, value] : {std::tuple{true, true, 3}, {false, true, 3}, {false, true, 2}}) {
+        before = MNetEntity::postedMessages.Count();
+        Base().SetOrders(first, second, value);
+        EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 1) << "one term changed: " << first << second << value;
+    }
+}
+
+// A client follows the host's slot status: a queued slot told it has gone keeps its count to refill
+// (a slot in the hangar told so keeps the refill it had), and a squadron that has died is no link.
+TEST_F(AirBaseTest, TheSlotStatusKeepsTheRefillOfAQueuedSlotAndDropsADeadSquadron) {
+    Base().SetSlotCount(2);
+    SGameEntity* wing = script.Add("Wing");
+    Put(0, fighter, 4, kSlotQueued);
+    Put(1, fighter, 4, kSlotInHangar);
+    MAirbaseSlotStatusSyncMsg sync;
+    sync.status = kSlotSent;
+    sync.classId = 20;
+    sync.planeCount = 4;
+    sync.squadronId = static_cast<uint16_t>(wing->Id() & 0xFFF);
+    for (uint32_t i : {0u, 1u}) {
+        sync.slotIndex = i;
+        Deliver(sync);
+    }
+    EXPECT_EQ(SlotAt(0).refillCount, 4);
+    EXPECT_EQ(SlotAt(1).refillCount, 3) << "not queued before: the refill stays";
+    EXPECT_EQ(SlotAt(0).Squadron(), wing);
+    EXPECT_EQ(SlotAt(0).state, kSlotSent);
+    wing->deadMeat = true;
+    Deliver(sync);
+    EXPECT_EQ(SlotAt(1).Squadron(), nullptr);
+    wing->deadMeat = false;
 }
 
 TEST_F(AirBaseTest, SlotCommandAnswersByStateWithoutChangingAnything) {
