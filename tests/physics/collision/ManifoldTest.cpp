@@ -198,6 +198,18 @@ TEST(Clipping, PolygonsAgainstOneLineAndFacesAgainstARectangle) {
     EXPECT_EQ(out[1].x, 0.5f);
     EXPECT_EQ(out[1].z, 0.0f);
 
+    // A slanted edge is cut in all three coordinates: from (0, 0, 0) to (2, 4, 6) at x = 1 is half
+    // way, (1, 2, 3); back from (2, 4, 6) to (0, 2, 0) also half way, (1, 3, 3).
+    const Dyn::Vec3 slanted[] = {{0, 0, 0}, {2, 4, 6}, {0, 2, 0}};
+    ASSERT_EQ(Dyn::ClipPolygonAtMost(out, slanted, 3, 1.0f, 0), 4);
+    const Dyn::Vec3 below[] = {{0, 0, 0}, {1, 2, 3}, {1, 3, 3}, {0, 2, 0}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(out[i], below[i]) << i;
+    ASSERT_EQ(Dyn::ClipPolygonAtLeast(out, slanted, 3, 1.0f, 0), 3);
+    const Dyn::Vec3 above[] = {{1, 2, 3}, {2, 4, 6}, {1, 3, 3}};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(out[i], above[i]) << i;
+
     EXPECT_EQ(Dyn::ClipFaceToRectangle(square, out, 0, 2.0f, 2, 2.0f), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(out[i], square[i]);
@@ -206,6 +218,9 @@ TEST(Clipping, PolygonsAgainstOneLineAndFacesAgainstARectangle) {
     // A square turned 45 degrees over a smaller rectangle: an octagon.
     const Dyn::Vec3 diamond[] = {{0, 0, -2}, {2, 0, 0}, {0, 0, 2}, {-2, 0, 0}};
     EXPECT_EQ(Dyn::ClipFaceToRectangle(diamond, out, 0, 1.5f, 2, 1.5f), 8);
+    // A rectangle longer along z than the diamond: only the two x sides cut, a hexagon.
+    ASSERT_EQ(Dyn::ClipFaceToRectangle(diamond, out, 0, 1.5f, 2, 2.5f), 6);
+    EXPECT_EQ(out[0], Dyn::Vec3(-1.5f, 0, -0.5f));
 }
 
 TEST(HullHelpers, ExtremeVerticesFacesAndCompaction) {

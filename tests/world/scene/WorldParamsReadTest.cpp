@@ -3,10 +3,10 @@
 #include "core/text/TextLexer.h"
 #include "files/FileSystemX86.h"
 #include "media/MusicManager.h"
-#include "script/proptree/PropTree.h"
-#include "support/TempFolder.h"
 #include "render/EnvironmentSettings.h"
 #include "render/ShaderParameterTable.h"
+#include "script/proptree/PropTree.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +237,26 @@ TEST_F(WorldParamsReadTest, WithoutWeatherOnlyTheWeatherValuesReset) {
     EXPECT_FALSE(scene.environment.isRain);
     EXPECT_EQ(scene.environment.rainDropNum, 1400);
     EXPECT_EQ(scene.environment.windSpeed, 30.0f);
+}
+
+// With the HDR switch on: the fog colour is its RGB times "L" with "L" as its fourth value, then
+// converted; the four directional fog colours are scaled the same way, fourth value 1, and never
+// converted; an underwater light is scaled by its own "L" in all three components.
+TEST_F(WorldParamsReadTest, FogAndUnderwaterColoursTakeTheirLuminance) {
+    SetHdrSwitch(true);
+    Read("{ g_Weather { Fog { FogColor { R = F 1; G = F 0.5; B = F 0.25; L = F 0.5; } "
+         "DirFogColor { Right { R = F 1; G = F 0.5; B = F 0.25; L = F 0.5; } } } } "
+         "g_Environment { Lights { UWAmbient { R = F 1; G = F 0.5; B = F 0.25; L = F 2; } } } }");
+    const EnvironmentSettings& env = scene.environment;
+    EXPECT_FLOAT_EQ(env.fogColor[0], std::pow(0.5f, 2.2f));
+    EXPECT_FLOAT_EQ(env.fogColor[1], std::pow(0.25f, 2.2f));
+    EXPECT_FLOAT_EQ(env.fogColor[2], std::pow(0.125f, 2.2f));
+    EXPECT_EQ(env.fogColor[3], 0.5f);
+    EXPECT_EQ(env.dirFogColors[0], (cColour4{0.5f, 0.25f, 0.125f, 1.0f}));
+    EXPECT_FLOAT_EQ(scene.lights.underwaterAmbient[0], std::pow(2.0f, 2.2f));
+    EXPECT_FLOAT_EQ(scene.lights.underwaterAmbient[1], 1.0f);
+    EXPECT_FLOAT_EQ(scene.lights.underwaterAmbient[2], std::pow(0.5f, 2.2f));
+    EXPECT_EQ(scene.lights.underwaterAmbient[3], 1.0f);
 }
 
 TEST_F(WorldParamsReadTest, TerrainConstantsAndTheLookUpTableName) {
