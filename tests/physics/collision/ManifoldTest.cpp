@@ -113,7 +113,9 @@ TEST_F(ManifoldTest, RefreshDropsSeparatedAndSlidPoints) {
         Dyn::Vec3 moveB;
         int32_t kept;
     };
-    const cCase cases[] = {{{0, 0.03f, 0}, 0}, {{0, 0.01f, 0}, 1}, {{0.06f, 0, 0}, 0}, {{0.04f, 0, 0}, 1}};
+    // A point pressed 0.1 deep has not slid: only the drift across the normal counts.
+    const cCase cases[] = {
+        {{0, 0.03f, 0}, 0}, {{0, 0.01f, 0}, 1}, {{0.06f, 0, 0}, 0}, {{0.04f, 0, 0}, 1}, {{0, -0.1f, 0}, 1}};
     for (const cCase& c : cases) {
         b->SetTransform(Dyn::Matrix34::Translation({0, 2, 0}));
         Dyn::Manifold* m = Fresh();
@@ -209,6 +211,17 @@ TEST(Clipping, PolygonsAgainstOneLineAndFacesAgainstARectangle) {
     const Dyn::Vec3 above[] = {{1, 2, 3}, {2, 4, 6}, {1, 3, 3}};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(out[i], above[i]) << i;
+
+    // The cut lies on the line exactly: interpolating from -0.3 to 0.7 toward 0.1 in float gives
+    // 0.099999994, so the tested coordinate is set, not interpolated.
+    const Dyn::Vec3 strip[] = {{-0.3f, 0, 0}, {0.7f, 0, 0}, {0.7f, 0, 1}, {-0.3f, 0, 1}};
+    ASSERT_EQ(Dyn::ClipPolygonAtMost(out, strip, 4, 0.1f, 0), 4);
+    EXPECT_EQ(out[1].x, 0.1f);
+    EXPECT_EQ(out[2].x, 0.1f);
+    // A corner on the line is kept once, as inside: no cut is made there.
+    const Dyn::Vec3 touching[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    EXPECT_EQ(Dyn::ClipPolygonAtMost(out, touching, 3, 1.0f, 0), 3);
+    EXPECT_EQ(Dyn::ClipPolygonAtLeast(out, touching, 3, 0.0f, 0), 3);
 
     EXPECT_EQ(Dyn::ClipFaceToRectangle(square, out, 0, 2.0f, 2, 2.0f), 4);
     for (int i = 0; i < 4; ++i)
