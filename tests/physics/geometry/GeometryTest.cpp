@@ -47,6 +47,7 @@ TEST(MatrixConversions, YawPitchRoll) {
     Dyn::ToYawPitchRoll(Dyn::FromYawPitchRoll(kPi / 2, 0.5f, 0.0f), pitch, yaw, roll);
     EXPECT_EQ(roll, 0.0f);
     EXPECT_NEAR(pitch, kPi / 2, 1e-3f);
+    EXPECT_NEAR(yaw, 0.5f, 1e-3f);
     // A sine rounded past 1 still gives a pitch.
     Dyn::Matrix33 past;
     past.r2 = {0.0f, -1.0000001f, 0.0f};
