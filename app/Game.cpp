@@ -59,6 +59,7 @@
 #include "scene/lights/DirectionalLight.h"
 #include "scene/resources/SceneResourceTypes.h"
 #include "screens/Backgrounds.h"
+#include "screens/GuiElementEffect.h"
 #include "screens/GuiSoundHooks.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
@@ -366,6 +367,7 @@ void GGame::OnInitOnce(bool full) {
     GetBackgroundsScreen();
     GetGuiSoundPlayer()->Init();
     InstallGuiSoundCallbacks();
+    InstallGuiElementEffect();
 }
 
 void GGame::OnInitTitle() {

@@ -62,6 +62,7 @@ class SEntity;
 struct cBoundingBox;
 class MOnlinePlayer;
 class CSessionManager;
+struct sSinglePlayerScore;
 struct sOnlinePlayerSlot;
 class GIObjectives;
 
@@ -293,6 +294,11 @@ public:
     // One slot as the online player list reads it: a human's online id, name and side (party), and the
     // scoring's total (score), ranking (second value) and badge count of the slot.
     sOnlinePlayerSlot OnlineSlot(int32_t slot);
+    // What a single-play mission writes to its leaderboard: nothing (no group) unless the scoring
+    // rules put its statistics number in a statistics group; then the local score record's badge
+    // count and whether the mission was left uncompleted, and the scoring's two values for the
+    // group, the play's score (a value below 1 counts as 0) and its ranking.
+    sSinglePlayerScore SinglePlayerScoreOf(int32_t missionStatsId);
     // The input action of the push-to-talk key.
     static constexpr int32_t kPushToTalkAction = 289;
     // The scoring's records to all, and the local record's map usage for the host.
@@ -528,9 +534,14 @@ public:
     PlayerRecord* AddSessionPlayer(bool entryFlag, MOnlinePlayer* onlinePlayer, const cString& name,
                                    const cString& secondName, uint32_t valueA, uint32_t valueB, bool flagA, bool flagB,
                                    int32_t valueC);
-    // Fills session record index (0 to 7; others are ignored).
-    void SetSessionPlayer(int32_t index, const cString& name, const cString& secondName, uint32_t valueA,
-                          uint32_t valueB, bool flagA, bool flagB, int32_t valueC, const uint32_t (&identity)[4]);
+    // Fills session record index (0 to 7; others are ignored); the session calls it for each of its
+    // players.
+    void SetSessionPlayer(int32_t index, const char* name, const char* secondName, uint32_t valueA, uint32_t valueB,
+                          bool flagA, bool flagB, int32_t valueC, const std::array<uint32_t, 4>& identity) override;
+    // The online session manager's list of the session's players (CSessionManager::AddSessionPlayer
+    // and RemoveSessionPlayer).
+    void AddOnlinePlayer(uint64_t id, const char* name, bool invited) override;
+    void RemoveOnlinePlayer(uint64_t id, const char* name) override;
     void BindSessionPlayer(PlayerRecord* record, int32_t slot) { world.BindSessionPlayer(record, slot); }
     void UnbindSessionPlayer(int32_t slot) { world.UnbindSessionPlayer(slot); }
     PlayerRecord* FindPlayerByName(const char* text) const { return world.FindPlayerByName(text); }
@@ -594,6 +605,8 @@ public:
     int32_t loadingFramesDrawn = 0;
     void SetMovieMode(bool on) override { movieMode = on; }
     bool IsMovieMode() const override { return movieMode; }
+    bool IsMenuMode() const override { return pauseOverlay; }
+    int32_t DebugDisplay() const override { return debugDisplay; }
     int32_t Difficulty() const override;
     void OnCameraMoverCleared() override;
     bool IsSceneViewOpen() const override;
@@ -692,6 +705,9 @@ public:
     bool moviePlaying = false;
     // Set while the scripted cut-scene camera's screen is shown.
     bool movieMode = false;
+    // The "debugdisplay" word of the command line: the position-list movie camera prints its
+    // records' placements to the debug log every frame.
+    int32_t debugDisplay = 0;
     std::unique_ptr<sPostMissionMovie> postMission;
     bool onInitDone = false;
     // Copied from the application's "memlimit" switch; read when a mission's world is set up.

@@ -6,6 +6,7 @@
 #include "app/GameMetricsSource.h"
 #include "core/Automation.h"
 #include "core/DebugLog.h"
+#include "environment/particles/ParticleDebugSwitches.h"
 #include "net/MultiPlayer.h"
 #include "platform/process/ProcessPaths.h"
 #include "screens/frontend/Achievements.h"
@@ -175,6 +176,10 @@ void GGame::ParseCommandLine() {
             QueueAutomationCommand(token);
             continue;
         }
+        if (Is(token, "debugdisplay")) {
+            debugDisplay = 1;
+            continue;
+        }
         if (Is(token, "unitchoice")) {
             // The menus' join chooses its unit and nose art in the lobby.
             sessionAutomation.chooseInLibrary = true;
@@ -221,6 +226,11 @@ void GGame::ParseCommandLine() {
         }
         if (Is(token, "nohints")) {
             hintsOff = true;
+            continue;
+        }
+        if (Is(token, "listparticles")) {
+            // The particle manager's log tally by type, once a second.
+            GetParticleDebugSwitches()->listParticles = true;
             continue;
         }
         if (Is(token, "singlethread")) {

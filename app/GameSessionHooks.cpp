@@ -268,6 +268,19 @@ sOnlinePlayerSlot GGame::OnlineSlot(int32_t slot) {
     return online;
 }
 
+sSinglePlayerScore GGame::SinglePlayerScoreOf(int32_t missionStatsId) {
+    sSinglePlayerScore out;
+    if (!scoring || scoring->Rules().FindStatisticsGroup(missionStatsId) < 0) return out;
+    const MScoreRecord& record = scoring->GetActiveRecord();
+    out.hasGroup = true;
+    for (const auto& [code, count] : record.awards)
+        if (IsBadgeCode(code)) ++out.valueA;
+    out.valueB = record.missionCompleted != 0 ? 0 : 1;
+    out.groupScore = std::max(record.totals[MScoreRecord::kTotalAll], 0);
+    out.groupScoreB = record.ranking;
+    return out;
+}
+
 void GGame::InstallStatisticsHooks(CSessionManager& manager) {
     manager.playerSlots = [] {
         std::array<sOnlinePlayerSlot, 8> slots{};
@@ -277,6 +290,9 @@ void GGame::InstallStatisticsHooks(CSessionManager& manager) {
         return slots;
     };
     manager.gameMode = [] { return g_Game ? g_Game->GetGameMode() : 0; };
+    manager.singlePlayerScore = [](int32_t missionStatsId) {
+        return g_Game ? g_Game->SinglePlayerScoreOf(missionStatsId) : sSinglePlayerScore{};
+    };
     manager.leaderboardWrite = [](int32_t handle, uint64_t playerId, int32_t statsId, int32_t mode, bool ranked,
                                   int32_t awards, int32_t outcome, int32_t position, int32_t zero, int32_t scoreB,
                                   int32_t score) {

@@ -55,26 +55,35 @@ PlayerRecord* GGame::AddSessionPlayer(bool entryFlag, MOnlinePlayer* onlinePlaye
     return &record;
 }
 
-void GGame::SetSessionPlayer(int32_t index, const cString& name, const cString& secondName, uint32_t valueA,
-                             uint32_t valueB, bool flagA, bool flagB, int32_t valueC, const uint32_t (&identity)[4]) {
+void GGame::SetSessionPlayer(int32_t index, const char* name, const char* secondName, uint32_t valueA,
+                             uint32_t valueB, bool flagA, bool flagB, int32_t valueC,
+                             const std::array<uint32_t, 4>& identity) {
     // The index comes from a session message.
     if (index < 0 || index >= kSlots) return;
     PlayerRecord& record = world.sessionPlayers[static_cast<size_t>(index)];
     record.used = true;
-    CopyText(record.name, name);
-    CopyText(record.secondName, secondName);
+    CopyText(record.name, cString(name ? name : ""));
+    CopyText(record.secondName, cString(secondName ? secondName : ""));
     record.playerIdLow = valueA;
     record.playerIdHigh = valueB;
     record.flagA = flagA;
     record.flagB = flagB;
     record.valueC = valueC;
-    std::copy(std::begin(identity), std::end(identity), record.identity);
+    std::copy(identity.begin(), identity.end(), record.identity);
     NotifyPlayerListChanged();
 }
 
 
 
 
+
+void GGame::AddOnlinePlayer(uint64_t id, const char* name, bool invited) {
+    if (CSessionManager* manager = CSessionManager::Instance()) manager->AddSessionPlayer({id, name ? name : ""}, invited);
+}
+
+void GGame::RemoveOnlinePlayer(uint64_t id, const char* name) {
+    if (CSessionManager* manager = CSessionManager::Instance()) manager->RemoveSessionPlayer({id, name ? name : ""});
+}
 
 bool GGame::IsPartyShort(const PlayerRecord* record) const {
     if (!g_InGameView || !record) return false;

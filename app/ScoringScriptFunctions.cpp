@@ -155,11 +155,11 @@ SCRIPT_BINDING(Scoring_ClearAllMissionsScore) {
     return 0;
 }
 
-// A number first names the player in any mode; the value defaults to 1.
+// An integer first names the player in any mode; the value defaults to 1.
 SCRIPT_BINDING(SetAchievements) {
     MScoring* scoring = Scoring();
     if (!scoring) return 0;
-    const bool slotGiven = f.At(0).IsNumber();
+    const bool slotGiven = f.At(0).IsNumber() && f.At(0).IsInteger();
     const int32_t player = slotGiven ? f.Integer(0) : LocalSlot();
     const int32_t next = slotGiven ? 1 : 0;
     const int32_t value = f.Has(next + 1) && f.At(next + 1).IsNumber() ? f.Integer(next + 1) : 1;

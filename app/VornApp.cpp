@@ -62,7 +62,10 @@ VornApp::~VornApp() {
 }
 
 void VornApp::Deinit() {
-    if (cGuiManager* gui = cGuiManager::Instance()) gui->HideMousePointers();
+    if (cGuiManager* gui = cGuiManager::Instance()) {
+        gui->HideHighlights();
+        gui->HideMousePointers();
+    }
     // One empty frame leaves a clean picture behind.
     if (cRenderer* renderer = cRenderer::Instance()) {
         renderer->BeginFrame();
@@ -109,9 +112,10 @@ void VornApp::Deinit() {
               "scripts/datatables/controllerinputnames.lua", "scripts/datatables/controlpresets.lua"})
             stores->Store()->RemoveFile(table);
 
+    // The GUI goes before the atlases its elements took their pictures from.
+    DestroyGuiManager();
     DeleteSingleton<cTextureAtlasManager>();
 
-    DeleteSingleton<cGuiManager>();
     DeleteSingleton<cFontManager>();
     DeleteSingleton<cDebugOutput>();
     DeleteSingleton<cTextureSourceRegistry>();

@@ -68,8 +68,9 @@ SCRIPT_BINDING(SetAirBaseSlot) {
     if (!base) return 0;
     const int32_t index = SlotIndexOf(f, *base, 1);
     if (index < 0) return 0;
-    MVehicleClass* cls = f.Integer(2) > 0 ? PlaneClassOf(f, 2) : nullptr;
+    // A slot set to no planes keeps no class either.
     const int32_t count = f.Integer(3);
+    MVehicleClass* cls = count != 0 && f.Integer(2) > 0 ? PlaneClassOf(f, 2) : nullptr;
     const int32_t equipment = f.Has(4) ? f.Integer(4) : -1;
     base->ScriptSetSlot(index, cls, count, equipment);
     return 0;
@@ -94,13 +95,13 @@ SCRIPT_BINDING(LaunchAirBaseSlot) {
     const int32_t index = SlotIndexOf(f, *base, 1);
     if (index < 0) return 0;
     const bool forPlayer = f.Has(2) && f.Bool(2);
-    if (base->Slot(index)->state != kSlotQueued) {
-        base->PostLaunchRequest(index, forPlayer);
-        base->SetLaunchNow(index);
-        InitNewEntities(false);
-        base->Update(0.0f);
-        InitNewEntities(false);
-    }
+    // A slot on its way out already is not launched again and answers nothing.
+    if (base->Slot(index)->state == kSlotQueued) return 0;
+    base->PostLaunchRequest(index, forPlayer);
+    base->SetLaunchNow(index);
+    InitNewEntities(false);
+    base->Update(0.0f);
+    InitNewEntities(false);
     if (SEntity* squadron = base->Slot(index)->Squadron()) {
         f.PushEntity(squadron);
         return f.Results();

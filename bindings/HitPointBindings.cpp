@@ -10,6 +10,7 @@
 #include "units/GameUnit.h"
 #include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
+#include "units/ground/LandConvoy.h"
 #include "units/naval/Ship.h"
 #include "units/Vehicle.h"
 #include "units/devices/Device.h"
@@ -65,11 +66,17 @@ SCRIPT_BINDING(OverrideHP) {
     return 0;
 }
 
+// A squadron's planes and a convoy's vehicles are repaired one by one, not the group itself.
 SCRIPT_BINDING(CheatMaxRepair) {
     SEntity* entity = f.Entity(0);
     if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(entity)) {
         for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place)
             if (SEntity* plane = squadron->Plane(place)) RepairFully(plane);
+        return 0;
+    }
+    if (MLandConvoy* convoy = MLandConvoy::FromEntity(entity)) {
+        for (int32_t place = 0; place < convoy->MemberCount(); ++place)
+            if (SEntity* member = convoy->Member(place)) RepairFully(member);
         return 0;
     }
     RepairFully(entity);

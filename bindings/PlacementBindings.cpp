@@ -4,7 +4,9 @@
 #include "core/math/MathHelpers.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Scalar.h"
+#include "core/math/BoundingBox.h"
 #include "net/MultiPlayer.h"
+#include "scene/3dObject.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/Formation.h"
 #include "units/Vehicle.h"
@@ -170,10 +172,45 @@ SCRIPT_BINDING(GetETA) {
     return f.Results();
 }
 
+namespace {
+
+// Grows the box by the mesh boxes of the node's subtree, each taken into the model's frame
+// (toModel: the node's local frame into the model root's).
+void AddMeshBoxes(const c3dNode* node, const cMatrix4& toModel, cBoundingBox& box, bool& found) {
+    const auto* object = ClassCast<c3dObject>(node);
+    if (object && object->HasMesh()) {
+        const cBoundingBox local = object->GetLocalBoundingBox();
+        for (int corner = 0; corner < 8; ++corner) {
+            const cVector3 point{corner & 1 ? local.max.x : local.min.x, corner & 2 ? local.max.y : local.min.y,
+                                 corner & 4 ? local.max.z : local.min.z};
+            cVector3 inModel;
+            TransformPoint(inModel, point, toModel);
+            box.AddPoint(inModel);
+        }
+        found = true;
+    }
+    for (const c3dNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
+        cMatrix4 childToModel;
+        child->GetLocalMatrix().Multiply(toModel, childToModel);
+        AddMeshBoxes(child, childToModel, box, found);
+    }
+}
+
+} // namespace
+
+// The box of the model's meshes in the model's own frame: a model of several mesh parts gives the
+// box that holds them all. An entity without a model mesh gets nothing.
 SCRIPT_BINDING(GetBounding) {
-    // No entity has a model mesh with bounds yet: nothing is pushed.
-    f.Entity(0);
-    return 0;
+    SEntity* entity = f.Entity(0);
+    const c3dNode* model = entity ? entity->GetSceneNode() : nullptr;
+    if (!model) return 0;
+    cBoundingBox box;
+    bool found = false;
+    AddMeshBoxes(model, cMatrix4::Identity(), box, found);
+    if (!found) return 0;
+    f.PushVector(box.min);
+    f.PushVector(box.max);
+    return f.Results();
 }
 
 SCRIPT_BINDING(IsInPosition) {

@@ -128,8 +128,9 @@ SCRIPT_BINDING(SetRoleAvailable) {
         return 0;
     }
     unit->SetRoleAvailability(mask, slot);
-    // A unit no active player may take any more goes to another player of its party.
-    if (session)
+    // A unit no active player may take any more goes to another player of its party; a unit closed
+    // to every player (slot 8) is left where it is.
+    if (session && slot < kNoSlot)
         if (cGameFlow* flow = GetGameFlow()) flow->AssignUnitsToPlayers(false);
     return 0;
 }

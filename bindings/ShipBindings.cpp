@@ -223,11 +223,12 @@ SCRIPT_BINDING(SetSubmarineDepthLevel) {
     return 0;
 }
 
-// A submarine that is dead or out of air reads as surfaced (a kamikaze craft keeps its level).
+// A submarine that is dead, out of air or launching from its catapult reads as surfaced, as it
+// rises for it whatever its level (a kamikaze craft keeps its level).
 SCRIPT_BINDING(GetSubmarineDepthLevel) {
     MSubmarine* sub = SubmarineOf(f.Entity(0));
     if (!sub) return 0;
-    const bool surfaced = !sub->IsKamikaze() && (sub->deadMeat || sub->needAir);
+    const bool surfaced = !sub->IsKamikaze() && (sub->deadMeat || sub->needAir || sub->IsCatapultBusy());
     f.PushInt(surfaced ? 0 : sub->depthLevel);
     return f.Results();
 }

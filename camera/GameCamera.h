@@ -1,8 +1,9 @@
 #pragma once
-// Minimal: only the last look-at request; the game camera's placement, its movement toward the
-// target and its modes belong to the cameras and cut-scenes issue (41i).
-//
-// The game camera of a running scene.
+// The script's look-at request for the game camera (GameCameraLookAtTarget): the last entity or
+// point asked for, with the request's four numbers. The view itself is the scene's render camera,
+// which the camera mover of the shown screen places every frame (a unit's camera, the free camera,
+// the movie cameras); how a request would turn that view, and what its four numbers mean, is
+// given nowhere, so the request is kept for whoever reads it.
 #include "core/math/Vector3.h"
 
 #include <cstdint>

@@ -43,6 +43,8 @@ public:
     // The ground height under the point, false where there is none.
     virtual bool GroundHeight(const float point[3], float& height) = 0;
     virtual bool IsPaused() = 0;
+    // The game's debug display is on: the position-list camera prints its placements.
+    virtual bool DebugDisplay() { return false; }
     // Whether the input action went down in this update, and an axis action's value.
     virtual bool ActionDown(int32_t action) = 0;
     virtual float ActionValue(int32_t action) = 0;

@@ -5,6 +5,7 @@
 #include "camera/MovieCameraHost.h"
 #include "camera/MovieCameraModifiers.h"
 #include "camera/MovieCameraUnitCameras.h"
+#include "core/DebugLog.h"
 #include "core/random/RandomThreads.h"
 #include "scene/Camera.h"
 #include "script/ScriptValue.h"
@@ -24,6 +25,11 @@ namespace {
 using camera_angle::kDegreesToRadians;
 constexpr float kNoGround = -999.0f;
 constexpr float kNoNeighbour = 999999.0f;
+// The fly-altitude lift samples the ground ahead every 50 units. A cut of the camera across the
+// map in one frame extrapolates to millions of units: the samples stop at this reach (20,001 of
+// them), leaving out only the far end of such a reach, whose ground weighs least.
+constexpr float kFlySampleSpacing = 50.0f;
+constexpr float kFlyMaxReach = 1.0e6f;
 constexpr int32_t kTypeScriptEntity = 2;
 // The input block's places of the editor's controls.
 constexpr int32_t kJumpBack = 0;
@@ -217,7 +223,7 @@ void MovieCameraNew::UpdateCamera(float dt) {
     SetLocalMatrix(cameraMatrix);
     viewCommand = 0;
     MCameraEntity::UpdateCamera(dt);
-    if (debugDisplay) PrintPlacements();
+    if (host && host->DebugDisplay()) PrintPlacements();
 }
 
 void MovieCameraNew::UpdateFlyAltitude(const cVector3& p, float dt) {
@@ -232,9 +238,13 @@ void MovieCameraNew::UpdateFlyAltitude(const cVector3& p, float dt) {
         if (p.y < 0.0f && length < 100.0f) {
             h = p.y;
         } else {
-            // A jump of the camera makes a long reach: it is sampled in at most 200 steps.
-            const float spacing = std::max(50.0f, length / 200.0f);
-            for (float s = 0.0f; s <= length; s += spacing) {
+            // The reach is sampled every 50 units. A count, not a float sum, walks it: at long
+            // reaches 50 vanishes in a float's rounding and the sum would stand still. A reach
+            // that is no number (a frame time of almost 0) samples nothing and lifts to 101.
+            const int64_t samples =
+                std::isfinite(length) ? static_cast<int64_t>(std::min(length, kFlyMaxReach) / kFlySampleSpacing) + 1 : 0;
+            for (int64_t k = 0; k < samples; ++k) {
+                const float s = static_cast<float>(k) * kFlySampleSpacing;
                 const float f = length > 1.0f ? s / length : 0.0f;
                 const float point[3] = {v.x + f * m.x, v.y, v.z + f * m.z};
                 float ground = kNoGround;
@@ -428,32 +438,28 @@ void MovieCameraNew::EditorFrame(float previousValueAxis) {
         std::snprintf(line, sizeof line, format, value);
         overlay.emplace_back(line);
     }
+    // The designer reads the overlay in the debug log.
+    for (const std::string& text : overlay)
+        DebugPrintLine("%s", text.c_str());
     // Records after the new clock start again when the clock reaches them.
     cameraList.Rewind(clock);
     targetList.Rewind(clock);
 }
 
 void MovieCameraNew::PrintPlacements() {
-    char line[160];
-    auto print = [&](const MovieCameraPositionList& list, const char* prefix, const cVector3& world) {
+    auto print = [](const MovieCameraPositionList& list, const char* prefix, const cVector3& world) {
         const MovieCameraPosition* record = list.current;
-        SEntity* parent = record ? MovieCameraPositionList::Parent(*record) : nullptr;
-        if (parent) {
+        if (SEntity* parent = record ? MovieCameraPositionList::Parent(*record) : nullptr) {
             const cVector3 at = parent->GetWorldPosition();
-            std::snprintf(line, sizeof line, "%s_PARENT: %08.2f %08.2f %08.2f", prefix, at.x, at.y, at.z);
+            DebugPrintLine("%s_PARENT: %08.2f %08.2f %08.2f", prefix, at.x, at.y, at.z);
         } else {
-            std::snprintf(line, sizeof line, "NO %s_PARENT", prefix);
+            DebugPrintLine("NO %s_PARENT", prefix);
         }
-        overlay.emplace_back(line);
         const cVector3 offset = record ? record->evaluatedPosition : cVector3{};
-        std::snprintf(line, sizeof line, "%s_OFFSET: %08.2f %08.2f %08.2f", prefix, offset.x, offset.y, offset.z);
-        overlay.emplace_back(line);
-        std::snprintf(line, sizeof line, "%s_WORLD: %08.2f %08.2f %08.2f", prefix, world.x, world.y, world.z);
-        overlay.emplace_back(line);
-        std::snprintf(line, sizeof line, "%s_trans: %d", prefix, record ? record->transformType : 0);
-        overlay.emplace_back(line);
+        DebugPrintLine("%s_OFFSET: %08.2f %08.2f %08.2f", prefix, offset.x, offset.y, offset.z);
+        DebugPrintLine("%s_WORLD: %08.2f %08.2f %08.2f", prefix, world.x, world.y, world.z);
+        DebugPrintLine("%s_trans: %d", prefix, record ? record->transformType : 0);
     };
-    if (!editorMode) overlay.clear();
     print(cameraList, "CAM", cameraList.blendedPosition);
     print(targetList, "TRG", lookPoint);
 }

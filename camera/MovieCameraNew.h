@@ -57,6 +57,11 @@ public:
     void Step(float dt);
     void PostStep(float dt);
     void SetViewCommand(int32_t command) { viewCommand = command; }
+    // The lift over the ground while a flying record of the camera list blends, from the last
+    // frame's place toward p (the blended position): the ground ahead, sampled every 50 units
+    // along the motion carried on for 1 / 0.33 s, the farther the less, sets a wanted height 100
+    // above it; flyOffset springs toward it and back to 0 once no record flies.
+    void UpdateFlyAltitude(const cVector3& p, float dt);
 
     // --- Records ---
     // A script table: one or two records when its "postype" is a string naming a kind.
@@ -112,19 +117,17 @@ public:
     float editorRealTime = 0.0f;
     // The vertical field of view last handed to the view.
     float fieldOfView = kDefaultFieldOfView;
-    // The game's debug display: the records' placements are printed each frame.
-    bool debugDisplay = false;
-    // The editor's overlay of the last frame and, with the debug display, the placements.
+    // The editor's overlay of the last frame, also printed to the debug log each editor frame.
     std::vector<std::string> overlay;
 
 private:
     // InsertPosition without telling the host: received and initial records.
     MovieCameraPosition& PlacePosition(std::unique_ptr<MovieCameraPosition> record);
-    // The lift over the ground while a flying record blends; p is the blended position.
-    void UpdateFlyAltitude(const cVector3& p, float dt);
     // The record editor of a paused game (entry, exit and one frame).
     void UpdateEditor(float dt, float previousValueAxis);
     void EditorFrame(float previousValueAxis);
+    // With the game's debug display on: the current records' parents, offsets, world places and
+    // transform types, four lines for each list, to the debug log.
     void PrintPlacements();
 
     cMovieCameraHost* host;

@@ -1,6 +1,7 @@
 #include "environment/Effect.h"
 
 #include "core/LockGuard.h"
+#include "core/math/Vector3.h"
 #include "core/thread/JobBatch.h"
 #include "environment/EffectManager.h"
 #include "environment/EffectRegistry.h"
@@ -255,6 +256,12 @@ void cEffect::SetParameter(const char* name, float value) {
 }
 
 void cEffect::SetPosition(const cVector3& point) {
+    cVector3 local = point;
+    if (c3dNode* node = attachedNode.Get()) TransformPoint(local, point, node->GetInvWorldMatrix());
+    SetLocalPosition(local);
+}
+
+void cEffect::SetLocalPosition(const cVector3& point) {
     cMatrix4 matrix = localMatrix;
     matrix.SetTranslation(point);
     SetLocalMatrix(matrix);

@@ -68,8 +68,11 @@ public:
     // is attached to a node, else the local matrix itself.
     void SetLocalMatrix(const cMatrix4& matrix);
     const cMatrix4& LocalMatrix() const { return localMatrix; }
-    // Moves the effect to the point, keeping its rotation (in the node's frame when attached).
+    // Moves the effect to the world point, keeping its rotation: attached, the local position
+    // becomes the point in the node's frame, so that the effect stays there as the node moves.
     void SetPosition(const cVector3& point);
+    // Moves the effect to the point in the node's frame (the world's when not attached).
+    void SetLocalPosition(const cVector3& point);
     const cMatrix4& WorldMatrix() const { return worldMatrix; }
     // The node the effect follows (held by a reference), or null; the local matrix is re-applied.
     void SetAttachedNode(c3dNode* node);

@@ -450,10 +450,15 @@ int32_t MScoring::GetScore(MScoreRecord::ScoreMapIndex map, int32_t player, cons
 
 void MScoring::SetScore(MScoreRecord::ScoreMapIndex map, int32_t player, const cString& name, int32_t value, bool add) {
     if (!IsSlot(player)) return;
-    if (map == MScoreRecord::kMission)
-        value = static_cast<int32_t>(static_cast<float>(value) * GetDifficultyFactor(GetDifficultyIndex()));
     int32_t& entry = records[player].scoreMaps[map][name];
-    entry = add ? entry + value : value;
+    if (map == MScoreRecord::kMission) {
+        // The mission table's values are scaled by the difficulty; an addition is truncated with
+        // the old entry included, so a negative addition does not round the other way.
+        const double scaled = static_cast<double>(value) * GetDifficultyFactor(GetDifficultyIndex());
+        entry = static_cast<int32_t>(add ? scaled + entry : scaled);
+    } else {
+        entry = add ? entry + value : value;
+    }
     scoreDisplayStale = true;
 }
 

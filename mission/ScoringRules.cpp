@@ -5,6 +5,7 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptLimitGuard.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -36,6 +37,23 @@ float Lookup(const std::map<int32_t, float>& rules, int32_t category) {
     return found != rules.end() ? found->second : 0.0f;
 }
 
+// The groups in list order, each with its whole numbers in list order; anything else in the
+// table is skipped.
+void ReadStatisticsGroups(const cScriptValue& table, std::vector<std::vector<int32_t>>& groups) {
+    if (!table.IsTable()) return;
+    for (int32_t n = 1;; ++n) {
+        const cScriptValue group = table.At(n);
+        if (!group.IsTable()) break;
+        std::vector<int32_t>& numbers = groups.emplace_back();
+        for (int32_t i = 1;; ++i) {
+            const cScriptValue number = group.At(i);
+            if (!number.IsNumber()) break;
+            int32_t whole = 0;
+            if (number.GetWholeNumber(whole)) numbers.push_back(whole);
+        }
+    }
+}
+
 } // namespace
 
 void MScoringRules::Load(const char* fileName) {
@@ -56,6 +74,15 @@ void MScoringRules::Load(const char* fileName) {
     if (update.IsNumber()) scoreUpdateInterval = update.ToFloat();
     const cScriptValue reCalc = table.Field("ReCalcTimeInterval");
     if (reCalc.IsNumber()) reCalcInterval = reCalc.ToFloat();
+    ReadStatisticsGroups(table.Field("StatisticsGroups"), statisticsGroups);
+}
+
+int32_t MScoringRules::FindStatisticsGroup(int32_t number) const {
+    for (size_t group = 0; group < statisticsGroups.size(); ++group)
+        if (std::find(statisticsGroups[group].begin(), statisticsGroups[group].end(), number) !=
+            statisticsGroups[group].end())
+            return static_cast<int32_t>(group);
+    return -1;
 }
 
 float MScoringRules::GetKill(int32_t killer, int32_t destroyed) const {

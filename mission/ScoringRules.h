@@ -4,6 +4,7 @@
 // intervals. The scoring reads them once when the game object is made; they never change afterwards.
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class MScoringRules {
 public:
@@ -38,8 +39,14 @@ public:
     float GetMultiplier(Multiplier which) const { return multipliers[which]; }
     float GetScoreUpdateInterval() const { return scoreUpdateInterval; }
     float GetReCalcInterval() const { return reCalcInterval; }
+    // The statistics groups ("StatisticsGroups": a list of lists of missions' statistics numbers):
+    // a single-play mission whose number is in a group has an online leaderboard of its own. The
+    // index of the first group holding the number, -1 for none.
+    int32_t FindStatisticsGroup(int32_t number) const;
+    const std::vector<std::vector<int32_t>>& StatisticsGroups() const { return statisticsGroups; }
 
 private:
+    std::vector<std::vector<int32_t>> statisticsGroups;
     std::map<int32_t, float> remaining;
     std::map<int32_t, std::map<int32_t, float>> kill;
     std::map<int32_t, std::map<int32_t, float>> damage;

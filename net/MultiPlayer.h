@@ -516,6 +516,9 @@ private:
     // Takes the slot record at index (-1: the first free one); null when there is none.
     PlayerRecord* AddSlotRecord(int32_t index);
     void RemoveSlotRecord(PlayerRecord& record);
+    // The game takes a filled slot record's player: name, clan code, online id, voice bytes, peer
+    // key and join words.
+    void PassPlayerToGame(cSessionOwner& game, const PlayerRecord& record);
     void Seat(PlayerRecord& slotRecord, int32_t position);
     // keepName: the position's own record keeps the name of the player who left it.
     void Release(int32_t position, bool keepName);

@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "net/NetworkPeer.h"
 #include "net/PlayerRecord.h"
+#include "net/PlayerRecordId.h"
 #include "net/SessionOwner.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MissionMsgs.h"
@@ -179,6 +180,11 @@ void MMultiPlayer::RemoveSlotRecord(PlayerRecord& record) {
     record.unlockedClass = -1;
 }
 
+void MMultiPlayer::PassPlayerToGame(cSessionOwner& game, const PlayerRecord& record) {
+    game.SetSessionPlayer(record.slotIndex, record.name, record.code, record.playerIdLow, record.playerIdHigh,
+                          record.voiceFlag != 0, record.voiceState != 0, record.peerKey, record.joinWords);
+}
+
 void MMultiPlayer::ServerAddPlayer(MNetworkPeer* peer) {
     cSessionOwner* game = Owner();
     if (!game || !hostTransport || !peer) return;
@@ -206,6 +212,7 @@ void MMultiPlayer::ServerAddPlayer(MNetworkPeer* peer) {
     record->rank = join.rank;
     const int32_t slot = record->slotIndex;
     if (!remote) game->SetLocalSlot(slot);
+    PassPlayerToGame(*game, *record);
 
     peer->player = record;
     peer->playerSlot = slot;
@@ -344,6 +351,7 @@ void MMultiPlayer::ServerRemovePlayer(MNetworkPeer* peer) {
     MRemovePlayerMsg removed;
     removed.slot = slot;
     SendToAll(removed);
+    game->RemoveOnlinePlayer(net_player::IdOf(record), name);
     RemoveSlotRecord(record);
     peer->player = nullptr;
     peer->playerSlot = -1;
@@ -704,6 +712,8 @@ void MMultiPlayer::HandleAddPlayer(MAddPlayerMsg& message, int32_t& result) {
     // Slot 0 is the host, reached through the server peer; the others have no link of their own.
     record->peer = message.index == 0 ? ServerPeer() : nullptr;
     if (message.index == game->LocalSlot()) game->LocalCustomisation(record->customisation);
+    PassPlayerToGame(*game, *record);
+    game->AddOnlinePlayer(message.onlineId, record->name, message.invited);
     AddAnnouncedTalker(*record);
 }
 
@@ -715,6 +725,7 @@ void MMultiPlayer::HandleRemovePlayer(MRemovePlayerMsg& message, int32_t& result
     // Position 0 is not released here.
     if (record->position > 0) Release(record->position, KeepsNameOnRelease(game->GameState()));
     RemoveAnnouncedTalker(*record);
+    game->RemoveOnlinePlayer(net_player::IdOf(*record), record->name);
     RemoveSlotRecord(*record);
 }
 

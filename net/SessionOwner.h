@@ -84,6 +84,16 @@ public:
     virtual void ReleasePosition(int32_t position) {}
     virtual void SetLocalSlot(int32_t slot) {}
     virtual void SetLocalPosition(int32_t position) {}
+    // A slot record has been filled for a player (the host adds one, or a client learns of one):
+    // the game takes the player's name, clan code, online id, voice bytes, peer key and join words
+    // into its own view of the record and tells the online layer that its player list changed.
+    virtual void SetSessionPlayer(int32_t index, const char* name, const char* secondName, uint32_t valueA,
+                                  uint32_t valueB, bool flagA, bool flagB, int32_t valueC,
+                                  const std::array<uint32_t, 4>& identity) {}
+    // The online session's list of players: a client adds each player the host announces and
+    // removes each one it takes away; the host removes a departed player.
+    virtual void AddOnlinePlayer(uint64_t id, const char* name, bool invited) {}
+    virtual void RemoveOnlinePlayer(uint64_t id, const char* name) {}
     // The effective game mode (7 competitive).
     virtual int32_t CurrentGameMode() const { return 8; }
     // A slot record is emptied: the game's lists of players forget it.

@@ -31,6 +31,9 @@ public:
     void OnPeerDisconnected(const platform::sSockAddr* address) override;
     void OnPeerAccepted(std::unique_ptr<MNetworkPeer> peer) override;
     int32_t Admit(const uint8_t* joinInfo, int32_t length) override;
+    void CancelAdmission() override {
+        if (cancelAdmission) cancelAdmission();
+    }
     std::vector<uint8_t> GetSessionInfo() override { return sessionInfoSource ? sessionInfoSource() : sessionInfo; }
     int32_t TransportState() const override { return state; }
 
@@ -43,6 +46,9 @@ public:
     // The session's admission; without one, machines are admitted while the session has fewer than
     // eight peers, and refused as full (code 2) after.
     std::function<int32_t(const uint8_t* joinInfo, int32_t length)> admission;
+    // Gives back the place of an admitted machine that was turned away (the session's pending
+    // joins).
+    std::function<void()> cancelAdmission;
 
 private:
     // Takes the peer out of clients.

@@ -97,9 +97,11 @@ void cNetworkServer::OnDatagram(MNetworkPeer* peer, int32_t kind, const uint8_t*
         return;
     }
     int32_t code = Admit(data, length);
+    const bool admitted = code == kAdmitOk;
     std::unique_ptr<MNetworkPeer> newPeer = MNetworkPeer::Create();
     if (!newPeer) {
         // Every peer index of the process is taken.
+        if (admitted) CancelAdmission();
         refuse(RefusalKind(kAdmitFull));
         return;
     }
@@ -109,9 +111,11 @@ void cNetworkServer::OnDatagram(MNetworkPeer* peer, int32_t kind, const uint8_t*
     SetPeerSockAddr(*newPeer, source);
     sOnlineAddress netAddress;
     if (cOnlineService::Get().AddressFromIPv4(source.address, &netAddress) != kOnlineSuccess) {
+        if (admitted) CancelAdmission();
         Console().SetCloseDeadline(source, kCloseSeconds);
         return;
     }
+    if (admitted && code != kAdmitOk) CancelAdmission();
     std::copy(netAddress.bytes.begin(), netAddress.bytes.end(), newPeer->netAddress.begin());
     if (code != kAdmitOk) {
         refuse(RefusalKind(code));

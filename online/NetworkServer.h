@@ -40,6 +40,10 @@ public:
     virtual void OnPeerAccepted(std::unique_ptr<MNetworkPeer> peer) = 0;
     // The admission code for a machine that presents this join information (152 bytes).
     virtual int32_t Admit(const uint8_t* joinInfo, int32_t length) = 0;
+    // A machine that Admit let in is turned away all the same (no peer object is left, the host
+    // refuses newcomers for now, or its address has no online address): the place Admit kept for
+    // it is given back.
+    virtual void CancelAdmission() {}
     // The session information (kSessionInfoBytes) that the discovery reply carries.
     virtual std::vector<uint8_t> GetSessionInfo() = 0;
     // The transport's state (2 open, 3 accepting): discovery is answered in these.

@@ -924,8 +924,7 @@ void CSessionManager::WriteSinglePlayerStatistics() {
         service.SessionStart(handle);
         if (leaderboardWrite)
             leaderboardWrite(handle, online->GetUserXuid(), missionStatsId, -1, false, score.valueA,
-                             score.valueB != 0 ? 2 : 1, 0, 0, std::max(score.groupScore, 0),
-                             std::max(score.groupScore, 0));
+                             score.valueB != 0 ? 2 : 1, 0, 0, score.groupScoreB, std::max(score.groupScore, 0));
         service.SessionEnd(handle);
         service.SessionDelete(handle);
     }

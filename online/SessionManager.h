@@ -35,6 +35,17 @@ struct sSessionPlayer {
     std::string name;
 };
 
+// The single-player write's values: whether the statistics number has a group, the score record's
+// two values (written as the award count and, 0 → 1 else 2, the outcome) and the scoring's two
+// values for the group (written as the score and the second score).
+struct sSinglePlayerScore {
+    bool hasGroup = false;
+    int32_t valueA = 0;
+    int32_t valueB = 0;
+    int32_t groupScore = 0;
+    int32_t groupScoreB = 0;
+};
+
 class CSessionManager : public CSessionManagerBase, public cRegisteredSingleton<CSessionManager> {
 public:
     explicit CSessionManager(cGameFlow* game);
@@ -233,14 +244,6 @@ public:
                                                  int32_t gameMode, bool ranked, int32_t awardCount, int32_t outcome,
                                                  int32_t position, int32_t zero, int32_t scoreB, int32_t score)>;
     tLeaderboardWrite leaderboardWrite;
-    // The single-player write's values: whether the statistics number has a group, and the score
-    // record's two values and the group's score.
-    struct sSinglePlayerScore {
-        bool hasGroup = false;
-        int32_t valueA = 0;
-        int32_t valueB = 0;
-        int32_t groupScore = 0;
-    };
     std::function<sSinglePlayerScore(int32_t missionStatsId)> singlePlayerScore;
     const std::vector<OnlinePlayerRecord>& StatisticsList() const { return statisticsList; }
     // The game's match-end records, oldest first: the game writes them one at a time

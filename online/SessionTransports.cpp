@@ -30,6 +30,7 @@ std::unique_ptr<MNetworkHostClient> CreateHostTransport(MMultiPlayer& session, c
     host->admission = [&session](const uint8_t* joinInfo, int32_t length) {
         return session.CanAcceptPlayer(joinInfo, length);
     };
+    host->cancelAdmission = [&session] { session.CancelPendingJoin(); };
     return host;
 }
 

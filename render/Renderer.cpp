@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "render/DebugBoxCorners.h"
+#include "render/PostProcessPipeline.h"
 #include "render/RenderBatchManager.h"
 #include "render/RenderRefreshThread.h"
 #include "render/RenderTargetSet.h"
@@ -225,6 +226,8 @@ bool cRenderer::BeginFrame() {
     cDeviceLockGuard guard(*this);
     if (inFrame) return true;
     inFrame = true;
+    // Each frame's pass statistics start empty.
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->ClearStatistics();
     if (framesToSkip > 0) --framesToSkip;
     // A failed re-creation left no device: try again on the device thread.
     if (!device && window && std::this_thread::get_id() == deviceThread) RecreateDevice();

@@ -12,8 +12,14 @@
 #include "media/InputSetup.h"
 #include "media/PlayerSettings.h"
 #include "net/MultiPlayer.h"
+#include "screens/Help.h"
+#include "screens/multiplayer/MultiChatPC.h"
 #include "screens/views/InGameView.h"
+#include "screens/views/MainMenuView.h"
 #include "screens/views/MenuInput.h"
+#include "screens/views/MultiMenuView.h"
+#include "screens/views/OptionsView.h"
+#include "screens/views/TitleView.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "world/GameFlow.h"
@@ -49,6 +55,12 @@ bool IsBlockingSet(int32_t optionSet) {
 
 void SetRequesterLevel(int32_t level) {
     if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(GIDialogBox::kInputRequester, level);
+}
+
+// The menus whose help line stands whenever they are up.
+bool MenuViewActive() {
+    return (g_MainMenuView && g_MainMenuView->IsActive()) || (g_MultiMenuView && g_MultiMenuView->IsActive()) ||
+           (g_OptionsView && g_OptionsView->IsActive()) || (g_TitleView && g_TitleView->IsActive());
 }
 
 cTimeValue ClockNow() {
@@ -445,6 +457,17 @@ void GIDialogBox::OnShow() {
     if (backgroundIcon) backgroundIcon->SetVisible(backgroundIconShown);
     showBackgroundIcon = false;
     if (optionList) optionList->SetVisible(true);
+    // The line names the buttons of the screen below, which the box's question does not take.
+    // Shown again for each new question, the box keeps what it found under the first.
+    if (GIHelp* help = FindHelpLine(); help && help->IsShown()) {
+        helpLineWasShown = true;
+        help->Hide();
+    }
+    // A line half typed into the lobby's chat would take the keys that answer the box.
+    if (GIMultiChatPC* chat = g_MultiMenuView ? g_MultiMenuView->Chat() : nullptr; chat && chat->IsShown()) {
+        if (chat->GetMode() == GIMultiChatPC::kModeLobbyTyping) chat->SetMode(GIMultiChatPC::kModeLobby);
+        if (chat->GetMode() == GIMultiChatPC::kModeGameTyping) chat->SetMode(GIMultiChatPC::kModeGame);
+    }
     controllerMode = sPlayerSettings::Current().XboxCompatibilityMode ? 1 : 0;
     if (controllerMode != 0)
         if (cGuiManager* gui = cGuiManager::Instance()) gui->HideMousePointers();
@@ -457,6 +480,10 @@ void GIDialogBox::OnHide() {
     if (farPlane) farPlane->SetVisible(false);
     if (optionList) optionList->SetVisible(false);
     listInput = false;
+    // The menus ask for their line again; a line an in-game screen had up (the pause menu's)
+    // comes back too, as that screen shows it only when it opens.
+    if (GIHelp* help = FindHelpLine(); help && (MenuViewActive() || helpLineWasShown)) help->Show();
+    helpLineWasShown = false;
     showBackgroundIcon = false;
     preselectIndex = -1;
 }

@@ -196,6 +196,8 @@ private:
     bool showBackgroundIcon = false;
     bool backgroundIconShown = false;
     bool farPlaneShown = false;
+    // The help line was up when the box took the screen: it comes back with the box's going.
+    bool helpLineWasShown = false;
 
     cGuiLayer* root = nullptr;
     cGuiLayer* farPlane = nullptr;

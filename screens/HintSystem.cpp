@@ -178,6 +178,12 @@ void GIHintSystem::SizeFrame(float share) {
 }
 
 void GIHintSystem::ShowHintPanel(bool pausingStyle, const cString& text, const cString& title, int32_t time) {
+    // A match runs on under its menus: a hint would open and time out unseen beneath them. A
+    // skirmish's menu is the player's own pause.
+    const cGameFlow* flow = GetGameFlow();
+    if (g_World && g_World->session.Mode() != MMultiPlayer::kModeNone && !g_World->session.skirmish && flow &&
+        flow->IsMenuMode())
+        return;
     staysOpen = time == 0;
     openTime = kOpenTime;
     pausing = pausingStyle;

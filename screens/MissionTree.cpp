@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kLayout = "_MissionTree";
+constexpr const char* kTreeLayout = "_MissionTree";
 constexpr const char* kHeaderKey = "FE.campaign_header";
 constexpr const char* kMissingKey = "FE.mission_scene_missing";
 // Names and paths longer than this are no names of ours.
@@ -142,7 +142,7 @@ bool SameSceneFile(const cString& recordFile, const cString& played) {
 
 GIMissionTree::~GIMissionTree() {
     cGuiManager* gui = cGuiManager::Instance();
-    if (gui && root && gui->FindLayer(kLayout) == root) gui->DeleteElement(root);
+    if (gui && root && gui->FindLayer(kTreeLayout) == root) gui->DeleteElement(root);
 }
 
 void GIMissionTree::Load(const char* file) {
@@ -241,7 +241,7 @@ void GIMissionTree::Create() {
     GInterface::Create();
     cGuiManager* gui = cGuiManager::Instance();
     if (root || !gui) return;
-    root = gui->GetScreen(kLayout, true, false);
+    root = gui->GetScreen(kTreeLayout, true, false);
     root->SetVisible(false);
     header = ClassCast<cGuiText>(root->FindChild("Header_Text"));
     for (int32_t row = 0; row < kRows; ++row) {

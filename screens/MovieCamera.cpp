@@ -12,6 +12,7 @@
 #include "net/messages/MissionMsgs.h"
 #include "net/messages/MovieCameraPosition.h"
 #include "scene/3dNode.h"
+#include "scene/Camera.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/InterfaceIds.h"
 #include "script/ScriptContext.h"
@@ -200,7 +201,11 @@ void GIMovieCamera::Tick(float dt) {
 }
 
 cMatrix4 GIMovieCamera::GameCameraMatrix() {
-    // The game camera is the free camera until the unit cameras drive the view.
+    // The game camera is the scene's render camera, wherever the view put it last: the unit
+    // cameras and the movie cameras move it. The free camera's own frame stays where it was last
+    // placed (the scene's start frame, else the origin: the demo island's middle), so a shot taken
+    // from it would start there, held on the ground, and not where the player was looking.
+    if (g_World && g_World->camera) return g_World->camera->GetWorldMatrix();
     if (g_InGameView && g_InGameView->freeCameraController) return g_InGameView->freeCameraController->Frame();
     return cMatrix4::Identity();
 }
@@ -317,6 +322,11 @@ bool GIMovieCamera::GroundHeight(const float point[3], float& height) {
 bool GIMovieCamera::IsPaused() {
     const cGameFlow* flow = GetGameFlow();
     return flow && flow->IsPaused();
+}
+
+bool GIMovieCamera::DebugDisplay() {
+    const cGameFlow* flow = GetGameFlow();
+    return flow && flow->DebugDisplay() != 0;
 }
 
 bool GIMovieCamera::ActionDown(int32_t action) {

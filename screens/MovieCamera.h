@@ -79,6 +79,7 @@ public:
     float ActionValue(int32_t action) override;
     float BaseFov() override;
     float RealFrameTime() override { return frameTime; }
+    bool DebugDisplay() override;
     void CallScript(const std::string& name, const cScriptValueArray* arguments) override;
     void ShowLimitEditor(bool shown) override { limitEditorShown = shown; }
     void SetEditorMarkerColour(const cVector4& colour) override { editorMarkerColour = colour; }

@@ -104,8 +104,11 @@ void GIMovieCameraNew::CreateCameraObject() {
     auto* made = new MovieCameraNew(GIMovieCamera::Get());
     made->SetUnitCameras(&unitCameras);
     made->Insert(nullptr, g_World->worldObjects.get(), cMatrix4::Identity());
-    // The shot starts where the view stands.
-    if (g_World->camera) made->SetLocalMatrix(g_World->camera->GetWorldMatrix());
+    // The shot starts where the view stands: the start matrix, and one camera and one target
+    // record that hold the view there until the script's records take over.
+    const cMatrix4 view = g_World->camera ? g_World->camera->GetWorldMatrix() : cMatrix4::Identity();
+    made->SetLocalMatrix(view);
+    made->CreateInitialPositions(view);
     camera = made;
     cameraHandle = made;
     if (cLinkRegistry* registry = GetLinkRegistry()) registry->Acquire(cameraHandle, this);

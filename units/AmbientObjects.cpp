@@ -40,10 +40,15 @@ void SVehicleModel::AddDamage(float amount) {
     if (invincible > 0.0f || !(amount > 0.0f)) return;
     damage += amount;
     if (damage < kDestroyedAt) return;
-    // Blown apart: the class's explosion plays out where the model stood.
+    // Blown apart: the class's explosion plays out where the model stood, and the class's
+    // destruction handler (a land vehicle's wreck) has the model before it leaves.
     const auto* modelClass = static_cast<const MVehicleModelClass*>(classRecord);
     const MVehicleClass* vehicle = modelClass ? modelClass->VehicleClass() : nullptr;
-    if (vehicle) PlayOutEffectAt(vehicle->ExplosionEffect(), GetWorldMatrix().Translation());
+    UpdateWorldMatrix();
+    if (vehicle) {
+        PlayOutEffectAt(vehicle->ExplosionEffect(), GetWorldPosition());
+        vehicle->OnModelDestroyed(*this);
+    }
     Remove(KillReason::kHarm);
 }
 

@@ -65,6 +65,10 @@ public:
     // hidden layer back the visibility it had (true).
     virtual void ShowGuiLayers(bool show) {}
     virtual bool IsMovieMode() const { return false; }
+    // A menu over the game holds the menus' input (the pause menu, the options over play).
+    virtual bool IsMenuMode() const { return false; }
+    // The game's debug display: not 0 while the developer's placement lines are printed.
+    virtual int32_t DebugDisplay() const { return 0; }
     // The difficulty the player chose (the profile's).
     virtual int32_t Difficulty() const = 0;
     // The start-up that the logo player runs when its movies end.
@@ -103,6 +107,11 @@ public:
     virtual void OnEnterGame() {}
     virtual void ResetWorldTime() {}
     virtual void ShowChatNotice(int32_t kind, const char* name, const char* otherName) {}
+    virtual void SetSessionPlayer(int32_t index, const char* name, const char* secondName, uint32_t valueA,
+                                  uint32_t valueB, bool flagA, bool flagB, int32_t valueC,
+                                  const std::array<uint32_t, 4>& identity) {}
+    virtual void AddOnlinePlayer(uint64_t id, const char* name, bool invited) {}
+    virtual void RemoveOnlinePlayer(uint64_t id, const char* name) {}
     virtual void LocalCustomisation(std::array<int32_t, 3>& customisation) const {}
     // The game's copy of the lobby's fourteen setting values, which the session advertises.
     virtual void SetLobbySettings(const uint32_t* words) {}

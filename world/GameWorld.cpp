@@ -320,6 +320,12 @@ void GameWorld::ShowChatNotice(int32_t kind, const char* name, const char* other
     if (flow) flow->ShowChatNotice(kind, name, otherName);
 }
 
+void GameWorld::SetSessionPlayer(int32_t index, const char* name, const char* secondName, uint32_t valueA,
+                                 uint32_t valueB, bool flagA, bool flagB, int32_t valueC,
+                                 const std::array<uint32_t, 4>& identity) {
+    if (flow) flow->SetSessionPlayer(index, name, secondName, valueA, valueB, flagA, flagB, valueC, identity);
+}
+
 void GameWorld::LocalCustomisation(std::array<int32_t, 3>& customisation) const {
     if (flow) flow->LocalCustomisation(customisation);
 }

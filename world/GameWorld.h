@@ -145,6 +145,14 @@ public:
     void ReleasePosition(int32_t position) override;
     void SetLocalSlot(int32_t slot) override { localSessionPlayer = slot; }
     void SetLocalPosition(int32_t position) override { localPlayer = position; }
+    void SetSessionPlayer(int32_t index, const char* name, const char* secondName, uint32_t valueA, uint32_t valueB,
+                          bool flagA, bool flagB, int32_t valueC, const std::array<uint32_t, 4>& identity) override;
+    void AddOnlinePlayer(uint64_t id, const char* name, bool invited) override {
+        if (flow) flow->AddOnlinePlayer(id, name, invited);
+    }
+    void RemoveOnlinePlayer(uint64_t id, const char* name) override {
+        if (flow) flow->RemoveOnlinePlayer(id, name);
+    }
     int32_t CurrentGameMode() const override { return GetGameMode(); }
     void ShowChatNotice(int32_t kind, const char* name, const char* otherName) override;
     void LocalCustomisation(std::array<int32_t, 3>& customisation) const override;

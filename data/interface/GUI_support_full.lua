@@ -61,8 +61,10 @@ GuiScreen = {
 			Size = { 0.12, 0.16 },
 			Pivot = Centre,
 			Color = { 0.75, 0.8, 0.85, 0.9 },
-			States = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" },
-				{ Texture = "common/white" } },
+			-- Where the units come from: a yard, a carrier (until its class picture is known), an
+			-- airfield, a yard and an airfield.
+			States = { { Texture = "gui/units/base_yard.tga" }, { Texture = "gui/units/base_carrier.tga" },
+				{ Texture = "gui/units/base_airfield.tga" }, { Texture = "gui/units/base_yard_airfield.tga" } },
 		},
 		without_pload_Group = {
 			Pos = { 0, 0.1, 0 },

@@ -6,7 +6,18 @@
 #include "scene/FogSettings.h"
 #include "render/EnvironmentSettings.h"
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+
+// A channel of 0 to 1 as a byte: times 255, clamped, truncated.
+uint32_t ChannelByte(float value) {
+    const float scaled = std::clamp(value * 255.0f, 0.0f, 255.0f);
+    return scaled == scaled ? static_cast<uint32_t>(scaled) : 0u;
+}
+
+} // namespace
 
 cRainController::~cRainController() {
     DropRain();
@@ -40,6 +51,9 @@ void cRainController::ApplyWeather(const EnvironmentSettings& preset, cScene* sc
             fog->SetHeightEnd(preset.linFogHeightEnd);
             const float fogColour[4] = {preset.fogColor[0], preset.fogColor[1], preset.fogColor[2], preset.fogColor[3]};
             fog->SetFogColor(fogColour);
+            // The camera's own views (the ocean's refraction among them) take the same colour.
+            camera->SetFogOverride(ChannelByte(fogColour[3]) << 24 | ChannelByte(fogColour[0]) << 16 |
+                                   ChannelByte(fogColour[1]) << 8 | ChannelByte(fogColour[2]));
             for (int32_t i = 0; i < 4; ++i) {
                 const auto& c = preset.dirFogColors[static_cast<size_t>(i)];
                 const float dir[4] = {c[0], c[1], c[2], c[3]};

@@ -26,6 +26,15 @@ namespace {
 constexpr uint32_t kManaged = 1;
 constexpr uint32_t kSystemMemory = 2;
 constexpr float kPiHalf = 1.5707964f;
+// What the map cameras clear before they draw (1 colour, 2 depth, 4 stencil): the height and
+// height-scale quads cover their targets and clear nothing, the normal pass clears its target and
+// the shared depth-stencil surface, the wave-damp view its colour alone (its set has no depth), to
+// opaque white: undamped wherever no damp mesh draws.
+constexpr int32_t kHeightPassIndex = 0;
+constexpr uint32_t kClearNothing = 0;
+constexpr uint32_t kNormalClear = 7;
+constexpr uint32_t kWaveDampClear = 1;
+constexpr uint32_t kWaveDampClearColour = 0xFFFFFFFFu;
 
 cRenderBatchManager* Batches() {
     return GetRenderBatchManager();
@@ -64,14 +73,17 @@ cOceanMapGenerator::cOceanMapGenerator(cOceanSurface* owner, int32_t c, int32_t 
               "oceannormalgen.mshd");
     BuildPass(heightScale, "oceanHeightScalescene", "OceanHeightScaleCam", "OceanHeightScale", "oceanheightmapgen.mvfm",
               "oceanheightscale.mshd");
+    height.camera->SetPassIndex(kHeightPassIndex);
+    height.camera->SetClearFlags(kClearNothing);
+    heightScale.camera->SetClearFlags(kClearNothing);
+    normal.camera->SetClearFlags(kNormalClear);
     waveDamp.scene.Attach(new cScene(cString("wave_damp_scene")));
     waveDamp.camera.Attach(new cCamera(cString("wave_damp_camera")));
     waveDamp.viewport.Attach(new cViewport());
     waveDamp.viewport->SetSize({kWaveDampSize, kWaveDampSize});
     waveDamp.camera->SetViewport(waveDamp.viewport.Get());
-    // Undamped where no damp mesh draws.
-    waveDamp.camera->SetClearFlags(1); // the target only: the set has no depth
-    waveDamp.camera->SetClearColor(0xFFFFFFFFu);
+    waveDamp.camera->SetClearFlags(kWaveDampClear);
+    waveDamp.camera->SetClearColor(kWaveDampClearColour);
     waveDamp.targets.Attach(new cRenderTargetSet());
 
     if (height.material) {

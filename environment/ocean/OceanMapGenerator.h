@@ -53,6 +53,9 @@ public:
     cScene* GetHeightMapScene() const { return height.scene.Get(); }
     cScene* GetWaveDampScene() const { return waveDamp.scene.Get(); }
     cTexture* GetWaveDampTexture() const;
+    cCamera* GetWaveDampCamera() const { return waveDamp.camera.Get(); }
+    cCamera* GetHeightCamera() const { return height.camera.Get(); }
+    cCamera* GetNormalCamera() const { return normal.camera.Get(); }
     cOceanSurface* GetSurface() const { return surface; }
     const sSizes& Sizes() const { return sizes; }
 

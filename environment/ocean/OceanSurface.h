@@ -165,6 +165,7 @@ public:
     void AddDampRegion(cWaveDampRegion region) { dampRegions.push_back(std::move(region)); }
     const std::vector<cWaveDampRegion>& DampRegions() const { return dampRegions; }
     const std::vector<std::pair<c3dNode*, c3dNode*>>& DampSources() const { return dampSources; }
+    const std::vector<c3dNode*>& DampSourceRoots() const { return dampSourceRoots; }
 
     // --- Links ---
     void SetPipelineLink(cOceanPipelineLink* link) { pipeline = link; }

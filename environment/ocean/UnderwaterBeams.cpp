@@ -1,6 +1,6 @@
 #include "environment/ocean/UnderwaterBeams.h"
 
-#include "core/random/RandomThreads.h"
+#include "core/random/RandomGenerator.h"
 #include "environment/WaterEnvironment.h"
 #include "environment/ocean/OceanSurface.h"
 #include "render/Material.h"
@@ -114,8 +114,8 @@ bool cUnderwaterBeams::Step(const cVector3& c, const cVector3& lightDirection, f
         if (beam.birthTime < 0.0f || (beam.endTime >= 0.0f && beam.endTime < currentTime)) {
             beam.birthTime = currentTime;
             beam.endTime = -1.0f;
-            const float radius = p[1] + p[2] * RandomUnit(0);
-            const float angle = kTwoPi * RandomUnit(0);
+            const float radius = p[1] + p[2] * NextUnit();
+            const float angle = kTwoPi * NextUnit();
             beam.x = entry.x + radius * std::cos(angle);
             beam.y = 0.0f;
             beam.z = entry.z + radius * std::sin(angle);
@@ -124,7 +124,7 @@ bool cUnderwaterBeams::Step(const cVector3& c, const cVector3& lightDirection, f
             const float q = dx * dx + dz * dz;
             const float rate = q < p[5] ? p[8] : q < p[6] ? p[9] : q < p[7] ? p[10] : p[11];
             const float survive = std::exp(std::log(1.0f - rate) * dt);
-            if (RandomUnit(0) > survive) beam.endTime = currentTime + fadeOut;
+            if (NextUnit() > survive) beam.endTime = currentTime + fadeOut;
         }
     }
     WriteVertices(entry, down);

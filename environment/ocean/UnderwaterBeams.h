@@ -3,6 +3,7 @@
 // the point where the light line through the camera meets the water; seen only below y = 0.
 #include "core/RefCounted.h"
 #include "core/math/Vector3.h"
+#include "core/random/RandomGenerator.h"
 #include "environment/ocean/BeamRecord.h"
 #include "render/EnvironmentSettings.h"
 
@@ -49,6 +50,7 @@ public:
 
 private:
     int32_t Count() const { return settings.count > 0 ? settings.count : 0; }
+    float NextUnit() { return RandomUIntToUnit(random.NextUInt()); }
     void WriteVertices(const cVector3& entry, const cVector3& down);
 
     cRefPtr<cScene> scene;
@@ -58,5 +60,8 @@ private:
     std::vector<cBeamRecord> records;
     std::vector<sVertex> vertices;
     float fadeIn = 0.0f, fadeOut = 0.0f, invFadeIn = 0.0f, invFadeOut = 0.0f;
+    // The beams' own draws: they are made only while the drawing camera is under the water, so the
+    // world's stream must not see them (each player's camera is elsewhere).
+    cRandomGenerator random;
     bool visible = false;
 };

@@ -1,6 +1,6 @@
 #include "environment/ocean/WaterParticles.h"
 
-#include "core/random/RandomThreads.h"
+#include "core/random/RandomGenerator.h"
 #include "render/Material.h"
 #include "render/MeshObject.h"
 #include "render/Renderer.h"
@@ -43,10 +43,15 @@ void cWaterParticles::Init() {
             // The seed of each particle: three random bytes, and 64 k in the fourth byte of vertex k.
             const uint32_t stride = vertices->GetStride();
             std::fill_n(out, static_cast<size_t>(stride) * static_cast<size_t>(n) * 4, uint8_t{0});
+            // Drawn from a generator of their own: the seeds are made only where there is a device,
+            // and drawing them from the world's stream would make a process with graphics and one
+            // without (or one with more specks) go different ways in the same match.
+            cRandomGenerator random;
+            const auto unit = [&random] { return RandomUIntToUnit(random.NextUInt()); };
             for (int32_t j = 0; j < n; ++j) {
-                const uint32_t r1 = static_cast<uint32_t>(RandomUnit(0) * 255.0f);
-                const uint32_t r2 = static_cast<uint32_t>(RandomUnit(0) * 255.0f);
-                const uint32_t r3 = static_cast<uint32_t>(RandomUnit(0) * 255.0f);
+                const uint32_t r1 = static_cast<uint32_t>(unit() * 255.0f);
+                const uint32_t r2 = static_cast<uint32_t>(unit() * 255.0f);
+                const uint32_t r3 = static_cast<uint32_t>(unit() * 255.0f);
                 for (uint32_t k = 0; k < 4; ++k) {
                     const uint32_t seed = (64 * k) << 24 | r1 << 16 | r2 << 8 | r3;
                     std::copy_n(reinterpret_cast<const uint8_t*>(&seed), 4,

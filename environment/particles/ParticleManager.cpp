@@ -5,6 +5,8 @@
 #include "core/math/PlaneSet.h"
 #include "core/thread/Job.h"
 #include "core/thread/JobBatch.h"
+#include "environment/particles/ParticleDebugSwitches.h"
+#include "environment/particles/ParticleListener.h"
 #include "environment/particles/ParticleSystem.h"
 #include "render/Renderer.h"
 #include "scene/Camera.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -24,6 +27,23 @@ public:
 };
 
 cParticleUpdateJob updateJob;
+
+// The live particles counted by type name, with the oldest life percent of each.
+class cParticleTally : public cParticleListener {
+public:
+    struct sRow {
+        cString name;
+        int32_t count = 0;
+        float oldest = 0.0f;
+    };
+    void OnParticle(const cString& typeName, float lifePercent) override {
+        auto row = std::find_if(rows.begin(), rows.end(), [&](const sRow& r) { return std::strcmp(r.name.CStr(), typeName.CStr()) == 0; });
+        if (row == rows.end()) row = rows.insert(rows.end(), sRow{typeName, 0, lifePercent});
+        ++row->count;
+        row->oldest = std::max(row->oldest, lifePercent);
+    }
+    std::vector<sRow> rows;
+};
 
 // The clip code of the system's bounding sphere against the camera's planes.
 int32_t SphereCode(cCamera* camera, QkParticleSystem* system) {
@@ -117,4 +137,14 @@ void cParticleManager::TickLog(float frameTime) {
     if (logClock < 1.0f) return;
     logClock -= std::floor(logClock);
     DebugPrintLine("cParticleManager: %d systems, %d particles", SystemCount(), LiveParticles());
+    if (!GetParticleDebugSwitches()->listParticles.load(std::memory_order_relaxed)) return;
+    cParticleTally tally;
+    ListParticles(tally);
+    for (const cParticleTally::sRow& row : tally.rows)
+        DebugPrintLine("  %s: %d particles, oldest %.0f%%", row.name.CStr(), row.count, row.oldest);
+}
+
+void cParticleManager::ListParticles(cParticleListener& listener) const {
+    for (const QkParticleSystem* system : systems)
+        system->ListParticles(listener);
 }

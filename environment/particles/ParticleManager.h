@@ -11,6 +11,7 @@
 
 class QkParticleSystem;
 class cCamera;
+class cParticleListener;
 struct sParticleCameraView;
 
 class cParticleManager : public cRegisteredSingleton<cParticleManager> {
@@ -31,8 +32,11 @@ public:
     // cameraUnderWater.
     void Update(const sParticleCameraView& view, bool cameraUnderWater);
     // Adds the frame time; each time a second has passed, logs "cParticleManager: <n> systems, <m>
-    // particles".
+    // particles" and, while the listParticles switch is on, one line per particle type in the
+    // order first met: "  <type>: <n> particles, oldest <p>%".
     void TickLog(float frameTime);
+    // Every live particle of every system, in list order, to the listener.
+    void ListParticles(cParticleListener& listener) const;
 
     int32_t SystemCount() const { return static_cast<int32_t>(systems.size()); }
     QkParticleSystem* System(int32_t i) const { return systems[static_cast<size_t>(i)]; }

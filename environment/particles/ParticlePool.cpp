@@ -4,6 +4,7 @@
 #include "environment/EffectLock.h"
 #include "environment/effects/TraceLine.h"
 #include "environment/particles/ParticleEmitter.h"
+#include "environment/particles/ParticleListener.h"
 #include "environment/particles/ParticleSystem.h"
 #include "scene/lights/PointLight.h"
 
@@ -59,13 +60,12 @@ int32_t cParticlePool::Spawn(cParticleType* type, const sEmitterState& emitter, 
         ++liveCount;
         ++made;
     }
-    // New particles are drawn this frame: they need room in their render class's stream.
-    if (type->Code() == cParticleType::kFloating)
-        system->floatingCount += made;
-    else if (type->distort)
-        system->distortionCount += made;
-    else if (type->Code() == cParticleType::kSpriteOrAxial)
-        system->spriteCount += made;
+    // New particles are drawn this frame and their kind is not looked at here: room is kept for
+    // them in both the quad and the floating streams (and the distortion stream when the type
+    // distorts). The update's count, from the next frame on, is by kind.
+    if (type->distort) system->distortionCount += made;
+    system->spriteCount += made;
+    system->floatingCount += made;
     return n;
 }
 
@@ -123,6 +123,14 @@ void cParticlePool::StopParticles() {
         if (!ReleaseParticle(p, false)) ReleaseParticle(p, true);
         --liveCount;
         std::swap(index[static_cast<size_t>(i)], index[static_cast<size_t>(liveCount)]);
+    }
+}
+
+void cParticlePool::ListParticles(cParticleListener& listener) const {
+    for (int32_t i = 0; i < liveCount; ++i) {
+        const cParticle& p = records[index[static_cast<size_t>(i)].record];
+        // A particle born without a lifetime is over at its next update.
+        listener.OnParticle(p.type->Name(), p.lifetime > 0.0f ? p.age * 100.0f / p.lifetime : 100.0f);
     }
 }
 

@@ -12,6 +12,7 @@
 
 class QkParticleSystem;
 class cParticleLayer;
+class cParticleListener;
 
 class cParticlePool {
 public:
@@ -33,6 +34,8 @@ public:
     int32_t WriteVertices(const cMatrix4& view, sParticleWriteContext& context);
     // Retires at once the particles whose type has Stops on.
     void StopParticles();
+    // Hands every live particle's type name and uncapped life percent to the listener.
+    void ListParticles(cParticleListener& listener) const;
 
     int32_t LiveCount() const { return liveCount; }
     int32_t Capacity() const { return static_cast<int32_t>(records.size()); }

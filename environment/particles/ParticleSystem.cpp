@@ -58,6 +58,10 @@ void cParticleLayer::StopParticles() {
     if (pool) pool->StopParticles();
 }
 
+void cParticleLayer::ListParticles(cParticleListener& listener) const {
+    if (pool) pool->ListParticles(listener);
+}
+
 // Camera view -----------------------------------------------------------------------------------
 
 sParticleCameraView sParticleCameraView::From(cCamera* camera) {
@@ -148,6 +152,11 @@ int32_t QkParticleSystem::Stop() {
     for (auto& layer : layers)
         layer->StopParticles();
     return 0;
+}
+
+void QkParticleSystem::ListParticles(cParticleListener& listener) const {
+    for (const auto& layer : layers)
+        layer->ListParticles(listener);
 }
 
 bool QkParticleSystem::IsFinished() const {

@@ -40,6 +40,7 @@ public:
     // at least 0.004; the quads written.
     int32_t WriteVertices(const cMatrix4& view, float distance, sParticleWriteContext& context);
     void StopParticles();
+    void ListParticles(cParticleListener& listener) const;
 
     cParticlePool* Pool() const { return pool.get(); }
     cParticleLayerDef* Def() const { return def; }
@@ -82,6 +83,8 @@ public:
     void Update(float dt, bool cameraUnderWater);
     // Emitting off; particles of types with Stops leave at once.
     int32_t Stop();
+    // Every live particle of every layer, to the listener.
+    void ListParticles(cParticleListener& listener) const;
     bool IsFinished() const;
     // The factor multiplies the alpha of particles emitted afterwards by the states of the named
     // emitter (every state for a null or empty name).

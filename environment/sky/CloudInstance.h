@@ -67,6 +67,8 @@ public:
     // The puff vertices (4 a puff, sCloudPuffVertex) and the triangle list's indices (6 a puff).
     const std::vector<uint8_t>& Vertices() const { return vertices; }
     const std::vector<uint16_t>& Indices() const { return indices; }
+    // The ambient colour the material reads: the system's scaled by the shared cloud values.
+    const float* AmbientColour() const { return ambientColour; }
 
 private:
     void Light();

@@ -367,8 +367,11 @@ void cGuiElement::PropagateVisibility(bool ancestorsWere, bool ancestorsWill, bo
     const bool will = ancestorsWill && own;
     if (was != will) OnShowChanged(will);
     const bool passDown = dissolveSubtree && self;
-    for (cGuiElement* child : children)
-        child->PropagateVisibility(was, will, shown, passDown);
+    // By index: a show change may add children to this element (a movie shown here copies its
+    // subtitle text beside itself for its extra titles) or take later ones away (its titles of
+    // before), which would leave an iterator over the list pointing at freed memory.
+    for (size_t i = 0; i < children.size(); ++i)
+        children[i]->PropagateVisibility(was, will, shown, passDown);
 }
 
 void cGuiElement::SetVisible(bool shown) {

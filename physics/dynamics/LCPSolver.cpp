@@ -343,7 +343,7 @@ template <class Layout> template <int phase> inline bool SolverWorkspace<Layout>
 }
 
 template <class Layout> template <int phase> inline void SolverWorkspace<Layout>::Sweep() {
-    SweepCursor c;
+    SweepCursor c{};
     for (bool more = Begin<phase>(c); more; more = Step<phase>(c)) {
     }
 }
@@ -357,7 +357,7 @@ template <class Layout> void SolverWorkspace<Layout>::Iterate(int32_t count) {
 }
 
 template <class Layout> template <int phase> inline void SolverWorkspace<Layout>::SweepTogether(Layout& a, Layout& b) {
-    SweepCursor ca, cb;
+    SweepCursor ca{}, cb{};
     bool moreA = a.template Begin<phase>(ca), moreB = b.template Begin<phase>(cb);
     while (moreA || moreB) {
         if (moreA) moreA = a.template Step<phase>(ca);

@@ -2,6 +2,7 @@
 #include "core/math/Matrix4.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "render/Material.h"
+#include "render/PostProcessPipeline.h"
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
 #include "render/ShaderTextureSource.h"
@@ -395,9 +396,16 @@ void cShaderPass::Draw(cRenderItem& item) {
                                 static_cast<uint32_t>(std::max(subset->GetFirstVertex(), 0)), primitives);
     }
 
-    // 10. Statistics.
+    // 10. Statistics: the batch manager's, and the pipeline's per-shader records (one byte test
+    // while they are switched off).
+    const uint32_t vertexFloat4s = vertexEnd > kFixed ? vertexEnd - kFixed : 0;
+    const uint32_t pixelFloat4s = pixelEnd > kFixed ? pixelEnd - kFixed : 0;
     if (cRenderBatchManager* manager = cRenderBatchManager::Instance())
-        manager->AddDrawStatistics(mode, primitives, PrimitiveVertexCount(type, primitives),
-                                   vertexEnd > kFixed ? vertexEnd - kFixed : 0,
-                                   pixelEnd > kFixed ? pixelEnd - kFixed : 0);
+        manager->AddDrawStatistics(mode, primitives, PrimitiveVertexCount(type, primitives), vertexFloat4s,
+                                   pixelFloat4s);
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance(); pipeline && pipeline->IsStatisticsEnabled())
+        pipeline->RecordDraw(material && material->GetShaderDefinition() ? material->GetShaderDefinition() : owner,
+                             mode, static_cast<int32_t>(primitives),
+                             static_cast<int32_t>(std::max(subset->GetVertexCount(), 0)),
+                             static_cast<int32_t>(vertexFloat4s), static_cast<int32_t>(pixelFloat4s));
 }

@@ -737,9 +737,15 @@ void GIFormation::RenderMapView() {
     // Straight down with the leader's heading up the screen.
     MatrixLookAt(view, {at.x, 10000.0f, at.z}, {at.x, 0.0f, at.z}, {forward.x, forward.y, forward.z});
     camera->SetViewMatrix(view);
+    // The view is the GUI's 4:3 picture: on a wider display it reaches into the side strips as the
+    // GUI does, so a world point stands where the layout's markers and lines put it and a circle
+    // stays round.
+    float wide = 1.0f;
+    float tall = 1.0f;
+    GetGuiAspectFactors(wide, tall);
     cMatrix4 projection;
-    MatrixOrthoOffCenter(projection, -viewWidth * 0.5f, viewWidth * 0.5f, -viewHeight * 0.5f, viewHeight * 0.5f, 1.0f,
-                         15000.0f);
+    MatrixOrthoOffCenter(projection, -viewWidth * 0.5f * wide, viewWidth * 0.5f * wide, -viewHeight * 0.5f * tall,
+                         viewHeight * 0.5f * tall, 1.0f, 15000.0f);
     camera->SetProjectionMatrix(projection);
     AddRenderBatch();
 }

@@ -299,7 +299,11 @@ void GIMap::BuildScene() {
     // The sea reaches past every view: the centre stays on the playfield, so half the widest view
     // beyond each edge; a smaller sea left the clear colour showing beside the playfield.
     const float widest = zoomTable.widths[static_cast<size_t>(std::clamp(firstZoomLevel, 0, 3))];
-    const float seaWidth = w + widest;
+    // A wide display shows the view's side strips too.
+    float wide = 1.0f;
+    float tall = 1.0f;
+    GetGuiAspectFactors(wide, tall);
+    const float seaWidth = w + widest * std::max(wide, 1.0f);
     const float seaDepth = d + 0.75f * widest;
     struct sPlane {
         int32_t kind;
@@ -1781,13 +1785,19 @@ void GIMap::RenderScene() {
     cMatrix4 view;
     MatrixLookAt(view, {centreX, 10000.0f, centreZ}, {centreX, 0.0f, centreZ}, {0.0f, 0.0f, 1.0f});
     camera->SetViewMatrix(view);
+    // The view is the GUI's 4:3 picture: on a wider display it reaches into the side strips as the
+    // GUI does, so a world point stands where the layout's markers and lines put it and a circle
+    // stays round.
+    float wide = 1.0f;
+    float tall = 1.0f;
+    GetGuiAspectFactors(wide, tall);
     cMatrix4 projection;
-    MatrixOrthoOffCenter(projection, -viewWidth * 0.5f, viewWidth * 0.5f, -viewHeight * 0.5f, viewHeight * 0.5f, 1.0f,
-                         15000.0f);
+    MatrixOrthoOffCenter(projection, -viewWidth * 0.5f * wide, viewWidth * 0.5f * wide, -viewHeight * 0.5f * tall,
+                         viewHeight * 0.5f * tall, 1.0f, 15000.0f);
     camera->SetProjectionMatrix(projection);
     if (cShadowBufferPass* shadow = GetLight() ? GetLight()->GetShadowPass() : nullptr)
-        shadow->QueueBoxShadow(camera, {centreX - viewWidth, 0.0f, centreZ - viewHeight},
-                               {centreX + viewWidth, 4500.0f, centreZ + viewHeight});
+        shadow->QueueBoxShadow(camera, {centreX - viewWidth * wide, 0.0f, centreZ - viewHeight * tall},
+                               {centreX + viewWidth * wide, 4500.0f, centreZ + viewHeight * tall});
     AddRenderBatch();
 }
 
@@ -1825,6 +1835,39 @@ void SetPriority(c3dObject* object, int32_t priority) {
     cMesh* mesh = object ? object->GetMesh() : nullptr;
     cMeshSubset* subset = mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
     if (cMaterial* material = subset ? subset->GetMaterial() : nullptr) material->SetPriority(priority);
+}
+
+} // namespace
+
+void GIMap::RangeTint(int32_t priority, float (&colour)[4]) {
+    // The tint planes between the shapes of one priority draw nothing here (they would colour the
+    // band between a range's outer and inner shape through the stencil), so each shape carries its
+    // range's colour itself: the outer shape stays clear and the inner one draws the range's rim,
+    // anti-aircraft pale blue, torpedoes and capture ranges white, artillery green.
+    static constexpr struct {
+        int32_t priority;
+        float colour[4];
+    } kTints[] = {
+        {5, {0.62f, 0.78f, 1.0f, 0.45f}},
+        {9, {1.0f, 1.0f, 1.0f, 0.4f}},
+        {13, {0.39f, 0.92f, 0.51f, 0.6f}},
+    };
+    for (float& c : colour)
+        c = 0.0f;
+    for (const auto& tint : kTints)
+        if (tint.priority == priority) std::copy(std::begin(tint.colour), std::end(tint.colour), colour);
+}
+
+namespace {
+
+void SetRangeTint(c3dObject* object, int32_t priority) {
+    cMesh* mesh = object ? object->GetMesh() : nullptr;
+    cMeshSubset* subset = mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
+    cMaterial* material = subset ? subset->GetMaterial() : nullptr;
+    if (!material) return;
+    float colour[4];
+    GIMap::RangeTint(priority, colour);
+    std::copy(std::begin(colour), std::end(colour), material->GetColorBlock()->diffuse);
 }
 
 cMaterial* FirstMaterial(c3dObject* object) {
@@ -1896,6 +1939,7 @@ void GIMap::AddRangeCircle(const cMatrix4& placement, float scale, int32_t prior
     disc->SetWorldMatrix(Mul(Mul(Scaling(scale, 1.0f, scale), placement),
                              Translation(0.0f, 3000.0f + 10.0f * static_cast<float>(priority), 0.0f)));
     SetPriority(disc, priority);
+    SetRangeTint(disc, priority);
 }
 
 void GIMap::AddRangeCone(const cMatrix4& placement, float heading, float scale, float border, float borderBase,
@@ -1915,6 +1959,7 @@ void GIMap::AddRangeCone(const cMatrix4& placement, float heading, float scale, 
         sector->SetWorldMatrix(Mul(Mul(widened, turned), Translation(0.0f, 3110.0f, 0.0f)));
     }
     SetPriority(sector, priority);
+    SetRangeTint(sector, priority);
 }
 
 void GIMap::AddZoneQuad(float scale, float x, float z, float height, float b, float c, float w) {

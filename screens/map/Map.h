@@ -190,6 +190,9 @@ public:
     static bool GetRangeRow(SEntity& unit, std::vector<sRangeEntry>& row);
     // The unit's heading as the sectors turn: 0 along +z, RotationY(-heading) turns +z to its bow.
     static float OverlayHeading(SEntity& unit);
+    // The colour a range shape of that draw priority is drawn in: the inner shapes' (5, 9, 13)
+    // rims carry their range's colour, every other shape is clear.
+    static void RangeTint(int32_t priority, float (&colour)[4]);
     void AddRangeCircle(const cMatrix4& placement, float scale, int32_t priority);
     void AddRangeCone(const cMatrix4& placement, float heading, float scale, float border, float borderBase,
                       float theta, int32_t priority);

@@ -4,6 +4,9 @@
 #include "app/Game.h"
 
 #include "camera/CameraEntity.h"
+#include "environment/WaterEnvironment.h"
+#include "environment/ocean/UnderwaterBeams.h"
+#include "environment/ocean/WaterParticles.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "support/DemoGameFixture.h"
@@ -45,7 +48,8 @@ TEST_F(DemoFishSchoolTest, TheSchoolIsDrawnAndWaitsBelowTheCameraAboveTheWater) 
 }
 
 // Under the water, 20 units in front of the school, the game camera sees the school swim: it is
-// shown, its leader moves at its speeds (4 to 7 units a second), and the followers with it.
+// shown, its leader moves at its speeds (4 to 7 units a second), and the followers with it; the
+// sunlight shafts and the specks are shown around the camera.
 TEST_F(DemoFishSchoolTest, TheSchoolSwimsInFrontOfAnUnderwaterCamera) {
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
     FishSchoolNode* node = FindSchool();
@@ -79,6 +83,19 @@ TEST_F(DemoFishSchoolTest, TheSchoolSwimsInFrontOfAnUnderwaterCamera) {
     for (size_t i = 1; i < after.size(); ++i)
         if (!(after[i].position == before[i].position)) ++swimming;
     EXPECT_EQ(swimming, static_cast<int32_t>(after.size()) - 1);
+
+    // The demo's sunlight shafts and specks show under the water: the 20 beams are born (the first
+    // frame's time is their birth) and the specks' box travels with the camera, 15 to each side.
+    cWaterEnvironment* water = g_World->waterEnvironment.Get();
+    ASSERT_NE(water, nullptr);
+    ASSERT_NE(water->GetBeams(), nullptr);
+    EXPECT_TRUE(water->GetBeams()->IsVisible());
+    ASSERT_EQ(water->GetBeams()->Records().size(), 20u);
+    for (const cBeamRecord& beam : water->GetBeams()->Records())
+        EXPECT_GE(beam.birthTime, 0.0f);
+    ASSERT_NE(water->GetParticles(), nullptr);
+    EXPECT_TRUE(water->GetParticles()->visible);
+    EXPECT_EQ(water->GetParticles()->volumeCorner, (std::array<float, 4>{25.0f, -30.0f, 85.0f, 1.0f}));
 }
 
 } // namespace

@@ -94,6 +94,15 @@ protected:
         const auto* text = dynamic_cast<const cGuiText*>(FindBelow(parent, name));
         return text ? text->GetTextKey().CStr() : "?";
     }
+    // Some text below the parent shows the key (the awards page clones one block per award).
+    static bool AnnouncesAward(const cGuiElement* parent, const char* key) {
+        if (!parent) return false;
+        if (const auto* text = dynamic_cast<const cGuiText*>(parent); text && text->GetTextKey().EqualsNoCase(key))
+            return true;
+        for (const cGuiElement* child : parent->Children())
+            if (AnnouncesAward(child, key)) return true;
+        return false;
+    }
     // A key pressed for one frame and let go in the next.
     void Tap(int32_t dik) {
         input.HoldKey(dik, true);
@@ -169,6 +178,12 @@ TEST_F(DemoMissionEndTest, TheMissionCompletesItsObjectivesInOrderAndStoresAWonP
     EXPECT_NEAR(record.playTime, 30.0f, 0.1f);
     EXPECT_EQ(Shown(single, "score_value_Text"), "750");
     EXPECT_EQ(Shown(single, "congrat1_Text"), "FE.mission_demo02_debriefing");
+    // Both objectives held: the mission granted the fighters' bonus once, and the debriefing's
+    // awards page announced it (the notice is gone once shown).
+    ASSERT_EQ(g_Game->Profile().bonusList.size(), 1u);
+    EXPECT_STREQ(g_Game->Profile().bonusList[0].CStr(), "demo02_air_cover");
+    EXPECT_FALSE(g_Game->Profile().HasBonusNotices());
+    EXPECT_TRUE(AnnouncesAward(rewards->PageGroup(GIRewards::kPageAwards), "demo02.bonus_title"));
 
     // Later, with this run's scores gone (as in a new run of the game), "Rewards" shows the play the
     // profile kept, still with this mission's debriefing: the profile keeps the scene it played.

@@ -5,6 +5,7 @@
 #include "app/GameScoringContext.h"
 #include "ai/SupportManager.h"
 #include "core/SingletonRegistry.h"
+#include "mission/Scoring.h"
 #include "net/NetworkPeer.h"
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
@@ -13,6 +14,7 @@
 #include "screens/frontend/Leaderboards.h"
 #include "screens/views/MainMenuView.h"
 #include "support/DebugLogCapture.h"
+#include "support/ScriptFolder.h"
 #include "units/Vehicle.h"
 #include "units/net/NetEntity.h"
 #include "world/WarningManager.h"
@@ -262,6 +264,59 @@ TEST_F(GameOnlineTest, AtTheHostsMatchEndTheTopScorerIsWrittenThroughTheOnlineSe
     EXPECT_EQ(entries[1].outcome, 2);
     EXPECT_EQ(entries[1].position, 0);
     EXPECT_EQ(session.sentToAll.Count(), 1) << "one step 3, the manager's";
+}
+
+// A single-play mission whose scene number the scoring rules put in a statistics group is written
+// through the manager's short session when it ends; the record's badges, its completion (1 done,
+// 2 not) and the scoring's score (below 1 counts as 0) and ranking are the values. Another number
+// writes nothing.
+TEST_F(GameOnlineTest, ASinglePlayMissionOfAStatisticsGroupIsWrittenWhenItEnds) {
+    cScriptFolder folder;
+    folder.Write("Scripts/datatables/Scoring.lua", "Scoring = {StatisticsGroups = {{5, 1001}, {77}}}\n");
+    game->scoring = std::make_unique<MScoring>();
+    game->scoring->Load();
+    XenonSystemManager* online = new XenonSystemManager();
+    online->SetSignedInUser(cString("Ann"));
+    CSessionManager* manager = CreateSessionManager(game.get());
+    GGame::InstallStatisticsHooks(*manager);
+    MScoreRecord& record = game->scoring->GetActiveRecord();
+    record.awards[cString("BU_Ace")] = 1;
+    record.awards[cString("BO_x")] = 3;
+    record.awards[cString("Counter_RUA_DU")] = 5;
+    record.ranking = 6;
+    const struct {
+        int32_t total;
+        int32_t completed;
+        int32_t score;
+        int32_t outcomeValue;
+    } cases[] = {{250, 1, 250, 0}, {-40, 0, 0, 1}, {0, 2, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        record.totals[MScoreRecord::kTotalAll] = c.total;
+        record.missionCompleted = c.completed;
+        const sSinglePlayerScore score = game->SinglePlayerScoreOf(1001);
+        EXPECT_TRUE(score.hasGroup);
+        EXPECT_EQ(score.valueA, 2) << "two badges; the counter is none";
+        EXPECT_EQ(score.valueB, c.outcomeValue);
+        EXPECT_EQ(score.groupScore, c.score);
+        EXPECT_EQ(score.groupScoreB, 6);
+    }
+    EXPECT_FALSE(game->SinglePlayerScoreOf(1002).hasGroup);
+    EXPECT_TRUE(game->SinglePlayerScoreOf(77).hasGroup);
+
+    manager->missionStatsId = 1002;
+    manager->OnSinglePlayerGameEnded();
+    EXPECT_TRUE(Service().statsWrites.empty());
+    // An uncompleted play: outcome 2 in the unranked view of a statistics number above 14.
+    record.missionCompleted = 0;
+    manager->missionStatsId = 1001;
+    manager->OnSinglePlayerGameEnded();
+    ASSERT_EQ(Service().statsWrites.size(), 1u);
+    const cOnlineService::sStatsWrite& write = Service().statsWrites[0];
+    EXPECT_EQ(write.userId, online->GetUserXuid());
+    ASSERT_EQ(write.views.size(), 1u);
+    EXPECT_EQ(write.views[0].viewId, 3u);
+    EXPECT_EQ(write.views[0].properties, (std::vector<std::pair<uint32_t, int64_t>>{{0x2000008f, 2}}));
 }
 
 // A client writes a received entry as the host writes its own: the last two of the six values are

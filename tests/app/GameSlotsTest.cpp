@@ -245,15 +245,32 @@ TEST_F(GameSlotsTest, SessionRecordsAreTakenInOrderUntilAllAreUsed) {
     EXPECT_EQ(Add("ninth"), nullptr);
     EXPECT_EQ(manager->PlayerListChanges(), 8);
 
-    const uint32_t identity[4] = {1, 2, 3, 4};
-    game->SetSessionPlayer(3, cString("set"), cString("s"), 7, 8, false, true, 5, identity);
-    EXPECT_EQ(std::string(game->world.sessionPlayers[3].name), "set");
-    EXPECT_EQ(game->world.sessionPlayers[3].identity[2], 3u);
+    const std::array<uint32_t, 4> identity{1, 2, 3, 4};
+    // The session reaches the game through its owner, the world, which passes the player on.
+    cSessionOwner& owner = game->world;
+    owner.SetSessionPlayer(3, "set", "clan", 7, 8, false, true, 5, identity);
+    const PlayerRecord& set = game->world.sessionPlayers[3];
+    EXPECT_EQ(std::string(set.name), "set");
+    EXPECT_EQ(std::string(set.secondName), "clan");
+    EXPECT_EQ(set.playerIdLow, 7u);
+    EXPECT_EQ(set.playerIdHigh, 8u);
+    EXPECT_FALSE(set.flagA);
+    EXPECT_TRUE(set.flagB);
+    EXPECT_EQ(set.valueC, 5);
+    EXPECT_EQ(set.identity[2], 3u);
     EXPECT_EQ(manager->PlayerListChanges(), 9);
     // An index from outside the records is ignored.
-    game->SetSessionPlayer(8, cString("bad"), cString(), 0, 0, false, false, 0, identity);
-    game->SetSessionPlayer(-1, cString("bad"), cString(), 0, 0, false, false, 0, identity);
+    game->SetSessionPlayer(8, "bad", "", 0, 0, false, false, 0, identity);
+    game->SetSessionPlayer(-1, "bad", nullptr, 0, 0, false, false, 0, identity);
     EXPECT_EQ(manager->PlayerListChanges(), 9);
+
+    // The session's changes of the online session's players reach the session manager's list.
+    owner.AddOnlinePlayer(5, "Kim", false);
+    owner.AddOnlinePlayer(6, "Lee", true);
+    owner.RemoveOnlinePlayer(5, "Kim");
+    ASSERT_EQ(manager->GetSessionPlayers().size(), 1u);
+    EXPECT_EQ(manager->GetSessionPlayers()[0].id, 6u);
+    EXPECT_EQ(manager->GetSessionPlayers()[0].name, "Lee");
 }
 
 TEST_F(GameSlotsTest, BindingShowsTheSessionRecordInTheSlotUntilUnbound) {

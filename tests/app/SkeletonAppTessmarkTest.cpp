@@ -267,8 +267,9 @@ TEST_F(SkeletonAppTessmarkTest, DeinitDeletesInItsOrderAndCreatesNothing) {
         Base(cShadowDepthTarget::Instance()),
         Base(cParticleManager::Instance()),
         Base(cInputDeviceManager::Instance()),
-        Base(cTextureAtlasManager::Instance()),
+        // The GUI goes before the atlases its elements took their pictures from.
         Base(cGuiManager::Instance()),
+        Base(cTextureAtlasManager::Instance()),
         Base(cFontManager::Instance()),
         Base(cDebugOutput::Instance()),
         Base(cTextureSourceRegistry::Instance()),

@@ -2,6 +2,8 @@
 #include "net/messages/MessageTypes.h"
 #include "bindings/BindingGame.h"
 #include "camera/FreeCamera.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
 #include "screens/views/InGameView.h"
 #include "units/Formation.h"
 #include "units/ground/LandConvoy.h"
@@ -142,6 +144,55 @@ TEST_F(EntityBindingsTest, RotationsInDegreesAndTimesToArrive) {
     EXPECT_EQ(script.Text("GetRelativeSpeed(Ship, Buoy)"), "10");
     EXPECT_EQ(script.Text("GetETA(Buoy, Buoy)"), "nil");
     (void)ship;
+}
+
+// A ship's model: a hull mesh lifted 1 m, and a plain mast node 8 m up holding a yard turned a
+// quarter round 10 m forward and a mesh object without a mesh. The model root stands where the
+// ship does in the world, which the model's box does not show.
+TEST_F(EntityBindingsTest, TheBoundingBoxHoldsEveryMeshOfTheModelInTheModelsFrame) {
+    auto* ship = script.Adopt(new MShip(), "Ship", EntityType::kShip, {});
+    script.Add("Plain");
+    cRefPtr<c3dNode> model(new c3dNode(cString("ship")));
+    cMatrix4 placed;
+    placed.SetTranslation({500.0f, 0.0f, -300.0f});
+    model->SetLocalMatrix(placed);
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    const auto part = [&](const char* name, c3dNode* parent, const cMatrix4& local, const cBoundingBox& box) {
+        auto* object = new c3dObject(cString(name));
+        object->SetMesh(0, mesh.Get());
+        object->SetBoundingBox(box);
+        object->SetLocalMatrix(local);
+        parent->AddChild(object);
+    };
+    cMatrix4 lifted;
+    lifted.SetTranslation({0.0f, 1.0f, 0.0f});
+    part("hull", model.Get(), lifted, {{-5.0f, -2.0f, -50.0f}, {5.0f, 8.0f, 50.0f}});
+    auto* holder = new c3dNode(cString("mast"));
+    cMatrix4 mastStep;
+    mastStep.SetTranslation({0.0f, 8.0f, 0.0f});
+    holder->SetLocalMatrix(mastStep);
+    model->AddChild(holder);
+    cMatrix4 yard;
+    MatrixRotationY(yard, 3.1415927f / 2.0f);
+    yard.SetTranslation({0.0f, 0.0f, 10.0f});
+    part("yard", holder, yard, {{-8.0f, 0.0f, -1.0f}, {8.0f, 20.0f, 1.0f}});
+    auto* empty = new c3dObject(cString("empty"));
+    empty->SetBoundingBox({{-900.0f, -900.0f, -900.0f}, {900.0f, 900.0f, 900.0f}});
+    holder->AddChild(empty);
+    ship->modelRoot = model.Get();
+
+    const std::string box = "(function() local lo, hi = GetBounding(Ship) "
+                            "return string.format('%g %g %g / %g %g %g', lo.x, lo.y, lo.z, hi.x, hi.y, hi.z) end)()";
+    // The yard turned across the ship: 8 m either side along the keel from 10 m forward, 1 m across.
+    EXPECT_EQ(script.Text(box), "-5 -1 -50 / 5 28 50");
+    EXPECT_EQ(script.Text("select('#', GetBounding(Plain))"), "0");
+    // A model of no mesh, and no model.
+    cRefPtr<c3dNode> bare(new c3dNode(cString("bare")));
+    ship->modelRoot = bare.Get();
+    EXPECT_EQ(script.Text("select('#', GetBounding(Ship))"), "0");
+    ship->modelRoot = nullptr;
+    EXPECT_EQ(script.Text("select('#', GetBounding(Ship))"), "0");
 }
 
 TEST_F(EntityBindingsTest, AMissionScriptFindsPlacesTimesThinksAndSaves) {
@@ -509,6 +560,11 @@ TEST_F(EntityBindingsTest, FormationsAnswerTheirMembersLayOutTheirShapesAndAskTo
     EXPECT_EQ(formation->Slot(1).x[0], 100.0f);
     EXPECT_EQ(formation->Slot(2).x[0], -100.0f);
     EXPECT_EQ(formation->Slot(0).x[0], 0.0f);
+    // The stations as scripts read them: each slot's offsets turned round, slot by slot from 1.
+    EXPECT_EQ(script.Text("#GetFormationPositions(Lead)"), "3");
+    EXPECT_EQ(script.Text("GetFormationPositions(Lead)[2].x .. ' ' .. GetFormationPositions(Lead)[3].x"), "-100 100");
+    EXPECT_EQ(script.Text("GetFormationPositions(Lead)[2].z == 0"), "true");
+    EXPECT_EQ(script.Text("#GetFormationPositions(Alone)"), "0");
     ASSERT_TRUE(script.Run("SetFormationShape(Lead, 7) SetFormationShape(Alone, 1)"));
     EXPECT_EQ(formation->Slot(1).x[0], 100.0f);
     EXPECT_EQ(MNetEntity::sentUpdates.Count(), updates + 1);
@@ -528,6 +584,7 @@ TEST_F(EntityBindingsTest, FormationsAnswerTheirMembersLayOutTheirShapesAndAskTo
     ASSERT_TRUE(script.Run("PutFormationTo(Lead, {x = 0, y = 0, z = 0}, 2)"));
     EXPECT_EQ(formation->Slot(1).z[0], 150.0f);
     EXPECT_EQ(formation->Slot(2).z[0], -150.0f);
+    EXPECT_EQ(script.Text("GetFormationPositions(Lead)[2].z .. ' ' .. GetFormationPositions(Lead)[3].z"), "-150 150");
     EXPECT_EQ(script.Text("math.abs(GetPosition(Port).z - GetPosition(Starboard).z)"), "300");
     EXPECT_EQ(script.Text("IsInPosition(Lead, 5)"), "true");
 

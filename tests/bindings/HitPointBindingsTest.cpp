@@ -7,6 +7,7 @@
 #include "units/Formation.h"
 #include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
+#include "units/ground/LandConvoy.h"
 #include "units/naval/Ship.h"
 #include "units/Vehicle.h"
 #include "units/devices/Device.h"
@@ -67,6 +68,22 @@ TEST(HitPointBindingsTest, TheCheatsRepairAndDrainAShip) {
     EXPECT_FLOAT_EQ(ship->thrustMod, 1.0f);
     EXPECT_FALSE(ship->steeringJam);
     EXPECT_FLOAT_EQ(ship->damageControl.GetFire(), 0.0f);
+
+    // A convoy's vehicles are repaired each; the convoy's own points are not the members'.
+    auto* convoy = script.Adopt(new MLandConvoy(), "Convoy", MLandConvoy::kTypeCode, {});
+    MVehicle* trucks[2] = {};
+    for (int32_t i = 0; i < 2; ++i) {
+        trucks[i] = script.Adopt(new MVehicle(), ("Truck" + std::to_string(i)).c_str(), 5, {});
+        trucks[i]->maxHP = 300.0f;
+        trucks[i]->hp = 40.0f * static_cast<float>(i + 1);
+        convoy->AddMember(trucks[i]);
+    }
+    convoy->maxHP = 100.0f;
+    convoy->hp = 10.0f;
+    ASSERT_TRUE(script.Run("CheatMaxRepair(Convoy)"));
+    EXPECT_FLOAT_EQ(trucks[0]->hp, 300.0f);
+    EXPECT_FLOAT_EQ(trucks[1]->hp, 300.0f);
+    EXPECT_FLOAT_EQ(convoy->hp, 10.0f);
 }
 
 TEST(HitPointBindingsTest, GameWideSwitchesAndTheMountOfAPlatform) {

@@ -435,6 +435,13 @@ TEST_F(MissionBindingsTest, ScoreEntriesMedalsAndCompletion) {
     ASSERT_TRUE(script.Run("Scoring_SetMissionScore(3, 'm', 5)"));
     EXPECT_EQ(record.scoreMaps[MScoreRecord::kMission][cString("3")], 0);
 
+    // Achievements: the local player's counter by default, a leading integer names the slot and a
+    // value may follow the code; a number with a fraction is no slot.
+    const int32_t local = script.game.world.localPlayer >= 0 ? script.game.world.localPlayer : 0;
+    ASSERT_TRUE(script.Run("SetAchievements('GA_AO') SetAchievements(2, 'GA_X', 5) SetAchievements(2.5, 'GA_Y')"));
+    EXPECT_EQ(script.game.scoring->GetRecord(local)->awards[cString("GA_AO")], 1);
+    EXPECT_EQ(script.game.scoring->GetRecord(2)->awards[cString("GA_X")], 5);
+    EXPECT_EQ(script.game.scoring->GetRecord(local)->awards.count(cString("2.5")), 1u);
     ASSERT_TRUE(script.Run("Scoring_SetMissionMedal('gold') Scoring_SetActionMedal('silver', false)"));
     EXPECT_EQ(record.missionMedals[cString("gold")], 1);
     EXPECT_EQ(record.actionMedals[cString("silver")], 0);

@@ -254,11 +254,18 @@ TEST_F(MissionScreenBindingsTest, TheNewCameraTakesTablesWithAPositionKindAndIts
     Run("MovCamNew_AddPosition({pos = {x = 1}}) MovCamNew_AddPositions(7)");
     MovieCameraNew* camera = g_InGameView->movieCameraNewScreen->ExistingCamera();
     ASSERT_NE(camera, nullptr);
-    EXPECT_TRUE(camera->cameraList.Empty() && camera->targetList.Empty());
+    // Made by the first request: only the two records that hold the view where it stands.
+    ASSERT_EQ(camera->cameraList.Count(), 1);
+    ASSERT_EQ(camera->targetList.Count(), 1);
+    EXPECT_TRUE(camera->cameraList.At(0).keepCurrentPosition);
+    EXPECT_TRUE(camera->targetList.At(0).keepCurrentPosition);
     Run("MovCamNew_AddPosition({postype = 'camera', position = {x = 1, y = 2, z = 3}}) "
         "MovCamNew_AddPositions({postype = 'target', position = {x = 4, y = 5, z = 6}}) MovCamNew_SetFOV(90)");
-    EXPECT_FALSE(camera->cameraList.Empty());
-    EXPECT_FALSE(camera->targetList.Empty());
+    // The camera table's position names none of its keys ("pos", "polar", ...): it keeps the view,
+    // and a kept camera brings a target record of its own before the script's target.
+    EXPECT_EQ(camera->cameraList.Count(), 2);
+    EXPECT_EQ(camera->targetList.Count(), 3);
+    EXPECT_TRUE(camera->cameraList.At(1).keepCurrentPosition);
     EXPECT_FLOAT_EQ(camera->baseFieldOfView, 1.5707964f);
 }
 
@@ -291,7 +298,8 @@ TEST_F(MissionScreenBindingsTest, AClientPlacesTheHostsCameraRecordsStartedEarli
         "MovCamNew_AddPosition({postype = 'camera', position = {pos = {1, 0, 0}}, starttime = 1})");
     MovieCameraNew* camera = g_InGameView->movieCameraNewScreen->ExistingCamera();
     ASSERT_NE(camera, nullptr);
-    ASSERT_EQ(camera->cameraList.Count(), 2);
+    // The camera's own record that holds the view, then the script's two.
+    ASSERT_EQ(camera->cameraList.Count(), 3);
     GetWorldClock().stepCounter = 1000;
     const struct {
         int32_t tick;
@@ -310,7 +318,7 @@ TEST_F(MissionScreenBindingsTest, AClientPlacesTheHostsCameraRecordsStartedEarli
         EXPECT_FLOAT_EQ(placed->startTime, c.expected) << c.tick;
         EXPECT_FLOAT_EQ(placed->position.x, 9.0f);
     }
-    EXPECT_EQ(camera->cameraList.Count(), 6);
+    EXPECT_EQ(camera->cameraList.Count(), 7);
     // Nothing travels back from a client.
     EXPECT_EQ(script.game.world.session.sentToAll.Count(), 0);
     GetWorldClock().stepCounter = 0;
@@ -348,6 +356,14 @@ TEST_F(MissionScreenBindingsTest, CameraQueriesReadTheRenderedCamera) {
     EXPECT_NEAR(std::stof(script.Text("GetDistFromCrosshair(Ahead)")), 0.0f, 1e-6f);
     // 0.5 radians above the centre of a view pi/3 high: half of it, less a rounding.
     EXPECT_NEAR(std::stof(script.Text("GetDistFromCrosshair(Top)")), 0.5f / (kPi / 3.0f), 1e-5f);
+    // Raised 0.5 radians, the camera has the top target at its centre and the one ahead 0.5 below.
+    cMatrix4 raised;
+    raised.SetAxis(1, {0.0f, std::cos(0.5f), -std::sin(0.5f)});
+    raised.SetAxis(2, {0.0f, std::sin(0.5f), std::cos(0.5f)});
+    camera.SetLocalMatrix(raised);
+    EXPECT_NEAR(std::stof(script.Text("GetDistFromCrosshair(Top)")), 0.0f, 1e-5f);
+    EXPECT_NEAR(std::stof(script.Text("GetDistFromCrosshair(Ahead)")), 0.5f / (kPi / 3.0f), 1e-5f);
+    camera.SetLocalMatrix(m);
     EXPECT_NEAR(std::stof(script.Text("GetCameraState().Zoom")), 1.0f, 1e-6f);
 
     // Turned -90 degrees about y, at (10, 20, 0): the angles read in [0, 360).

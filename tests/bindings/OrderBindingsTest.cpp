@@ -3,6 +3,8 @@
 #include "ai/NavigatorSettings.h"
 #include "bindings/BindingGame.h"
 #include "units/GameUnit.h"
+#include "units/classes/ShipClass.h"
+#include "units/orders/OrderExecutor.h"
 #include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
 #include "units/naval/Ship.h"
@@ -10,6 +12,7 @@
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/net/NetEntity.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +166,44 @@ TEST_F(OrderBindingsTest, TheNavigatorsMovesAreOneOrderAndItsSwitchesReachTheShi
     EXPECT_FALSE(command.landCollisionAvoidance);
 }
 
+// The path order: the modes 1 and 5 and the class's top speed unless given, a negative speed kept
+// as 0, stamped with the game time; the queued order carries the path and its modes.
+TEST_F(OrderBindingsTest, APathOrderCarriesItsModesAndTheShipKeepsItsPathSpeed) {
+    cRefPtr<MDestroyer> cls;
+    cls.Attach(new MDestroyer());
+    cls->maxSpeed = 16.5f;
+    ship->SetVehicleClass(cls.Get());
+    auto* path = script.Adopt(new GamePath(), "Route", 71, {});
+    path->path.AddPoint({0.0f, 0.0f, 0.0f});
+    path->path.AddPoint({0.0f, 0.0f, 500.0f});
+    MGameUnit& unit = *ship->gameUnit;
+    MNavigatorSettings& settings = *ship->navigatorSettings;
+    const struct {
+        const char* call;
+        int32_t followMode;
+        int32_t startMode;
+        float speed;
+    } rows[] = {
+        {"NavigatorMoveOnPath(Ship, Route)", 1, 5, 16.5f},
+        {"NavigatorMoveOnPath(Ship, Route, 3)", 3, 5, 16.5f},
+        {"NavigatorMoveOnPath(Ship, Route, 2, 0, 7)", 2, 0, 7.0f},
+        {"NavigatorMoveOnPath(Ship, Route, 0, 4, -3)", 0, 4, 0.0f},
+    };
+    float now = 10.0f;
+    for (const auto& row : rows) {
+        SetWorldTime(now += 5.0f);
+        ASSERT_TRUE(script.Run("Order(Ship, 'clearorders') " + std::string(row.call))) << script.lastError;
+        ASSERT_EQ(unit.GetCurrentOrder(), &g_orderKinds.moveonpath) << row.call;
+        EXPECT_EQ(unit.GetCurrentTarget().entityId, path->Id()) << row.call;
+        const MOrderExecutor* executor = unit.GetExecutor(unit.GetOrderCount() - 1);
+        ASSERT_NE(executor, nullptr);
+        EXPECT_EQ(executor->followMode, row.followMode) << row.call;
+        EXPECT_EQ(executor->startMode, row.startMode) << row.call;
+        EXPECT_FLOAT_EQ(settings.pathSpeed, row.speed) << row.call;
+        EXPECT_FLOAT_EQ(settings.pathSpeedTime, now) << row.call;
+    }
+}
+
 TEST_F(OrderBindingsTest, ThePilotsOrdersAreChosenByTheirTargetAndCarryTheRange) {
     auto* wing = script.Adopt(new MPlaneSquadron(), "Wing", MPlaneSquadron::kTypeCode, {0, 400, 0});
     auto* enemy = script.Adopt(new MPlaneSquadron(), "Raiders", MPlaneSquadron::kTypeCode, {900, 400, 0});
@@ -201,4 +242,18 @@ TEST_F(OrderBindingsTest, ThePilotsOrdersAreChosenByTheirTargetAndCarryTheRange)
     // Without a border zone of its party there is nowhere to retreat to.
     ASSERT_TRUE(script.Run("PilotRetreat(Wing)"));
     EXPECT_EQ(unit.GetCurrentOrder(), &g_orderKinds.stop);
+    // A 3,000 m square's zones lie 50 to 950 m outside its edges, three to a side. The one zone of
+    // the squadron's party is the east side's north-east one, which reaches to the corner's
+    // diagonal: its corners (1550, 500), (1550, 1550), (2450, 2450) and (2450, 500), so the retreat
+    // heads for their mean (2000, 0, 1250) at sea level.
+    script.game.world.playfield.Setup(9, {}, 3000.0f, 3000.0f);
+    wing->party = 0;
+    ASSERT_TRUE(script.Run("SetBorderZoneParty(DoVector3(1600, 0, 1000), 0) PilotRetreat(Wing)"));
+    ASSERT_EQ(unit.GetCurrentOrder(), &g_orderKinds.retreat);
+    const OrderTarget& retreat = unit.GetCurrentTarget();
+    EXPECT_TRUE(retreat.hasPoint);
+    EXPECT_FALSE(retreat.hasEntity);
+    EXPECT_NEAR(retreat.point.x, 2000.0f, 0.01f);
+    EXPECT_FLOAT_EQ(retreat.point.y, 0.0f);
+    EXPECT_NEAR(retreat.point.z, 1250.0f, 0.01f);
 }

@@ -85,5 +85,17 @@ TEST(ReconBindingsTest, InASessionAUnitNoActivePlayerMayTakeGoesToAnotherOfItsPa
     cDebugLogCapture log;
     ASSERT_TRUE(script.Run("SetRoleAvailable(Boat, 511, 4)")) << script.lastError;
     EXPECT_TRUE(log.Has("Boat(party 0 player 4)=>player 2"));
+    // Closed to every player (slot 8): no unit is handed round, not even a tug left to the empty
+    // slot 5; a later change to a player's slot hands the tug to the active player.
+    SGameEntity* tug = script.Add("Tug");
+    tug->active = true;
+    tug->SetRoleAvailability(SGameEntity::kAllRoles, 5);
+    tug->party = 0;
+    log.Clear();
+    ASSERT_TRUE(script.Run("SetRoleAvailable(Boat, 511, 8)")) << script.lastError;
+    EXPECT_EQ(script.Text("table.concat(GetRoleAvailable(Boat), ' ')"), "8 8 8 8 8 8 8 8 8");
+    EXPECT_FALSE(cDebugLogCapture::HasPrefix("Tug(party")) << "units were reassigned";
+    ASSERT_TRUE(script.Run("SetRoleAvailable(Boat, 511, 3)")) << script.lastError;
+    EXPECT_TRUE(cDebugLogCapture::HasPrefix("Tug(party 0 player 5)=>player 2"));
     script.game.world.session.SetMode(MMultiPlayer::kModeNone);
 }

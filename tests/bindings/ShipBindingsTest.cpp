@@ -7,6 +7,7 @@
 #include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/Submarine.h"
+#include "units/devices/CatapultMount.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameModes.h"
 #include "world/SpatialGrid.h"
@@ -148,6 +149,22 @@ TEST_F(ShipBindingsTest, TheSubmarinesDepthAirAndAttack) {
     // Out of air it reads as surfaced, whatever its level.
     sub->needAir = true;
     EXPECT_EQ(script.Text("GetSubmarineDepthLevel(Sub)"), "0");
+    sub->needAir = false;
+    // So while its catapult launches, and at its level again once the launch is over.
+    auto* catapult = new MCatapultMount();
+    catapult->SetParent(sub);
+    sub->FindCatapult();
+    catapult->launchTick = 0;
+    EXPECT_EQ(script.Text("GetSubmarineDepthLevel(Sub)"), "0");
+    catapult->launchTick = -1;
+    EXPECT_EQ(script.Text("GetSubmarineDepthLevel(Sub)"), "3");
+    // A kamikaze craft keeps its level out of air.
+    cRefPtr<MSubmarineClass> kamikaze;
+    kamikaze.Attach(new MSubmarineClass());
+    kamikaze->kamikazeDamage = 100.0f;
+    sub->SetVehicleClass(kamikaze.Get());
+    sub->needAir = true;
+    EXPECT_EQ(script.Text("GetSubmarineDepthLevel(Sub)"), "3");
     sub->needAir = false;
     ASSERT_TRUE(script.Run("SetSubmarineAirSupply(Sub, 0.25) SetUnlimitedAirSupply(Sub, true) "
                            "ForceSubmarinePeriscope(Sub, true)"));

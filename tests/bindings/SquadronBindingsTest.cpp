@@ -6,7 +6,9 @@
 #include "units/bases/AirBase.h"
 #include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
+#include "units/air/PilotBot.h"
 #include "units/air/PlaneWanderer.h"
+#include "script/proptree/PropTree.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 
@@ -197,4 +199,27 @@ TEST_F(SquadronBindingsTest, TheTipEffectsStepBySecondOrNotAtAll) {
     EXPECT_FLOAT_EQ(level(1), -1.0f);
     for (MPlane* plane : planes)
         plane->StopWingEffects();
+}
+
+// A script's stick and trigger reach the pilot: a squadron's trigger is its leader's, false holds
+// the guns (-1) rather than handing them back to the pilot (0); a value that is no number releases
+// the stick.
+TEST_F(SquadronBindingsTest, ScriptedControlsReachThePilotAndASquadronsTriggerIsItsLeaders) {
+    CPropTree properties;
+    for (MPlane* plane : planes)
+        plane->ReadCreationProperties(&properties);
+    ASSERT_NE(planes[0]->PilotBot(), nullptr);
+    ASSERT_EQ(squadron->Leader(), planes[0]);
+    const MPilotBot::ScriptControls& lead = planes[0]->PilotBot()->scriptControls;
+    const MPilotBot::ScriptControls& wingman = planes[1]->PilotBot()->scriptControls;
+    ASSERT_TRUE(script.Run("PlaneSetGunfire(Wing, false)")) << script.lastError;
+    EXPECT_EQ(lead.gunfire, -1);
+    EXPECT_EQ(wingman.gunfire, 0);
+    ASSERT_TRUE(
+        script.Run("PlaneSetGunfire(Plane1, true) PlaneSetYawCtrl(Plane1, 0.25) PlaneSetTargetRoll(Plane1, -0.5)"));
+    EXPECT_EQ(wingman.gunfire, 1);
+    EXPECT_FLOAT_EQ(wingman.yaw, 0.25f);
+    EXPECT_FLOAT_EQ(wingman.targetRoll, -0.5f);
+    ASSERT_TRUE(script.Run("PlaneSetYawCtrl(Plane1, 0/0)"));
+    EXPECT_FLOAT_EQ(wingman.yaw, 0.0f);
 }

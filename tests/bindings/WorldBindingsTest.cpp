@@ -350,6 +350,26 @@ TEST_F(WorldBindingsTest, EffectStartsTheNamedEffectAndHandsBackItsPointer) {
 
     ASSERT_TRUE(script.Run("StopEffect(h.Pointer)"));
     EXPECT_TRUE(effect->stopped);
+
+    // DestroyEffect kills the effect its handle names and leaves the others; a handle of no live
+    // effect kills nothing; without a handle (or with a table) every live effect goes.
+    // Two more, run a moment so that their parts have started.
+    ASSERT_TRUE(script.Run("j = Effect('Flash', {x = 5, y = 0, z = 5}, nil, 0.1) "
+                           "k = Effect('Flash', {x = 6, y = 0, z = 5}, nil, 0.1)"));
+    ASSERT_EQ(GetEffectRegistry()->EffectCount(), 4);
+    cEffect* second = GetEffectRegistry()->EffectAt(2);
+    cEffect* third = GetEffectRegistry()->EffectAt(3);
+    ASSERT_TRUE(second->HasParts());
+    ASSERT_TRUE(third->HasParts());
+    ASSERT_TRUE(script.Run("DestroyEffect(j.Pointer)")) << script.lastError;
+    EXPECT_FALSE(second->HasParts());
+    EXPECT_TRUE(third->HasParts());
+    lua_pushlightuserdata(script.State(), &script);
+    lua_setglobal(script.State(), "Stranger");
+    ASSERT_TRUE(script.Run("DestroyEffect(Stranger)"));
+    EXPECT_TRUE(third->HasParts());
+    ASSERT_TRUE(script.Run("DestroyEffect({})"));
+    EXPECT_FALSE(third->HasParts());
     GetEffectRegistry()->Clear();
     GetEffectLibrary()->ForgetNames();
 }

@@ -556,6 +556,32 @@ TEST_F(EngineMovieFixture, TheCameraSitsOnItsMarkerLooksAtTheOtherAndUses35Degre
         EXPECT_NEAR(v, 0.0f, 1e-3f) << c;
     }
     EXPECT_NEAR(view.m[2][2], 1.0f, 1e-3f);
+    // Unrolled, the view's up axis is the world's.
+    EXPECT_NEAR(view.m[1][1], 1.0f, 1e-3f);
+    // At half speed the curve still sets the view; paused, the view has 35 degrees.
+    movie.PlayHalfSpeed();
+    movie.SetTime(5.0f);
+    EXPECT_NEAR(camera->GetFov(), 60.0f * kPi / 180.0f, 1e-3f);
+    movie.Pause();
+    movie.SetTime(5.0f);
+    EXPECT_NEAR(camera->GetFov(), 35.0f * kPi / 180.0f, 1e-5f);
+}
+
+// The animation's roll turns the camera about its view: rolled 90 degrees, up = (sin 90, cos 90,
+// 0) = +x, so the view's up axis is the world's x.
+TEST_F(EngineMovieFixture, TheRollOfTheCameraAnimationTurnsTheViewsUp) {
+    cRefPtr<cCamera> camera;
+    camera.Attach(new cCamera(cString("view")));
+    host.camera = camera.Get();
+    Add("CameraPosition 01");
+    Add("CameraLookat 01", {}, {0.0f, 10.0f, 100.0f});
+    Read(Movie(20.0f, Animation("CameraPosition 01",
+                                Point(0, "0 10 0", " Alpha: 90") + Point(20, "0 10 10", " Alpha: 90"))));
+    movie.SetTime(5.0f);
+    const cMatrix4& view = camera->GetViewMatrix();
+    EXPECT_NEAR(view.m[0][1], 1.0f, 1e-3f);
+    EXPECT_NEAR(view.m[1][1], 0.0f, 1e-3f);
+    EXPECT_NEAR(view.m[2][2], 1.0f, 1e-3f);
 }
 
 TEST(EngineMovieShakes, DuplicatesAreDroppedALaterShakeEndsTheLastAndSmallAmplitudesAreSilent) {
@@ -615,6 +641,30 @@ TEST(EngineMovieShakes, OffsetsStayWithinTheAmplitudeAndFadeInOverHalfASecond) {
         EXPECT_LT(shakes.front().Keys[k - 1].time, shakes.front().Keys[k].time);
     EXPECT_LE(shakes.front().Keys[0].time, 499.0f);
     EXPECT_GE(shakes.front().Keys[4].time, 499.0f);
+}
+
+// Between two keys the offset runs from the one to the other (a quarter of the way: three
+// quarters of the first and one of the second); a shake in full swing weighs 1, not twice its age.
+TEST(EngineMovieShakes, OffsetsRunFromKeyToKeyAndAFullShakeWeighsOne) {
+    EngineMovieShakes shakes;
+    EngineMovieShakeList::Add(shakes, 1.0f, {2.0f, 1.0f, 0.5f}, 0.8f);
+    EngineMovieShake& shake = shakes.front();
+    const EngineMovieShake::Key k1 = shake.Keys[1];
+    const EngineMovieShake::Key k2 = shake.Keys[2];
+    const cVector3 quarter = shake.Evaluate(1.0f + k1.time + 0.25f * (k2.time - k1.time));
+    const cVector3 expected = k1.offset * 0.75f + k2.offset * 0.25f;
+    EXPECT_NEAR(quarter.x, expected.x, 1e-4f);
+    EXPECT_NEAR(quarter.y, expected.y, 1e-4f);
+    EXPECT_NEAR(quarter.z, expected.z, 1e-4f);
+    // At its start the shake is at its first key, which is no offset.
+    EXPECT_EQ(shake.Evaluate(1.0f), cVector3{});
+    // Between keys 3 and 4 (at least 0.7 s in: weight 2 d, held at 1) the sum is the shake itself.
+    const float t = 1.0f + 0.5f * (shake.Keys[3].time + shake.Keys[4].time);
+    const cVector3 sum = EngineMovieShakeList::Sum(shakes, t);
+    const cVector3 alone = shake.Evaluate(t);
+    EXPECT_NEAR(sum.x, alone.x, 1e-6f);
+    EXPECT_NEAR(sum.y, alone.y, 1e-6f);
+    EXPECT_GT(alone.LengthSquared(), 0.0f);
 }
 
 // --- Actions ---

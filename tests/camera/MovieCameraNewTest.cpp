@@ -11,8 +11,10 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/link/LinkRegistry.h"
+#include "core/random/RandomThreads.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
+#include "support/DebugLogCapture.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityLink4.h"
 #include "world/entity/GameEntity.h"
@@ -42,7 +44,7 @@ public:
     void DeckPositions(SEntity*, std::vector<sMovieCameraDeck>& out) override { out = decks; }
     void StoreDeckLimit(SEntity*, int32_t, int32_t, float) override {}
     bool GroundHeight(const float point[3], float& height) override {
-        height = point[2] > hillFrom ? hill : 0.0f;
+        height = point[2] > hillFrom && point[2] < hillTo ? hill : 0.0f;
         return hasGround;
     }
     bool IsPaused() override { return false; }
@@ -60,6 +62,9 @@ public:
     bool hasGround = false;
     float hill = 0.0f;
     float hillFrom = 1e9f;
+    float hillTo = 1e9f;
+    bool debugDisplay = false;
+    bool DebugDisplay() override { return debugDisplay; }
     float realFrameTime = 0.0f;
     std::map<int32_t, bool> down;
     std::map<int32_t, float> values;
@@ -131,6 +136,11 @@ TEST(MovieCameraPositionList, RecordsOfOneStartTimePairAcrossTheLists) {
     EXPECT_EQ(target2.pairId, 1);
     EXPECT_EQ(camera1.pairId, 1);
     EXPECT_EQ(camera.pairCounter, 2u);
+    // A record already paired keeps its partner: a second camera at 0 s stays alone.
+    MovieCameraPosition& camera2 = camera.InsertPosition(Record(true, {}, 0));
+    EXPECT_EQ(camera2.pairId, -1);
+    EXPECT_EQ(target0.pairId, 0);
+    EXPECT_EQ(camera.pairCounter, 2u);
 }
 
 TEST(MovieCameraPositionList, BlendShapesMixTheirEases) {
@@ -150,6 +160,10 @@ TEST(MovieCameraPositionList, BlendShapesMixTheirEases) {
         // Before its start a record weighs nothing; past its blend, fully.
         EXPECT_EQ(camera.cameraList.Weight(record, -0.6f), 0.0f);
         EXPECT_EQ(camera.cameraList.Weight(record, 1.6f), 1.0f);
+        // A cut (no blend time) weighs fully from the moment it starts.
+        MovieCameraPosition& cut = camera.cameraList.Insert(Record(true, {}, 0.0f, 0.0f));
+        cut.startTime = 1.5f;
+        EXPECT_EQ(camera.cameraList.Weight(cut, 0.0f), 1.0f);
     }
 }
 
@@ -191,6 +205,17 @@ TEST(MovieCameraPositionList, EvaluateBlendsTheReachedRecordsAndSmoothsAcrossThe
     EXPECT_NEAR(list.blendedPosition.x, expected, 1e-3f);
     // The window of the next frame is the blended smoothing time of the records (0 here).
     EXPECT_EQ(list.smoothWindow, 0.0f);
+
+    // Once the last record has started the window is shut: the same blend is taken at 1.5 s
+    // alone, 100 EaseInOut(0.25) = 12.5.
+    MovieCameraNew lastCamera;
+    MovieCameraPositionList& two = lastCamera.cameraList;
+    two.Insert(Record(true, {0, 0, 0}, 0));
+    two.Insert(Record(true, {100, 0, 0}, 1.0f, 2.0f)).blendShape = 1.0f;
+    two.smoothWindow = 0.4f;
+    lastCamera.clock = 1.5f;
+    two.Evaluate();
+    EXPECT_NEAR(two.blendedPosition.x, 12.5f, 1e-4f);
 }
 
 TEST(MovieCameraPositionList, RecordsWithoutPositionKeepThePreviousPlacementAndRewindRestarts) {
@@ -365,6 +390,22 @@ TEST(MovieCameraNew, EveryPlaybackDrawsTheSameNumbers) {
     };
     const std::array<int32_t, 16> first = play();
     EXPECT_EQ(play(), first);
+    // The first step after the start logs the first draw of stream 1 seeded with 12345, whatever
+    // was drawn from it before. Streams of their own need a registered thread (the game's threads
+    // are; an unregistered one draws both streams from one fallback).
+    InitRandomThreads();
+    ASSERT_NE(RegisterRandomThread(), 0u);
+    {
+        MovieCameraNew camera;
+        AddStill(camera);
+        RandomFloat(1, 0.0f, 1.0f);
+        camera.PostStep(0.05f);
+        camera.PostStep(0.05f);
+        SeedRandom(1, 12345);
+        EXPECT_EQ(camera.randomLog[0], static_cast<int32_t>(RandomFloat(1, 0.0f, 65535.0f)));
+    }
+    UnregisterRandomThread();
+    ShutdownRandomThreads();
     int32_t distinct = 0;
     for (int32_t v : first)
         distinct += v != first[0];
@@ -402,6 +443,134 @@ TEST(MovieCameraNew, TheLiftRisesBeforeAHillAndSettlesWithoutOvershoot) {
     }
     EXPECT_GE(lowest, 0.0f);
     EXPECT_LT(settling.flyOffset, 1.0f);
+}
+
+// One lift step from a last place v toward the blended place p, worked by hand. The motion
+// carried on for 1 / 0.33 s reaches L = |p - v| (horizontal) / (0.33 dt); the ground is sampled
+// every 50 units of it and weighted 1 - f^3 at the fraction f, and the wanted height is 100 above
+// the highest; the vertical speed springs toward the wanted speed by 1.4 |gap| dt.
+TEST(MovieCameraNew, TheLiftStepWantsTheWeightedGroundAheadAndSpringsTowardIt) {
+    const struct {
+        const char* name;
+        bool active;
+        bool ground;
+        cVector3 v;
+        cVector3 p;
+        float speed;
+        float offset;
+        float dt;
+        float targetSpeed;
+        float newSpeed;
+        float newOffset;
+    } kCases[] = {
+        // L = 660 / 0.033 = 20000: only the sample at 1050 (f = 0.0525) meets the spire between
+        // 1010 and 1060; h = 300 (1 - 0.0525^3) + 100 = 399.95659, wanted (h - 10) 1.8.
+        {"spire", true, true, {0, 10, 0}, {0, 20, 660}, 0, 0, 0.1f, 701.92186f, 98.269060f, 9.8269060f},
+        // No ground anywhere (-999): h = max(1, -999 (1 - f^3)) + 100 = 101.
+        {"no ground", true, false, {0, 10, 0}, {0, 20, 660}, 0, 0, 0.1f, 163.8f, 22.932f, 2.2932f},
+        // Below the sea and slow (L = 30 < 100): h = p.y = -20; e = -20 < q = 0 pulls at 0.6.
+        {"under water", true, true, {0, 0, 0}, {0, -20, 1}, 0, 0, 0.1f, -12.0f, -1.68f, -0.168f},
+        // Below the sea but fast (L = 2000): the ground ahead counts, h = 101.
+        {"under water, fast", true, false, {0, 0, 0}, {0, -20, 66}, 0, 0, 0.1f, 181.8f, 25.452f, 2.5452f},
+        // Above the wanted height h = p.y = 200: e = -300, q = 2 5 + 30 = 40 > e.
+        {"coming down", true, false, {0, 500, 0}, {0, 200, 66}, 5, 30, 0.1f, -204.0f, -24.26f, 27.574f},
+        // Falling faster than wanted: q = -400 <= e = -300 takes the whole gap e - q.
+        {"braking", true, false, {0, 500, 0}, {0, 200, 66}, -200, 0, 0.1f, 100.0f, -158.0f, -15.8f},
+        // No flying record: q = 40 > 0 brings the offset back at 0.6 q.
+        {"settling", false, true, {0, 10, 0}, {0, 20, 660}, 5, 30, 0.1f, -24.0f, 0.94f, 30.094f},
+        // A long step would pass the wanted speed: it stops there.
+        {"no overshoot", false, true, {0, 10, 0}, {0, 20, 660}, 5, 30, 1.0f, -24.0f, -24.0f, 6.0f},
+    };
+    for (const auto& c : kCases) {
+        FakeHost host;
+        host.hasGround = c.ground;
+        host.hill = 300.0f;
+        host.hillFrom = 1010.0f;
+        host.hillTo = 1060.0f;
+        MovieCameraNew camera(&host);
+        cMatrix4 last;
+        last.SetTranslation(c.v);
+        camera.CreateInitialPositions(last);
+        camera.cameraList.flyAltActive = c.active;
+        camera.flyVerticalSpeed = c.speed;
+        camera.flyOffset = c.offset;
+        camera.UpdateFlyAltitude(c.p, c.dt);
+        EXPECT_NEAR(camera.flyTargetSpeed, c.targetSpeed, 2e-3f) << c.name;
+        EXPECT_NEAR(camera.flyVerticalSpeed, c.newSpeed, 2e-4f) << c.name;
+        EXPECT_NEAR(camera.flyOffset, c.newOffset, 2e-5f) << c.name;
+    }
+    // Without frame time the wanted speed stays and nothing moves.
+    FakeHost host;
+    MovieCameraNew still(&host);
+    still.cameraList.flyAltActive = true;
+    still.flyTargetSpeed = 7.0f;
+    still.flyOffset = 3.0f;
+    still.UpdateFlyAltitude({0, 0, 100}, 0.0f);
+    EXPECT_EQ(still.flyTargetSpeed, 7.0f);
+    EXPECT_EQ(still.flyOffset, 3.0f);
+}
+
+// Halfway (w = 0.5) through a flying blend from (0, y, 0) toward (x, y, 0) the sample stands at
+// (x / 2, y, 0) and rises by D 0.35 w times a factor of 1 up to height 600, 0 from 1200 and linear
+// between, with D = x / 2 at most 3500.
+TEST(MovieCameraPositionList, AFlyingBlendLiftsLowCamerasAndNotHighOnes) {
+    const struct {
+        float x;
+        float y;
+        float lifted;
+    } kCases[] = {
+        {1000, 300, 387.5f},    // 500 0.35 0.5 = 87.5, factor 1
+        {1000, 600, 687.5f},    // the factor's first end
+        {1000, 900, 943.75f},   // halfway: factor 0.5
+        {1000, 1500, 1500.0f},  // factor 0
+        {10000, 300, 912.5f},   // D = 5000 is cut to 3500: 612.5
+    };
+    for (const auto& c : kCases) {
+        MovieCameraNew camera;
+        MovieCameraPositionList& list = camera.cameraList;
+        list.Insert(Record(true, {0, c.y, 0}, 0));
+        MovieCameraPosition& flying = list.Insert(Record(true, {c.x, c.y, 0}, 1.0f, 2.0f));
+        flying.flyAlt = true;
+        camera.clock = 2.0f;
+        list.Evaluate();
+        EXPECT_NEAR(list.blendedPosition.x, c.x / 2.0f, 1e-3f) << c.x << " " << c.y;
+        EXPECT_NEAR(list.blendedPosition.y, c.lifted, 1e-3f) << c.x << " " << c.y;
+        EXPECT_TRUE(list.flyAltActive);
+    }
+}
+
+// With the game's debug display on, every frame prints the current records' placements: parent,
+// offset, world place and transform type of the camera list, then of the target list.
+TEST(MovieCameraNew, TheDebugDisplayPrintsTheCurrentRecordsPlacements) {
+    FakeHost host;
+    SEntity parent;
+    cMatrix4 at;
+    at.SetTranslation({100, 0, 50});
+    parent.SetLocalMatrix(at);
+    MovieCameraNew camera(&host);
+    camera.InsertPosition(Record(true, {12.5f, -3, 0}, 0)).transformType = 3;
+    MovieCameraPosition& target = camera.InsertPosition(Record(false, {0, 5, 0}, 0));
+    MovieCameraPositionList::LinkParent(target, &parent);
+    // Frames of a running game (a paused one, frame time 0, would enter the editor, which prints
+    // its own lines).
+    cDebugLogCapture log;
+    camera.UpdateCamera(0.05f);
+    EXPECT_TRUE(log.Lines().empty());
+
+    host.debugDisplay = true;
+    camera.UpdateCamera(0.05f);
+    const std::vector<std::string> expected = {
+        "NO CAM_PARENT\n",
+        "CAM_OFFSET: 00012.50 -0003.00 00000.00\n",
+        "CAM_WORLD: 00012.50 -0003.00 00000.00\n",
+        "CAM_trans: 3\n",
+        "TRG_PARENT: 00100.00 00000.00 00050.00\n",
+        "TRG_OFFSET: 00000.00 00005.00 00000.00\n",
+        "TRG_WORLD: 00100.00 00005.00 00050.00\n",
+        "TRG_trans: 0\n",
+    };
+    EXPECT_EQ(log.Lines(), expected);
+    GetLinkRegistry()->NotifyDeleted(&parent);
 }
 
 TEST(MovieCameraModifiers, GoAroundOrbitsByItsKeys) {
@@ -442,6 +611,20 @@ TEST(MovieCameraModifiers, GoAroundOrbitsByItsKeys) {
         EXPECT_NEAR(record.evaluatedPosition.y, c.expected.y, 1e-3f) << i;
         EXPECT_NEAR(record.evaluatedPosition.z, c.expected.z, 1e-3f) << i;
     }
+    // Each angle takes its own blend (slots: radius, rho, theta): theta {0, 2, 90} eased (blend 0)
+    // and rho {0, 4, 360} linear (blend 1) at 0.5 s give 90 E(0.25) = 11.25 and 360 0.125 = 45.
+    MovieCameraPosition record;
+    record.modifier = std::make_unique<GoAroundModifier>();
+    record.modifier->keys[1] = {{0, 0}, {2, 90 * kDegrees}};
+    record.modifier->keys[2] = {{0, 0}, {4, 360 * kDegrees}};
+    record.modifier->blends[1] = 1.0f;
+    record.modifier->blends[2] = 0.0f;
+    EvaluateModifier(record, camera, 0.5f, 0.0f);
+    const float theta = 11.25f * kDegrees;
+    const float rho = 45.0f * kDegrees;
+    EXPECT_NEAR(record.evaluatedPosition.x, -100.0f * std::sin(rho) * std::cos(theta), 1e-3f);
+    EXPECT_NEAR(record.evaluatedPosition.y, 100.0f * std::sin(theta), 1e-3f);
+    EXPECT_NEAR(record.evaluatedPosition.z, 100.0f * std::cos(rho) * std::cos(theta), 1e-3f);
 }
 
 TEST(MovieCameraModifiers, TheStickOrbitClampsItsPitchAndWrapsItsDecks) {
@@ -715,9 +898,16 @@ TEST(MovieCameraEditor, EntersOnlyWithRecordsWhilePaused) {
     camera.InsertPosition(Record(true, {0, 0, 50}, 3.0f, 2.0f));
     StartPlaying(camera);
     camera.UpdateCamera(4.0f);
+    cDebugLogCapture log;
     camera.UpdateCamera(0.0f);
     EXPECT_TRUE(camera.editorMode);
     EXPECT_EQ(camera.overlay.front(), "CAMERA EDITOR");
+    // The overlay goes to the debug log: the title, the clock, the record, then its fields.
+    ASSERT_EQ(log.Lines().size(), camera.overlay.size());
+    EXPECT_EQ(log.Lines()[0], "CAMERA EDITOR\n");
+    EXPECT_EQ(log.Lines()[1], "BlendTime : 4.00\n");
+    EXPECT_EQ(log.Lines()[2], "Camera Pos #2:\n");
+    EXPECT_EQ(log.Lines().back(), "SmoothTime: 0.00\n");
     // Line 1 with the value axis full for one real second: 2 s back, never below 0.
     host.down[133] = true;
     host.realFrameTime = 1.0f;
@@ -807,8 +997,9 @@ TEST(MovieCameraEditor, TheTransformLineStepsOncePerPushOfTheAxis) {
     }
     host.down[133] = false;
     ASSERT_EQ(camera.editorLine, 3);
+    // Held for six frames, the push steps once (a step per frame would end at type 2).
     host.values[125] = 0.7f;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         camera.UpdateCamera(0.0f);
     // From no frame to the heading frame: the world place is kept as an offset in it.
     EXPECT_EQ(record.transformType, 1);

@@ -825,6 +825,13 @@ TEST_F(MovieCameraTest, ReferenceModesPlaceTheCameraAndLostEntitiesLeaveTheirLas
     camera.SetRefPosPolar(&escort, 30.0f, 0.0f, 0.0f, true, 0.0f, "");
     EXPECT_EQ(camera.mode, 4);
     EXPECT_NEAR(camera.position.z, 130.0f, kEps);
+    // 30 degrees of yaw and of pitch: the level part 30 cos 30 = 25.98 splits into 12.99 towards -x
+    // and 22.5 along +z; 30 sin 30 = 15 up.
+    camera.SetRefPosPolar(&escort, 30.0f, kHalfPi / 3.0f, kHalfPi / 3.0f, true, 0.0f, "");
+    EXPECT_NEAR(camera.position.x, -12.990381f, 1e-3f);
+    EXPECT_NEAR(camera.position.y, 15.0f, 1e-3f);
+    EXPECT_NEAR(camera.position.z, 122.5f, 1e-3f);
+    camera.SetRefPosPolar(&escort, 30.0f, 0.0f, 0.0f, true, 0.0f, "");
     escort.NotifyRemoved();
     EXPECT_EQ(camera.mode, 4);
     EXPECT_EQ(camera.GetTarget(), nullptr);

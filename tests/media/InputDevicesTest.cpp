@@ -151,10 +151,17 @@ TEST_F(InputDevicesTest, PadSticksHaveADeadZoneAndTriggersPressFromATenth) {
     scripted.state.gamepad.thumbLY = 32767; // pushed fully up
     scripted.state.gamepad.leftTrigger = 26;
     scripted.state.gamepad.rightTrigger = 25;
+    scripted.state.gamepad.thumbRX = -32768; // fully left: -26215 stretched back to -32768
+    scripted.state.gamepad.thumbRY = 6000;   // resting inside the dead zone
+    scripted.state.gamepad.thumbLX = 20000;  // (20000 - 6553) x 1.2499809 = 16808.4
     cRefPtr<cXInputPad> pad;
     pad.Attach(new cXInputPad(1));
     ASSERT_TRUE(pad->Poll(0.0f));
     EXPECT_NEAR(pad->GetValue(61), -1.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(pad->GetValue(62), -1.0f);
+    EXPECT_FLOAT_EQ(pad->GetValue(63), 0.0f);
+    EXPECT_FLOAT_EQ(pad->GetValue(60), 16808.0f / 32768.0f);
+    EXPECT_FLOAT_EQ(pad->GetValue(13), 25.0f / 255.0f);
     EXPECT_TRUE(pad->IsDown(61));
     EXPECT_TRUE(pad->IsDown(12));
     EXPECT_FALSE(pad->IsDown(13));
@@ -326,4 +333,18 @@ TEST_F(InputDevicesTest, TheMostActiveInputPrefersEarlierTypesOnTies) {
         EXPECT_EQ(key, c.key);
         EXPECT_EQ(value, 1.0f);
     }
+    // A full stick reads just under 1 (32767 / 32768); a mouse button ties the key exactly, and
+    // the earlier type keeps it.
+    driver.State().mouse.buttons[0] = 0x80;
+    manager->Update(0.0f);
+    int32_t type = -1, index = -1, key = -1;
+    float value = 0.0f;
+    ASSERT_TRUE(manager->FindMostActiveInput(type, index, key, value));
+    EXPECT_EQ(type, 0);
+    EXPECT_EQ(key, 30);
+    driver.HoldKey(30, false);
+    manager->Update(0.0f);
+    ASSERT_TRUE(manager->FindMostActiveInput(type, index, key, value));
+    EXPECT_EQ(type, 1) << "the mouse button over the stick's 0.99997";
+    EXPECT_EQ(key, 0);
 }

@@ -78,6 +78,21 @@ TEST(SoundObject, StoppingHonoursTheDefinitionsStopFlags) {
     }
 }
 
+TEST(SoundObject, ALoopingSampleUnderAOneShotDefinitionPlaysOnce) {
+    // The bank's sample loops; only a definition that says Loop keeps it going.
+    for (const bool loops : {false, true}) {
+        cSoundFixture f;
+        f.Write("sound/tone.fsb", SineBank(440, 0.5, 0.25, true));
+        f.Write("sound/tone.def", loops ? "2D Loop" : "2D");
+        cRefPtr<cSoundObject> tone = f.system->Play(f.Find("sound/tone.fsb").Get(), 0, 0, true);
+        ASSERT_TRUE(tone);
+        for (int32_t frame = 0; frame < 8; ++frame)
+            f.Step(0.1f);
+        EXPECT_EQ(tone->IsFinished(), !loops) << (loops ? "Loop" : "one shot");
+        EXPECT_EQ(f.system->liveObjects.Count(), loops ? 1 : 0) << (loops ? "Loop" : "one shot");
+    }
+}
+
 TEST(SoundObject, TheEnvironmentSoundsFollowTheListenersHeight) {
     const struct {
         int32_t slot;

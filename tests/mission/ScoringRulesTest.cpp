@@ -78,6 +78,28 @@ TEST_F(ScoringRulesTest, TheShippedRulesScoreTheDemoUnits) {
     EXPECT_GT(scoring.GetKill(13, 1), 0.0f);
     EXPECT_GT(scoring.GetKill(10, 10), 0.0f);
     EXPECT_EQ(scoring.GetMultiplier(MScoringRules::kActionScore), 1.0f);
+    // The demo mission's scene (uniqueID 1001) has a single-play leaderboard.
+    EXPECT_EQ(scoring.FindStatisticsGroup(1001), 0);
+}
+
+// Groups are found by any of their numbers, the first group first; a non-whole number is skipped,
+// a gap ends a group, and an entry that is not a table ends the list.
+TEST_F(ScoringRulesTest, AStatisticsNumberFindsTheFirstGroupThatListsIt) {
+    folder.Write("Scripts/datatables/Scoring.lua", "Scoring = {StatisticsGroups = {\n"
+                                                   "  {7, 12.5, 9}, {30, 9, 41}, {}, {-2, nil, 55}, 'x', {66}}}\n");
+    scoring.Load();
+    const struct {
+        int32_t number;
+        int32_t group;
+    } cases[] = {{7, 0}, {9, 0}, {30, 1}, {41, 1}, {-2, 3}, {12, -1}, {55, -1}, {66, -1}, {0, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(scoring.FindStatisticsGroup(c.number), c.group) << c.number;
+    ASSERT_EQ(scoring.StatisticsGroups().size(), 4u);
+    EXPECT_EQ(scoring.StatisticsGroups()[0], (std::vector<int32_t>{7, 9}));
+    // A broken table has no groups.
+    folder.Write("Scripts/datatables/Scoring.lua", "Scoring = {StatisticsGroups = 5}\n");
+    scoring.Load();
+    EXPECT_EQ(scoring.FindStatisticsGroup(7), -1);
 }
 
 } // namespace

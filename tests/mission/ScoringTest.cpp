@@ -183,6 +183,10 @@ TEST_F(ScoringTest, ScoreSettersLossesAndClearingKeepToTheEightRecords) {
     globals->scoreMultipliers = {1.5f, 1.0f, 1.0f}; // the game's difficulty 0 without a world
     scoring.SetScore(MScoreRecord::kMission, 2, cString("sunk"), 10, true);
     EXPECT_EQ(scoring.GetMissionScore(2, cString("SUNK")), 15);
+    // The scaled value and the old entry are summed before the truncation: -4.5 + 15 = 10.5 gives
+    // 10 (truncating -4.5 first would give 11).
+    scoring.SetScore(MScoreRecord::kMission, 2, cString("sunk"), -3, true);
+    EXPECT_EQ(scoring.GetMissionScore(2, cString("sunk")), 10);
     globals->scoreMultipliers = {0.5f, 1.0f, 1.0f};
     scoring.SetScore(MScoreRecord::kMission, 2, cString("tiny"), 1, true); // 0.5 truncates to 0
     EXPECT_EQ(scoring.GetMissionScore(2, cString("tiny")), 0);

@@ -111,9 +111,11 @@ TEST_F(LinkMonitorTest, DelayAndBacklogSetTheTarget) {
         int32_t backlog;
         float quality;
     };
-    // From a quality of 0.5: toward 1 by 4 %, toward 0 by 8 %.
+    // From a quality of 0.5: toward a higher target by 4 % of the gap, toward a lower one by 8 %.
     for (const Case c : {Case{0.15f, 8, 0.52f}, Case{0.0f, 0, 0.52f}, Case{0.6f, 0, 0.46f}, Case{0.1f, 16, 0.46f},
-                         Case{0.3f, 10, 0.46f + 0.08f * (1.0f - 1.0f / 3.0f - 0.25f)}}) {
+                         Case{0.3f, 10, 0.46f + 0.08f * (1.0f - 1.0f / 3.0f - 0.25f)},
+                         // Rising toward a target of 1 - 0.1 / 0.45 = 0.778: 0.48 + 0.031 = 0.511.
+                         Case{0.25f, 8, 0.48f + 0.04f * (1.0f - 0.1f / 0.45f)}}) {
         SCOPED_TRACE(c.delay);
         monitor.Init(true);
         MNetworkPeer* client = transport.NewPeer(1);

@@ -116,6 +116,87 @@ TEST(LobbyContentTest, EachPlayersInstalledContentReachesItsSlotRecordOnEveryMac
     }
 }
 
+// Every player the session learns of is passed to its game: the host's own player and each joined
+// one on the host, every announced player on a client. The join record's clan code becomes the
+// second name, the 64-bit online id travels as its low and high words, the two voice bytes as the
+// flags, the transport's peer key as value C and the four join words as the identity.
+TEST(LobbyGamePlayerTest, TheGameIsToldOfEachSessionPlayerWithItsJoinRecord) {
+    cSessionPair pair(false);
+    cTestSessionGame& host = pair.host->game;
+    host.name = "Host";
+    host.code = "HQ";
+    host.onlineId = 0x0000000500000007ull;
+    host.contentMask = 0x0000000300000001ull;
+    host.signedIn = 1;
+    pair.Host();
+    const int32_t c = pair.AddClient("Kestrel", 1, false, 0x4ull, [](cTestSessionGame& guest) {
+        guest.code = "KS";
+        guest.onlineId = 0x1122334455667788ull;
+        guest.profileByte = 2;
+    });
+    cTestSessionGame& guest = pair.Client(c).game;
+    ASSERT_TRUE(pair.Join(c));
+    pair.Frames(4);
+
+    using tTold = cTestSessionGame::sToldPlayer;
+    auto find = [](const cTestSessionGame& game, int32_t index) -> const tTold* {
+        const tTold* found = nullptr;
+        for (const tTold& told : game.toldPlayers)
+            if (told.index == index) found = &told;
+        return found;
+    };
+    const int32_t guestKey = host.slots[1].peerKey;
+    for (const cTestSessionGame* game : {&host, &guest}) {
+        SCOPED_TRACE(game == &host ? "host" : "client");
+        const tTold* first = find(*game, 0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->name, "Host");
+        EXPECT_EQ(first->secondName, "HQ");
+        EXPECT_EQ(first->valueA, 7u);
+        EXPECT_EQ(first->valueB, 5u);
+        EXPECT_FALSE(first->flagA);
+        EXPECT_TRUE(first->flagB);
+        EXPECT_EQ(first->identity, (std::array<uint32_t, 4>{1, 3, 0, 0}));
+        const tTold* second = find(*game, 1);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->name, "Kestrel");
+        EXPECT_EQ(second->secondName, "KS");
+        EXPECT_EQ(second->valueA, 0x55667788u);
+        EXPECT_EQ(second->valueB, 0x11223344u);
+        EXPECT_TRUE(second->flagA);
+        EXPECT_FALSE(second->flagB);
+        EXPECT_EQ(second->valueC, guestKey);
+        EXPECT_EQ(second->identity, (std::array<uint32_t, 4>{4, 0, 0, 0}));
+    }
+    EXPECT_NE(guestKey, 0);
+    // Nobody else was passed on.
+    for (const tTold& told : guest.toldPlayers)
+        EXPECT_LT(told.index, 2);
+}
+
+// The online session's player list follows the lobby: a client adds every player the host
+// announces (itself too, with its invitation) and removes one the host takes away; the host
+// removes a player who left. The host adds nobody itself (its online session joins them).
+TEST(LobbyGamePlayerTest, TheOnlineSessionListsThePlayersTheHostAnnouncesAndForgetsWhoLeft) {
+    cSessionPair pair(false);
+    pair.host->game.name = "Host";
+    pair.host->game.onlineId = 10;
+    pair.Host();
+    const int32_t a = pair.AddClient("A", 1, true, 0, [](cTestSessionGame& game) { game.onlineId = 11; });
+    ASSERT_TRUE(pair.Join(a));
+    const int32_t b = pair.AddClient("B", 1, false, 0, [](cTestSessionGame& game) { game.onlineId = 12; });
+    ASSERT_TRUE(pair.Join(b));
+    pair.Frames(4);
+    using tChanges = std::vector<std::string>;
+    EXPECT_EQ(pair.Client(a).game.onlinePlayerChanges, (tChanges{"+10 Host", "+11 A invited", "+12 B"}));
+    EXPECT_TRUE(pair.host->game.onlinePlayerChanges.empty());
+
+    pair.Client(b).session->SetMode(MMultiPlayer::kModeNone);
+    pair.Frames(20);
+    EXPECT_EQ(pair.host->game.onlinePlayerChanges, (tChanges{"-12 B"}));
+    EXPECT_EQ(pair.Client(a).game.onlinePlayerChanges.back(), "-12 B");
+}
+
 TEST_F(LobbyTest, TheNonceAndTheCustomisationOfOthersReachANewClient) {
     cDebugLogCapture log;
     Host().slots[0].customisation = {4, 5, 0};

@@ -597,6 +597,23 @@ TEST(SessionLink, AClientIsAdmittedAndRefusedByRank) {
     EXPECT_EQ(refused->refusalKind, 10);
 }
 
+// A machine that the session admitted but the transport then turns away (the host refuses every
+// newcomer for now) gives its place back: otherwise every such try would count as a player still
+// to arrive, and after eight of them the session would refuse everybody as full.
+TEST(SessionLink, AMachineTurnedAwayAfterItsAdmissionGivesItsPlaceBack) {
+    cSessionPair pair;
+    pair.Frames(2);
+    pair.manager->refusal = 1;
+    for (const char* name : {"A", "B"}) {
+        EXPECT_FALSE(pair.Join(pair.AddClient(name)));
+        EXPECT_EQ(pair.HostSession().info.pendingJoins, 0) << name;
+    }
+    pair.manager->refusal = 0;
+    ASSERT_TRUE(pair.Join(pair.AddClient("C")));
+    EXPECT_EQ(pair.HostSession().info.pendingJoins, 0);
+    EXPECT_EQ(pair.HostSession().info.players, 2);
+}
+
 TEST(SessionLink, ANinthPlayerIsRefusedAsFull) {
     cSessionPair pair;
     // Once the host's own player is in, the session counts eight.

@@ -123,7 +123,7 @@ TEST_F(PlayerStatistics, ARefreshMatchesIdAndNameWithoutCaseAndKeepsTheScoresOfP
 
 TEST_F(PlayerStatistics, ASinglePlayerMissionIsWrittenThroughAShortSessionOfItsOwn) {
     sessions->singlePlayerScore = [](int32_t statsId) {
-        return CSessionManager::sSinglePlayerScore{statsId == 4, 3, 1, 250};
+        return sSinglePlayerScore{statsId == 4, 3, 1, 250, 7};
     };
     sessions->missionStatsId = 0;
     sessions->OnSinglePlayerGameEnded();
@@ -139,6 +139,8 @@ TEST_F(PlayerStatistics, ASinglePlayerMissionIsWrittenThroughAShortSessionOfItsO
     EXPECT_EQ(writes[0].outcome, 2);
     EXPECT_EQ(writes[0].awards, 3);
     EXPECT_EQ(writes[0].score, 250);
+    EXPECT_EQ(writes[0].scoreB, 7);
+    EXPECT_EQ(writes[0].position, 0);
     const cOnlineService::sSession* shortSession = service->Session(writes[0].handle);
     ASSERT_NE(shortSession, nullptr);
     EXPECT_EQ(shortSession->flags, 0x706u);

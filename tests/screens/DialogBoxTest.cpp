@@ -7,6 +7,7 @@
 #include "core/Automation.h"
 #include "core/SingletonRegistry.h"
 #include "media/InputActionMap.h"
+#include "screens/Help.h"
 #include "screens/ScreenTable.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
@@ -252,4 +253,24 @@ TEST_F(DialogBoxTest, TheBoxReportsToAnUnattendedRunWhichAnswersIt) {
     // A hidden box reports nothing.
     UpdateInterfaces(0.0f);
     EXPECT_EQ(automation->countdown, cAutomation::kCountdown);
+}
+
+TEST_F(DialogBoxTest, TheHelpLineStepsAsideForTheBoxAndComesBackAfterIt) {
+    GIHelp help;
+    help.Create();
+    ASSERT_EQ(FindHelpLine(), &help);
+    // Up under the question (the pause menu's line in play): gone while the box asks, over a second
+    // question too, and back once the box is free.
+    help.Show();
+    box->ShowRequest(4, cString("quit?"), sDialogRequest::kYesNo, AnswerOfA, cString());
+    EXPECT_FALSE(help.IsShown());
+    box->ShowRequest(2, cString("notice"), sDialogRequest::kAcknowledge, AnswerOfB, cString());
+    EXPECT_FALSE(help.IsShown());
+    box->Answer(GIDialogBox::kAnswerAccept);
+    EXPECT_TRUE(help.IsShown());
+    // Not up before, and no menu below: it stays away.
+    help.Hide();
+    box->ShowRequest(4, cString("quit?"), sDialogRequest::kYesNo, AnswerOfA, cString());
+    box->Answer(GIDialogBox::kAnswerNo);
+    EXPECT_FALSE(help.IsShown());
 }

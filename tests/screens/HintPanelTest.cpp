@@ -20,6 +20,7 @@
 #include "media/PlayerSettings.h"
 #include "mission/DialogManager.h"
 #include "mission/HintSystem.h"
+#include "net/MultiPlayer.h"
 #include "screens/Messages.h"
 #include "screens/Warnings.h"
 #include "gui/text/TextOverlapCheck.h"
@@ -330,4 +331,23 @@ TEST_F(HintPanelTest, TheWarningsPanelsLinesStandBelowATimedHintsBox) {
     warnings.Update(0.0f);
     EXPECT_LT(panel.NormalBoxBottom(), 0.0f);
     EXPECT_NEAR(warnings.FirstLineTop(), home, 1e-5f);
+}
+
+TEST_F(HintPanelTest, AMatchsMenuKeepsNewHintsAwayButASkirmishsMenuDoesNot) {
+    ASSERT_EQ(g_World, &game.world);
+    game.world.session.SetMode(MMultiPlayer::kModeHost);
+    game.SetPauseOverlay(true);
+    panel.ShowHintPanel(false, cString("hints.stay"), cString(), 0);
+    EXPECT_FALSE(panel.normalGroupShown);
+    // The same menu in a skirmish, or the match without a menu, shows it.
+    game.world.session.skirmish = true;
+    panel.ShowHintPanel(false, cString("hints.stay"), cString(), 0);
+    EXPECT_TRUE(panel.normalGroupShown);
+    panel.HideHint();
+    game.world.session.skirmish = false;
+    game.SetPauseOverlay(false);
+    panel.ShowHintPanel(false, cString("hints.stay"), cString(), 0);
+    EXPECT_TRUE(panel.normalGroupShown);
+    panel.HideHint();
+    game.world.session.SetMode(MMultiPlayer::kModeNone);
 }

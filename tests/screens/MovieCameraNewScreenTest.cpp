@@ -133,6 +133,25 @@ TEST_F(MovieCameraNewViewTest, TheFirstRequestStartsTheShotWithItsCameraAsTheWor
     EXPECT_EQ(drawn, std::vector<uint32_t>(3, drawn.front()));
 }
 
+// The camera a request makes starts from the view's camera and holds the view there: its start
+// matrix, and a camera record at the view's place with a target record 300 ahead of it, until the
+// script's records take over.
+TEST_F(MovieCameraNewViewTest, TheNewCameraHoldsTheViewWhereItStands) {
+    cMatrix4 view;
+    view.SetTranslation({50, 20, -300});
+    world.camera->SetWorldMatrix(view);
+    MovieCameraNew* camera = GIMovieCameraNew::Get()->GetCameraObject();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->StartMatrix().Translation(), (cVector3{50, 20, -300}));
+    ASSERT_EQ(camera->cameraList.Count(), 1);
+    ASSERT_EQ(camera->targetList.Count(), 1);
+    camera->Step(0.05f);
+    camera->PostStep(0.05f);
+    camera->UpdateCamera(0.05f);
+    EXPECT_EQ(camera->CameraMatrix().Translation(), (cVector3{50, 20, -300}));
+    EXPECT_EQ(camera->lookPoint, (cVector3{50, 20, 0}));
+}
+
 TEST_F(MovieCameraNewViewTest, LeavingTheShotPutsTheInputBackAndEndsTheCameraAndTheNextRequestStartsAnew) {
     cInputActionMap* input = GetInputManager();
     GIMovieCameraNew* screen = GIMovieCameraNew::Get();

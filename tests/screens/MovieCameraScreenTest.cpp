@@ -112,6 +112,21 @@ TEST_F(MovieCameraScreenTest, TheFirstRequestSwitchesTheViewAndTheCameraMovesItA
     EXPECT_EQ(position, (cVector3{5.0f, 60.0f, -7.0f}));
 }
 
+// The game camera a shot starts from is the view's render camera where the unit's camera put it,
+// not the free camera's own frame (which stays at the origin, in the demo on the island).
+TEST_F(MovieCameraScreenTest, AShotStartsWhereTheViewsCameraStands) {
+    cMatrix4 view;
+    view.SetTranslation({300, 40, -900});
+    world.camera->SetWorldMatrix(view);
+    GIMovieCamera* screen = GIMovieCamera::Get();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GameCameraMatrix().Translation(), (cVector3{300, 40, -900}));
+    MovieCamera* camera = screen->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    // Targeted without a snap: the camera takes the game camera's place and travels from there.
+    EXPECT_EQ(camera->position, (cVector3{300, 40, -900}));
+}
+
 TEST_F(MovieCameraScreenTest, ACameraTheWorldRemovedIsMadeAnewWithTheTablesLimits) {
     GIMovieCamera* screen = GIMovieCamera::Get();
     MovieCamera* first = screen->GetCamera();

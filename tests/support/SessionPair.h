@@ -77,6 +77,9 @@ public:
         info.onlineId = onlineId;
         info.rank = rank;
         info.isInvited = invited ? 1 : 0;
+        std::strncpy(info.code, code.c_str(), sizeof info.code - 1);
+        info.signedIn = signedIn;
+        info.profileByte = profileByte;
         info.gameWords[0] = static_cast<uint32_t>(contentMask);
         info.gameWords[1] = static_cast<uint32_t>(contentMask >> 32);
     }
@@ -90,6 +93,28 @@ public:
     }
     void SetLocalSlot(int32_t slot) override { localSlot = slot; }
     void SetLocalPosition(int32_t position) override { localPosition = position; }
+    struct sToldPlayer {
+        int32_t index;
+        std::string name, secondName;
+        uint32_t valueA, valueB;
+        bool flagA, flagB;
+        int32_t valueC;
+        std::array<uint32_t, 4> identity;
+    };
+    void SetSessionPlayer(int32_t index, const char* who, const char* secondName, uint32_t valueA, uint32_t valueB,
+                          bool flagA, bool flagB, int32_t valueC, const std::array<uint32_t, 4>& identity) override {
+        toldPlayers.push_back({index, who, secondName, valueA, valueB, flagA, flagB, valueC, identity});
+    }
+    // The players the session passed to the game, in order.
+    std::vector<sToldPlayer> toldPlayers;
+    void AddOnlinePlayer(uint64_t id, const char* who, bool invited) override {
+        onlinePlayerChanges.push_back("+" + std::to_string(id) + " " + who + (invited ? " invited" : ""));
+    }
+    void RemoveOnlinePlayer(uint64_t id, const char* who) override {
+        onlinePlayerChanges.push_back("-" + std::to_string(id) + " " + who);
+    }
+    // The online session's player list as the session changed it: "+id name [invited]", "-id name".
+    std::vector<std::string> onlinePlayerChanges;
     int32_t CurrentGameMode() const override { return gameMode; }
     void ShowChatNotice(int32_t kind, const char* who, const char* other) override {
         chatNotices.push_back(std::to_string(kind) + " " + who + (other ? std::string(" ") + other : ""));
@@ -180,6 +205,10 @@ public:
     float pleaseWaitAge = -1.0f;
     std::string name = "Player";
     uint64_t onlineId = 0;
+    // The clan code and the voice bytes of the join information.
+    std::string code;
+    uint8_t signedIn = 0;
+    uint8_t profileByte = 0;
     uint8_t rank = 1;
     bool invited = false;
     // The content packages the game reports as installed when it joins.
@@ -261,13 +290,15 @@ public:
     // A client session (own machine at 127.0.0.(2 + n)) that searches until it has found the host;
     // its index for Client(). The join record (name, rank, invitation, installed content) is made
     // here, with the session's transport.
+    // prepare sets further fields of the client's game before its join record is made.
     int32_t AddClient(const std::string& name = "Client", uint8_t rank = 1, bool invited = false,
-                      uint64_t contentMask = 0) {
+                      uint64_t contentMask = 0, const std::function<void(cTestSessionGame&)>& prepare = nullptr) {
         sMachine& m = NewMachine(kHostIp + 1 + static_cast<uint32_t>(clients.size()));
         m.game.name = name;
         m.game.rank = rank;
         m.game.invited = invited;
         m.game.contentMask = contentMask;
+        if (prepare) prepare(m.game);
         m.session->SetMode(MMultiPlayer::kModeClient);
         clients.push_back(&m);
         if (MNetworkJoinClient* transport = m.session->ClientTransport()) {

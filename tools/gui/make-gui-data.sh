@@ -30,6 +30,10 @@ mkdir -p "$data/interface/textures/gui/units" "$data/interface/textures/gui/rada
 "$build/tools/mktex" pictogram_plane 64 64 "$data/interface/textures/gui/units/fighter.tga"
 "$build/tools/mktex" pictogram_torpedoplane 64 64 "$data/interface/textures/gui/units/torpedobomber.tga"
 "$build/tools/mktex" pictogram_boat 64 64 "$data/interface/textures/gui/units/destroyer.tga"
+# Its pictures of where a group's units come from: a yard, a carrier, an airfield, both.
+for base in base_yard base_carrier base_airfield base_yard_airfield; do
+	"$build/tools/mktex" "$base" 64 64 "$data/interface/textures/gui/units/$base.tga"
+done
 # The power-up display's pictures of the demo's three power-ups.
 mkdir -p "$data/interface/textures/gui/powerups"
 "$build/tools/mktex" powerup_escort 64 64 "$data/interface/textures/gui/powerups/escort_destroyer.tga"

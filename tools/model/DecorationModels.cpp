@@ -198,20 +198,30 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels(
                                              1.0f);
                          },
                          {{0, 1.6f, 0.5f}})});
-    // A red buoy: a conical float, a cage mast and its top mark.
-    files.push_back({"decoration/buoy_red.mmod", Piece("buoy_red", [](shapekit::cPartMesh& m) {
-                         sShapeBuilder& red = m.Part(kPlain, Lit(0.8f, 0.15f, 0.1f, 0.3f));
-                         shapekit::Lathe(red, {0, -0.5f, 0}, {0, 1, 0},
-                                         {{0.0f, 0.0f}, {0.0f, 0.45f}, {0.6f, 0.65f}, {0.9f, 0.55f}, {1.0f, 0.0f}}, 12,
-                                         1.0f);
-                         for (int32_t k = 0; k < 3; ++k) {
-                             const float a = 2.0943951f * static_cast<float>(k);
-                             shapekit::Tube(red, {0.35f * std::cos(a), 0.45f, 0.35f * std::sin(a)}, {0, 1.9f, 0}, 0.04f,
-                                            0.03f, 4, false);
-                         }
-                         shapekit::Lathe(red, {0, 1.9f, 0}, {0, 1, 0}, {{0.0f, 0.2f}, {0.3f, 0.2f}, {0.3f, 0.0f}}, 8,
-                                         1.0f);
-                     })});
+    // Buoys: a conical float, a cage mast and its top mark. The border line shows the holder of
+    // each stretch of the map's edge by colour: green the player's own, red the enemy's, yellow
+    // nobody's.
+    const struct {
+        const char* name;
+        float r, g, b;
+    } buoys[] = {{"buoy_red", 0.8f, 0.15f, 0.1f}, {"buoy_green", 0.12f, 0.6f, 0.2f}, {"buoy_yellow", 0.9f, 0.75f, 0.1f}};
+    for (const auto& buoy : buoys) {
+        const std::array<float, 17> paint = Lit(buoy.r, buoy.g, buoy.b, 0.3f);
+        files.push_back({std::string("decoration/") + buoy.name + ".mmod",
+                         Piece(buoy.name, [paint](shapekit::cPartMesh& m) {
+                             sShapeBuilder& hull = m.Part(kPlain, paint);
+                             shapekit::Lathe(hull, {0, -0.5f, 0}, {0, 1, 0},
+                                             {{0.0f, 0.0f}, {0.0f, 0.45f}, {0.6f, 0.65f}, {0.9f, 0.55f}, {1.0f, 0.0f}},
+                                             12, 1.0f);
+                             for (int32_t k = 0; k < 3; ++k) {
+                                 const float a = 2.0943951f * static_cast<float>(k);
+                                 shapekit::Tube(hull, {0.35f * std::cos(a), 0.45f, 0.35f * std::sin(a)}, {0, 1.9f, 0},
+                                                0.04f, 0.03f, 4, false);
+                             }
+                             shapekit::Lathe(hull, {0, 1.9f, 0}, {0, 1, 0}, {{0.0f, 0.2f}, {0.3f, 0.2f}, {0.3f, 0.0f}}, 8,
+                                             1.0f);
+                         })});
+    }
     // A ship's plank and a torn piece of plating, thrown by explosions and break-ups.
     files.push_back({"debris/ship_plank.mmod", Piece("ship_plank", [](shapekit::cPartMesh& m) {
                          Plank(m.Part(kDeck, Shade(0.9f)), {0, 0, 0}, 1.6f, 0.15f, 0.1f);

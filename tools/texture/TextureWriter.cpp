@@ -749,6 +749,41 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                                         : name == "powerup_steam" ? ePictogram::kFollower
                                                                   : ePictogram::kAttack;
                 p = InsidePictogram(kind, u, v) ? 0xFFF2E4B8u : 0xFF1C2430u;
+            } else if (name == "base_yard" || name == "base_carrier" || name == "base_airfield" ||
+                       name == "base_yard_airfield") {
+                // The support manager's pictures of where a group's units come from, light grey on the
+                // dark ground: a yard is a hull under a crane, an airfield a plane over its runway, a
+                // carrier a plane over a hull; a group with both a yard and an airfield shows the
+                // airfield at the left and the yard at the right.
+                const uint32_t size = std::min(width, height);
+                float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+                float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+                bool yard = name == "base_yard";
+                bool airfield = name == "base_airfield";
+                if (name == "base_yard_airfield") {
+                    yard = u >= 0.5f;
+                    airfield = !yard;
+                    u = yard ? (u - 0.5f) * 2.0f : u * 2.0f;
+                    v = (v - 0.25f) * 2.0f;
+                }
+                const auto box = [&](float u0, float v0, float u1, float v1) {
+                    return u >= u0 && u <= u1 && v >= v0 && v <= v1;
+                };
+                bool lit = false;
+                if (yard)
+                    lit = InsidePictogram(ePictogram::kBoat, u, v - 0.12f) || box(0.16f, 0.12f, 0.22f, 0.62f) ||
+                          box(0.16f, 0.12f, 0.74f, 0.18f) || box(0.68f, 0.18f, 0.7f, 0.34f);
+                else if (airfield)
+                    lit = InsidePictogram(ePictogram::kPlane, (u - 0.5f) * 1.4f + 0.5f, (v - 0.4f) * 1.4f + 0.5f) ||
+                          (box(0.06f, 0.82f, 0.94f, 0.92f) && !(box(0.1f, 0.86f, 0.9f, 0.88f) &&
+                                                                std::fmod(u * 10.0f, 1.0f) < 0.5f));
+                else
+                    // A flat deck over a narrowing hull, the island aft, a plane above the deck.
+                    lit = box(0.06f, 0.56f, 0.94f, 0.62f) ||
+                          (v > 0.62f && v < 0.76f && u > 0.12f + 0.5f * (v - 0.62f) && u < 0.88f - 0.8f * (v - 0.62f)) ||
+                          box(0.68f, 0.42f, 0.78f, 0.56f) ||
+                          InsidePictogram(ePictogram::kPlane, (u - 0.36f) * 2.4f + 0.5f, (v - 0.3f) * 2.4f + 0.5f);
+                p = lit ? 0xFFD8DCE0u : 0xFF1C2430u;
             } else if (name == "nounit") {
                 // The lobby's and the order of battle's picture for "no unit": the HUD's boat
                 // pictogram dimmed on the dark ground, struck through from corner to corner in red.

@@ -24,6 +24,10 @@ void MLandVehicleClass::LoadClass(const cScriptValue& entry) {
     smokeEffect.Attach(smoke.IsNumber() && smoke.GetWholeNumber(smokeId) ? GetEffectById(smokeId, false) : nullptr);
 }
 
+void MLandVehicleClass::OnModelDestroyed(SEntity& model) const {
+    if (MWreckClass* wreck = WreckClass()) wreck->CreateEntity(&model);
+}
+
 MWreckClass* MLandVehicleClass::WreckClass() const {
     return wreckClassName.Length() > 0 ? MWreckClass::Find(wreckClassName) : nullptr;
 }

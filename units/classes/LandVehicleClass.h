@@ -30,6 +30,8 @@ public:
     // are cleared with the scene's registries, which the vehicle classes may outlive.
     MWreckClass* WreckClass() const;
     cEffectDef* ExplosionEffect() const override { return explosionEffect.Get(); }
+    // A destroyed model of the vehicle leaves the class's wreck where it stood, as the vehicle does.
+    void OnModelDestroyed(SEntity& model) const override;
 
     cRefPtr<cEffectDef> explosionEffect;
     cString wreckClassName;

@@ -152,6 +152,10 @@ public:
     // The effect a vehicle of the class shows when it is blown apart (its "ExplosionEfx"), null
     // for the kinds that have none; the class keeps the reference.
     virtual cEffectDef* ExplosionEffect() const { return nullptr; }
+    // The class's destruction handler: told of a decorative model of the class (a landing
+    // troop's vehicle) that was just blown apart, before the model leaves the world. Nothing for
+    // the kinds that leave nothing behind.
+    virtual void OnModelDestroyed(SEntity& model) const {}
 
     // The class of the decorative model of this vehicle, built on the first request from this
     // class's "VehicleClass" entry and the same object afterwards; never null.

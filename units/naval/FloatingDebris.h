@@ -15,7 +15,7 @@ struct FloatingDebrisItem {
     cMatrix4 frame;
     float lifetime = 60.0f;
     // "wreck_<n>", counting from 1.
-    std::array<char, 16> name{};
+    std::array<char, 24> name{};
 };
 
 // The pieces for a body of the size (its box's extent) at the transform: numPerMeter per metre of

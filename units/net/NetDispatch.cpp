@@ -263,10 +263,12 @@ bool IsAcceptable(SEntity* entity, MNetEntMsg& message) {
         // a client cannot open or close one for anybody.
         return Mode() != MMultiPlayer::kModeHost || !message.sender;
     case MT_FORMATION_SET: {
-        const auto& set = static_cast<MFormationSetMsg&>(message);
+        // Checked as its class: a message of another class under this number is refused.
+        const auto* set = dynamic_cast<const MFormationSetMsg*>(&message);
+        if (!set) return false;
         const MShipGlobals* globals = GetShipGlobals();
         const size_t limit = globals ? static_cast<size_t>(std::max(0.0f, globals->formation.formationMaxCount)) : 0;
-        return std::min(set.first.size(), set.second.size()) / 4 <= limit;
+        return std::min(set->first.size(), set->second.size()) / 4 <= limit;
     }
     default:
         return true;

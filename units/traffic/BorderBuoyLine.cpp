@@ -74,8 +74,10 @@ void BorderBuoyLine::Layout() {
     const cVector3 starts[4] = {a, c, b, d};
     const cVector3 dirs[4] = {x, z, x * -1.0f, z * -1.0f};
     const cVector3 offsets[4] = {z, x * -1.0f, z * -1.0f, x};
-    // Each side takes the other direction's extent, as the zones' layout does.
-    const float lengths[4] = {depth, width, depth, width};
+    // Each side runs its own extent, corner to corner: the east-west sides the width, the
+    // north-south ones the depth (taking the other direction's, as the zones' layout does, would
+    // end the row short of its far corner or run it past, on a map that is not square).
+    const float lengths[4] = {width, depth, width, depth};
     const float s = std::trunc(std::min(depth, width) / kSpacingTarget / static_cast<float>(kSectionDivisor));
     sections = s > 0.0f && std::isfinite(s) ? static_cast<int32_t>(std::min(s, 1e6f)) : 0;
     for (int32_t i = 0; i < 4; ++i) {

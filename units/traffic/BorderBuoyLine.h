@@ -41,8 +41,8 @@ public:
                    const cBorderSource& border = cBorderSource::World());
     ~BorderBuoyLine() override;
 
-    // Lays the sides and sections out from the map's corners, removing every buoy first. A side
-    // shorter than the spacing carries none.
+    // Lays the sides and sections out from the map's corners, removing every buoy first. Each side
+    // runs its own extent; a side shorter than the spacing carries none.
     void Layout();
     void Update(float dt) override;
     void OnMemberDestroyed(MSceneObject* member) override;

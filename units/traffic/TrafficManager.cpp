@@ -329,7 +329,13 @@ TrafficItem* TrafficManager::FindTemp(const cString& tag) const {
 }
 
 void TrafficManager::RefreshBorderBuoys() {
-    if (borderBuoys) borderBuoys->Layout();
+    if (borderBuoys) {
+        borderBuoys->Layout();
+        return;
+    }
+    // The first layout of the zones sets the line out, under the root.
+    if (!root) return;
+    borderBuoys = new BorderBuoyLine(root.get(), stableView, cDebrisSurface::World());
 }
 
 void TrafficManager::RestartPath(const PathBase* path, int32_t flag) {

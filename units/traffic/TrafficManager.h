@@ -150,8 +150,9 @@ public:
     // The plane's debris emitter, made under the root when it has none.
     PlaneDebrisEmitter* CreatePlaneDebris(SEntity* plane);
 
-    // The border buoy line's slot: empty unless a line is handed over (it then lives under the
-    // root); the playfield's zones laid out again lay the line out again.
+    // The border buoy line's slot, empty after the data is loaded (the line lives under the root).
+    // The playfield's zones laid out make the line when the slot is empty, and lay it out again
+    // when it is there.
     void SetBorderBuoyLine(BorderBuoyLine* line) { borderBuoys = line; }
     BorderBuoyLine* GetBorderBuoyLine() const { return borderBuoys; }
     void RefreshBorderBuoys() override;

@@ -6,7 +6,8 @@
 #include <cmath>
 
 float MatrixInterpolator::Share(float now) const {
-    if (!(time > 0.0f)) return 1.0f;
+    // A time of 0 gives an infinite share once any time has passed (the whole move at once) and
+    // 0 / 0, no number, in the step that made it: nothing moves before time passes.
     const float share = (now - initialTime) / time;
     if (std::isnan(share) || share < 0.0f) return 0.0f;
     return share > 1.0f ? 1.0f : share;

@@ -1,6 +1,7 @@
 #include "world/scene/Landscape.h"
 
 #include "environment/WaterEnvironment.h"
+#include "environment/ocean/OceanSurface.h"
 #include "files/FileSystem.h"
 #include "physics/PhysicsScene.h"
 #include "physics/geometry/Conversions.h"
@@ -183,6 +184,13 @@ void MLandscape::LoadTerrain(const cString& fileName) {
         terrain->SetUpFromModel(mapName, modelResource.Get(), modelInstance ? modelInstance->GetRoot() : nullptr,
                                 extentA, extentB, localMatrix);
         c3dNode* node = terrain->GetGroupNode();
+        // The sea calms where the model's wave-damp meshes lie: the ocean takes them out of the
+        // terrain's group, which holds the placed model (before the reflection's copy is made,
+        // which must not show them).
+        if (cWaterEnvironment* water = Water(); water && water->GetOcean() && node) {
+            dampSourceRoot = node;
+            water->GetOcean()->AddWaveDampSource(dampSourceRoot);
+        }
         if (cWaterEnvironment* water = Water(); water && node) {
             reflectionNode = node->Clone(kReflectionCopyFlags, nullptr);
             reflectionNode->SetScene(nullptr);
@@ -286,6 +294,10 @@ void MLandscape::ReleaseTerrain() {
     if (shallowWaterHandle != 0) {
         if (water) water->ReleaseShallowWaterPatch(shallowWaterHandle);
         shallowWaterHandle = 0;
+    }
+    if (dampSourceRoot) {
+        if (water && water->GetOcean()) water->GetOcean()->RemoveWaveDampSource(dampSourceRoot);
+        dampSourceRoot = nullptr;
     }
     collisionModel.reset();
     modelInstance.Reset();

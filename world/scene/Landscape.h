@@ -174,6 +174,9 @@ private:
     cString terrainName;
     // The copy of the terrain's node drawn in the ocean's reflections; the landscape holds it.
     c3dNode* reflectionNode = nullptr;
+    // The terrain's group node (the placed model) handed to the sea's wave damping: the ocean
+    // takes the model's damp meshes out of it, until the terrain goes.
+    c3dNode* dampSourceRoot = nullptr;
     cRefPtr<cTerrain> terrain;
     bool terrainFromModel = false;
     std::unique_ptr<MEntityModel> collisionModel;

@@ -70,7 +70,7 @@ void PrecacheStocks(CPropTree& properties) {
         const CPropTree* list = PropRead::Table(properties, listName);
         if (!list) continue;
         for (;; ++n) {
-            char key[16];
+            char key[24];
             std::snprintf(key, sizeof key, "Stock %d", n);
             const CPropTree* stock = PropRead::Table(*list, key);
             if (!stock) break;

@@ -198,7 +198,7 @@ void SpawnPoint::Activate() {
             const CPropTree* stocks = PropRead::Table(*properties, list == 0 ? "JapanList" : "AlliedList");
             if (!stocks) continue;
             for (;; ++n) {
-                char key[16];
+                char key[24];
                 std::snprintf(key, sizeof key, "Stock %d", n);
                 const CPropTree* stock = PropRead::Table(*stocks, key);
                 if (!stock) break;

@@ -109,7 +109,7 @@ void WorldParams::ReadSceneRootProps(const CPropTree& root, WorldParams& scene, 
 }
 
 void WorldParams::ReadPlayerSlot(int32_t index, const CPropTree& multiPlay, WorldParams& scene) {
-    char key[16];
+    char key[24];
     std::snprintf(key, sizeof key, "Player%d", index + 1);
     const CPropTree* slot = Table(multiPlay, key);
     if (!slot) return;

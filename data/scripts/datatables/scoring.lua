@@ -32,4 +32,9 @@ Scoring = {
 	ReCalcTimeInterval = 5.0,
 	ActionScoreMultiplier = 1.0,
 	SkirmishScoreMultiplier = 1.0,
+	-- Missions (by their scenes' uniqueID) whose single plays go to an online leaderboard, in
+	-- groups that share one.
+	StatisticsGroups = {
+		{1001},
+	},
 }

@@ -169,8 +169,10 @@ function luaStageInit()
 		CreateScript("demo01HulkWatch")
 	end
 	-- The transports drop their paratroopers over the northern outpost.
-	if FindEntity("transport") and FindEntity("cb_north") then
-		CreateScript("demo01DropWatch")
+	local transport = FindEntity("transport")
+	local outpost = FindEntity("cb_north")
+	if transport and outpost then
+		AddProximityTrigger(transport, "demo01_drop", "demo01TransportsOverOutpost", outpost, 300)
 	end
 	-- The island's airfield changes hands with the headquarters; its new owner then sends three
 	-- fighters up from the ground.
@@ -262,7 +264,7 @@ function demo01FlotsamClear(self, message)
 end
 
 -- The derelict's end: two blasts 2 s apart take it below 40% and then 15% of its hit points (each
--- throws a debris burst), and a third 2 s later sinks it.
+-- throws a debris burst; the first also opens a leak at the bow), and a third 2 s later sinks it.
 function demo01HulkWatch(self)
 	demo01HulkBlasts = 0
 	SetThink(self, "demo01HulkBlast")
@@ -277,6 +279,10 @@ function demo01HulkBlast(self, message)
 	demo01HulkBlasts = demo01HulkBlasts + 1
 	if hulk then
 		AddDamage(hulk, ({750, 300, 400})[demo01HulkBlasts])
+		-- The first blast also holes it on the starboard bow: a leak of size 30.
+		if demo01HulkBlasts == 1 then
+			AddWaterLoad(hulk, 1, 300)
+		end
 	end
 	if not hulk or demo01HulkBlasts >= 3 then
 		ClearThink(self)
@@ -286,33 +292,11 @@ function demo01HulkBlast(self, message)
 	SetWait(self, 2)
 end
 
--- The transports' watch, five times a second: once they are within 300 m of the northern outpost
--- (flat distance) both are made to release, aimed at the ground ahead, and the watch ends.
-function demo01DropWatch(self)
-	SetThink(self, "demo01DropCheck")
-	SetWait(self, 0.2)
-end
-
-function demo01DropCheck(self, message)
-	if message then
-		return
-	end
-	SetWait(self, 0.2)
-	local transport = FindEntity("transport")
-	local outpost = FindEntity("cb_north")
-	if not transport or not outpost then
-		ClearThink(self)
-		DeleteScript(self)
-		return
-	end
-	local at = GetPosition(transport)
-	local goal = GetPosition(outpost)
-	local dx, dz = at.x - goal.x, at.z - goal.z
-	if dx * dx + dz * dz < 300 * 300 then
-		SquadronForceRelease(transport)
-		ClearThink(self)
-		DeleteScript(self)
-	end
+-- The transports' drop: a proximity trigger on the transports fires once they are within 300 m of
+-- the northern outpost (flat distance), and both are then made to release, aimed at the ground
+-- ahead.
+function demo01TransportsOverOutpost(transport, parameter)
+	SquadronForceRelease(transport)
 end
 
 -- The mission itself: three primary objectives (the escort kept afloat, the road convoy through to

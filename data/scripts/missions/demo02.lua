@@ -58,6 +58,11 @@ function demo02Relief()
 	demo02Ended = true
 	Objectives_Completed(demo02Party, nil, "demo02_escort", "demo02.escort_done")
 	demo02Result(true)
+	-- Both held: the fighters' pilots earn a bonus the debriefing announces with the fighter's
+	-- picture (class 20); a second win grants nothing new.
+	if demo02FightersDone then
+		Scoring_GrantBonus("demo02_air_cover", "demo02.bonus_title", "demo02.bonus_body", 20)
+	end
 	Scoring_SetMissionCompleted()
 	Objectives_ClientRefresh()
 	EndScene()

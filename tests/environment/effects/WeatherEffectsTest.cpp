@@ -532,6 +532,35 @@ TEST_F(WeatherEffectsTest, AnEffectWhoseNodeLeavesTheWorldStopsAndEnds) {
     effect->Release();
 }
 
+// A position given in the world is kept in the node's frame: the effect then rides with the node.
+TEST_F(WeatherEffectsTest, AnAttachedEffectMovedToAWorldPointFollowsItsNodeFromThere) {
+    cRefPtr<cEffectDef> def = Adopt(new cEffectDef());
+    sProbe probe;
+    auto* element = new cProbeElement(&probe, 1000);
+    element->autostart = true;
+    def->AddElement(element);
+    element->Release();
+    cRefPtr<c3dNode> node = Adopt(new c3dNode(cString("hull")));
+    cMatrix4 at;
+    at.SetTranslation({10, 0, 0});
+    node->SetLocalMatrix(at);
+    cEffect* effect = AttachEffectAt(node.Get(), def.Get(), cVector3{0, 2, 0}, true, false, 0);
+    ASSERT_NE(effect, nullptr);
+    effect->SetPosition({14, 2, 3});
+    EXPECT_EQ(effect->WorldMatrix().Translation(), (cVector3{14, 2, 3}));
+    EXPECT_EQ(effect->LocalMatrix().Translation(), (cVector3{4, 2, 3}));
+    at.SetTranslation({20, 0, 0});
+    node->SetLocalMatrix(at);
+    GetEffectRegistry()->Update(0.05f, nullptr);
+    EXPECT_EQ(effect->WorldMatrix().Translation(), (cVector3{24, 2, 3}));
+    // A local position is taken as it is.
+    effect->SetLocalPosition({1, 1, 1});
+    EXPECT_EQ(effect->WorldMatrix().Translation(), (cVector3{21, 1, 1}));
+    effect->Kill();
+    GetEffectRegistry()->Update(0.05f, nullptr);
+    effect->Release();
+}
+
 TEST_F(WeatherEffectsTest, EffectNodesGoIntoTheEffectSceneRegisteredLast) {
     const cRefPtr<cEffectDef> def = Adopt(NewQuietEffectDef());
     def->SetName(cString("Smoke"));

@@ -53,6 +53,18 @@ TEST(ProjectedGridTest, AHorizontalViewIsTiltedAndAnUpwardViewAimsAtItsMirror) {
     up.Update(CameraAt(20.0f, {0.0f, 1.0f, 1.0f}), kHs);
     EXPECT_NEAR(up.aimPoint.y, 0.0f, 1e-4f);
     EXPECT_GT(up.aimPoint.z, -20.0f);
+    // Just below the horizon the tilt goes further down.
+    cProjectedGrid low;
+    low.Update(CameraAt(20.0f, {0.0f, -0.01f, 1.0f}), kHs);
+    const float dipped = -0.01f / std::sqrt(1.0001f) - 0.01f;
+    EXPECT_NEAR(low.projectorDirection.y, dipped / std::sqrt(dipped * dipped + 1.0f / 1.0001f), 1e-6f);
+    // From 30 up looking along (0, -0.6, 0.8): the view meets the water at (10, 0, 20), the point 10
+    // ahead dropped onto it is (10, 0, -12); they blend 0.6 to 0.4 into (10, 0, 7.2).
+    cProjectedGrid down;
+    down.Update(CameraAt(30.0f, {0.0f, -0.6f, 0.8f}), kHs);
+    EXPECT_NEAR(down.aimPoint.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(down.aimPoint.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(down.aimPoint.z, 7.2f, 1e-4f);
 }
 
 TEST(ProjectedGridTest, NoWaterInViewKeepsThePreviousMatrices) {
@@ -80,6 +92,30 @@ TEST(ProjectedGridTest, TheGridCornersLieOnTheWaterInView) {
         .Transform(grid.mapProjection, back);
     EXPECT_NEAR(back.x / back.w, 1.0f, 1e-3f);
     EXPECT_NEAR(back.y / back.w, 0.0f, 1e-3f);
+}
+
+// A camera looking ahead along +z from x = 10 sees the water symmetrically: the grid's left
+// and right corners lie mirrored about x = 10, and its near and far edges run across the view.
+TEST(ProjectedGridTest, AStraightViewGivesAGridMirroredAboutTheCamera) {
+    // From above looking down, and from below looking up at the surface.
+    for (const auto& [height, upward] : {std::pair{30.0f, -1.0f}, std::pair{-20.0f, 1.0f}}) {
+        SCOPED_TRACE(height);
+        cProjectedGrid grid;
+        ASSERT_TRUE(grid.Update(CameraAt(height, {0.0f, upward, 1.0f}), kHs));
+        grid.UpdateCorners();
+        const auto x = [&](int i) { return grid.gridCorners[static_cast<size_t>(i)].x / grid.gridCorners[static_cast<size_t>(i)].w; };
+        const auto z = [&](int i) { return grid.gridCorners[static_cast<size_t>(i)].z / grid.gridCorners[static_cast<size_t>(i)].w; };
+        // Corners (0, 0), (1, 0), (0, 1), (1, 1).
+        EXPECT_NEAR(x(0) + x(1), 20.0f, 1e-2f * std::fabs(x(1) - x(0)));
+        EXPECT_NEAR(x(2) + x(3), 20.0f, 1e-2f * std::fabs(x(3) - x(2)));
+        EXPECT_NEAR(z(0), z(1), 1e-2f * std::fabs(z(2) - z(0)));
+        EXPECT_GT(std::fabs(x(1) - x(0)), 1.0f);
+        // From above, the widened view's top edge meets the waves some 80 ahead; the far plane's
+        // corners lie deep under them and take no part, so the grid ends there, not kilometres off.
+        if (upward < 0.0f) {
+            EXPECT_LT(z(2) + 20.0f, 300.0f);
+        }
+    }
 }
 
 TEST(ProjectedGridTest, EdgesCrossALevelOnlyWhenTheyDropEnough) {

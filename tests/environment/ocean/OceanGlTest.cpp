@@ -13,7 +13,10 @@
 #include "files/FileSystemX86.h"
 #include "platform/graphics/HalfFloat.h"
 #include "render/Material.h"
+#include "render/MeshObject.h"
 #include "render/RenderBatchManager.h"
+#include "render/batches/RenderBatch.h"
+#include "scene/3dObject.h"
 #include "render/ShaderDataSourceLibrary.h"
 #include "render/Surface.h"
 #include "render/Viewport.h"
@@ -369,4 +372,120 @@ TEST_F(OceanGlTest, TheRefractionTargetTakesTheSizeTheSceneIsDrawnAt) {
     EXPECT_EQ(ocean.GetSurfaceMaterial()->GetTexture(3), ocean.GetRefractionTexture());
     EXPECT_GT(SeaPixels(pixels), kWidth * kHeight / 4);
     water.Reset(); // before the link goes
+}
+
+// The frame's map and mirror passes. The wave-damp view looks straight down from 100 km over the origin with a
+// right-angled view, so only damp meshes within the 200 km square round the origin get into its
+// batch; it clears its colour alone to opaque white (undamped) and draws into the grid's parameter
+// space from the eye. The batches come in the order wave damp, height, height scale, normal; the
+// normal pass clears colour, depth and stencil, the height pass nothing.
+TEST_F(OceanGlTest, TheMapAndMirrorPassesLookWhereTheyShould) {
+    StartSea(false);
+    if (IsSkipped()) return;
+    cOceanMapGenerator* maps = water->GetOcean()->GetMapGenerator();
+    ASSERT_NE(maps, nullptr);
+    std::vector<cRefPtr<c3dObject>> held;
+    const auto addDamp = [&](const char* name, cVector3 at) {
+        c3dObject* damp = CreateMeshObject(cString(name), cString("simple.mvfm"),
+                                           cString("shaderfx/ocean/oceanwavedamp.shfx"), D3DPT_TRIANGLESTRIP, 4, 2, 0);
+        EXPECT_NE(damp, nullptr);
+        if (!damp) return;
+        damp->SetBoundingSphere({0.0f, 0.0f, 0.0f, 50.0f});
+        damp->SetWorldPosition(at);
+        damp->SetScene(maps->GetWaveDampScene());
+        held.emplace_back().Attach(damp);
+    };
+    addDamp("inside", {90000.0f, 0.0f, -90000.0f});
+    addDamp("beyond", {110000.0f, 0.0f, 0.0f});
+    addDamp("behind", {0.0f, 0.0f, -110000.0f});
+    camera->LookAt({-450.0f, 30.0f, -560.0f}, {0.0f, 0.0f, 0.0f});
+
+    cOceanSurface& sea = *water->GetOcean();
+    sea.normalMapScroll = {2.0f, 3.0f, 4.0f, 0.0f};
+    sea.windCos = 0.6f;
+    sea.windSin = 0.8f;
+
+    cRenderBatchManager* batches = GetRenderBatchManager();
+    batches->DeleteAll();
+    water->Update(camera.Get(), 12.0f, 12.0f);
+    const auto indexOf = [&](cScene* wanted) {
+        for (int32_t i = 0; i < batches->GetBatchCount(); ++i)
+            if (batches->GetBatch(i)->GetScene() == wanted) return i;
+        return -1;
+    };
+    const int32_t damp = indexOf(maps->GetWaveDampScene());
+    ASSERT_GE(damp, 0);
+    const int32_t heightPass = indexOf(maps->GetHeightMapScene());
+    EXPECT_EQ(heightPass, damp + 1);
+    cRenderBatch* dampBatch = batches->GetBatch(damp);
+    EXPECT_EQ(dampBatch->GetPipe(0)->GetItemCount() + dampBatch->GetPipe(1)->GetItemCount(), 1);
+
+    cCamera* dampCamera = maps->GetWaveDampCamera();
+    EXPECT_EQ(dampCamera->GetClearFlags(), 1u);
+    EXPECT_EQ(dampCamera->GetClearColor(), 0xFFFFFFFFu);
+    const cVector3 at = dampCamera->GetWorldMatrix().Translation();
+    EXPECT_FLOAT_EQ(at.x, -450.0f);
+    EXPECT_FLOAT_EQ(at.y, 30.0f);
+    EXPECT_FLOAT_EQ(at.z, -560.0f);
+    cMatrix4 expected;
+    water->GetOcean()->GetProjectedGrid().mapProjection.Multiply(cOceanSurface::kClipFromMap, expected);
+    const cMatrix4& drawn = dampCamera->GetProjectionMatrix();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(drawn.m[r][c], expected.m[r][c]) << r << "," << c;
+    EXPECT_EQ(maps->GetNormalCamera()->GetClearFlags(), 7u);
+    EXPECT_EQ(maps->GetHeightCamera()->GetClearFlags(), 0u);
+
+    // Above the water the mirror image is queued: the main scene through the reflection camera at
+    // near max(1, 1.5) and half the far distance, pass 1, its world mirrored in the water plane.
+    const int32_t reflected = indexOf(scene.Get());
+    ASSERT_GE(reflected, 0);
+    EXPECT_STREQ(batches->GetBatch(reflected)->GetTag().CStr(), "REFL");
+    cCamera* reflection = sea.GetReflectionCamera();
+    EXPECT_EQ(batches->GetBatch(reflected)->GetContext()->camera.Get(), reflection);
+    EXPECT_FLOAT_EQ(reflection->GetNearPlane(), 1.5f);
+    EXPECT_FLOAT_EQ(reflection->GetFarPlane(), 1500.0f);
+    EXPECT_EQ(reflection->GetPassIndex(), 1);
+    EXPECT_FLOAT_EQ(reflection->GetWorldMatrix().Translation().y, -30.0f);
+    // The normal maps drift with the wind, layer i by its inverse scale (1/50) x scroll x clock (12 s).
+    const float offset0[4] = {0.288f, 0.384f, 0.432f, 0.576f};
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(sea.normalMapOffset0[i], offset0[i], 1e-5f) << i;
+    EXPECT_NEAR(sea.normalMapOffset1[0], 0.576f, 1e-5f);
+    EXPECT_NEAR(sea.normalMapOffset1[1], 0.768f, 1e-5f);
+    // The nine depth samples: one back-buffer texel round the pixel, row by row from (-1, -1).
+    EXPECT_FLOAT_EQ(sea.depthSampleOffsets[0].x, -1.0f / kWidth);
+    EXPECT_FLOAT_EQ(sea.depthSampleOffsets[0].y, -1.0f / kHeight);
+    EXPECT_FLOAT_EQ(sea.depthSampleOffsets[5].x, 1.0f / kWidth);
+    EXPECT_FLOAT_EQ(sea.depthSampleOffsets[5].y, 0.0f);
+    EXPECT_FLOAT_EQ(sea.depthSampleOffsets[7].y, 1.0f / kHeight);
+    batches->DeleteAll();
+    for (const cRefPtr<c3dObject>& node : held) node->SetScene(nullptr);
+
+    // The mirror views' texture matrices: the view-projection times the bias that takes clip space
+    // to texture space (x halved, y halved and flipped, both moved by a half plus half a texel). The
+    // square reflection target's width serves both of its offsets; the refraction's follow the
+    // 256 x 192 back buffer.
+    cOceanSurface& ocean = *water->GetOcean();
+    cMatrix4 projection = cMatrix4::Identity();
+    projection.m[0][0] = 2.0f;
+    projection.m[1][1] = 3.0f;
+    for (cCamera* mirror : {ocean.GetReflectionCamera(), ocean.GetRefractionCamera()}) {
+        ASSERT_NE(mirror, nullptr);
+        mirror->SetWorldMatrix(cMatrix4::Identity());
+        mirror->SetProjectionMatrix(projection);
+    }
+    ocean.UpdateTextureProjections();
+    const struct {
+        const cMatrix4& matrix;
+        float offsetX, offsetY;
+    } cases[] = {{ocean.reflectionTexMatrix, 0.5f + 0.5f / 512.0f, 0.5f + 0.5f / 512.0f},
+                 {ocean.refractionTexMatrix, 0.5f + 0.5f / kWidth, 0.5f + 0.5f / kHeight}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(c.matrix.m[0][0], 1.0f);
+        EXPECT_FLOAT_EQ(c.matrix.m[1][1], -1.5f);
+        EXPECT_FLOAT_EQ(c.matrix.m[2][2], 1.0f);
+        EXPECT_FLOAT_EQ(c.matrix.m[3][0], c.offsetX);
+        EXPECT_FLOAT_EQ(c.matrix.m[3][1], c.offsetY);
+        EXPECT_FLOAT_EQ(c.matrix.m[3][3], 1.0f);
+        EXPECT_FLOAT_EQ(c.matrix.m[0][1], 0.0f);
+    }
 }

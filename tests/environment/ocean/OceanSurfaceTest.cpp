@@ -5,10 +5,18 @@
 #include "environment/ocean/CausticsTextureSource.h"
 #include "environment/ocean/ShaderAnimTextureSource.h"
 #include "render/EnvironmentSettings.h"
+#include "render/Material.h"
+#include "render/ShaderDefinition.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
+#include "scene/Camera.h"
+#include "scene/FogSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -37,7 +45,45 @@ TEST(WaterEnvironmentTest, TheWorldsWindAndWavesReachTheField) {
     EXPECT_EQ(ocean.GetWaveField()->InitialSpectrum(), direct->InitialSpectrum());
 }
 
+// Every drawn frame the world's fog, cached when the environment was applied, goes into the drawing
+// camera's fog settings, each value to its own setter; the underwater colour reaches them too and,
+// packed as ARGB, the camera's colour value.
 TEST(WaterEnvironmentTest, TheFogGoesToTheCameraAndTheUnderwaterColourIsPacked) {
+    cRefPtr<cWaterEnvironment> water;
+    water.Attach(new cWaterEnvironment());
+    EnvironmentSettings environment;
+    environment.fogColor = {0.1f, 0.2f, 0.3f, 0.4f};
+    environment.dirFogColors[1] = {0.5f, 0.6f, 0.7f, 0.8f};
+    environment.linFogDistDensity = 1.0f;
+    environment.linFogDistStart = 2.0f;
+    environment.linFogDistEnd = 3.0f;
+    environment.linFogHeightDensity = 4.0f;
+    environment.linFogHeightEnd = 5.0f;
+    environment.linFogUwHeightEnd = 6.0f;
+    environment.uwExpDistMaxdist = 7.0f;
+    environment.uwExpDistMinvalue = 8.0f;
+    environment.uwExpHeightCutdepth = 9.0f;
+    environment.uwExpHeightMaxdepth = 10.0f;
+    environment.uwExpHeightMaxvalue = 11.0f;
+    environment.uwFogColor = {0.25f, 0.5f, 0.75f, 1.0f};
+    water->ApplyEnvironment(environment);
+    cRefPtr<cCamera> camera;
+    camera.Attach(new cCamera(cString("Operator")));
+    cRefPtr<cFogSettings> fog;
+    fog.Attach(new cFogSettings());
+    camera->SetFogSettings(fog.Get());
+    water->Update(camera.Get(), 10.0f, 10.0f);
+    EXPECT_EQ(camera->GetFogOverride(), 0xFF3F7FBFu);
+    EXPECT_FLOAT_EQ(fog->GetFogColor()[3], 0.4f);
+    EXPECT_FLOAT_EQ(fog->GetDirFogColor(1)[0], 0.5f);
+    EXPECT_FLOAT_EQ(fog->GetDirFogColor(0)[0], environment.dirFogColors[0][0]);
+    EXPECT_FLOAT_EQ(fog->GetUnderwaterFogColor()[2], 0.75f);
+    const float got[11] = {fog->GetDistDensity(),         fog->GetDistStart(),          fog->GetDistEnd(),
+                           fog->GetHeightDensity(),       fog->GetHeightEnd(),          fog->GetUnderwaterHeightEnd(),
+                           fog->GetUnderwaterDistMax(),   fog->GetUnderwaterDistMinValue(),
+                           fog->GetUnderwaterCutDepth(),  fog->GetUnderwaterMaxDepth(), fog->GetUnderwaterMaxValue()};
+    for (int i = 0; i < 11; ++i) EXPECT_FLOAT_EQ(got[i], static_cast<float>(i + 1)) << i;
+
     const float colour[4] = {0.5f, 2.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()};
     EXPECT_EQ(PackColour(colour), 0x007FFF00u);
 }
@@ -79,6 +125,68 @@ TEST(OceanSurfaceTest, SplashesMakeTrianglesAroundTheirCircle) {
     std::vector<float> left(3 * 10);
     ocean.WriteSplashVertices(left.data());
     EXPECT_FLOAT_EQ(left[3], -5.0f);
+}
+
+// A drawable whose mesh has one subset per shader name, under the parent (none for a root).
+c3dObject* Drawable(const char* name, std::initializer_list<const char*> shaders, c3dNode* parent) {
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    for (const char* shader : shaders) {
+        cRefPtr<cShaderDefinition> definition;
+        definition.Attach(new cShaderDefinition(cString(shader)));
+        cRefPtr<cMaterial> material;
+        material.Attach(new cMaterial(definition.Get()));
+        cRefPtr<cMeshSubset> subset;
+        subset.Attach(CreateDrawBatch());
+        subset->SetMaterial(material.Get());
+        mesh->AddSubset(subset.Get());
+    }
+    auto* object = new c3dObject(cString(name));
+    object->SetMesh(0, mesh.Get());
+    if (parent) object->SetParent(parent);
+    return object;
+}
+
+// A terrain model with a damp mesh, a mesh of a damp and an ordinary subset, and a mesh whose
+// shader has the word only in its folder: the two damp meshes leave the model (the mixed one keeps
+// only its damp subset), the others stay. Without a readable damp texture no region is made.
+// Removing the model's root lets the damp meshes go; removing a root never added changes nothing.
+TEST(OceanSurfaceTest, WaveDampMeshesLeaveTheTerrainModelForTheSea) {
+    cRefPtr<cWaterEnvironment> water;
+    water.Attach(new cWaterEnvironment());
+    cOceanSurface& ocean = *water->GetOcean();
+    c3dObject* root = Drawable("island", {"shaderfx/terrain/bterrain.shfx"}, nullptr);
+    c3dObject* lagoon = Drawable("lagoon", {"shaderfx/ocean/oceanwavedamp.shfx"}, root);
+    c3dObject* harbour = Drawable("harbour", {"shaderfx/terrain/bterrain.shfx", "fx/oceanwavedamp_soft.fx"}, root);
+    c3dObject* folder = Drawable("folder", {"oceanwavedamp/terrain.fx"}, root);
+    lagoon->AddRef();
+    harbour->AddRef();
+
+    ocean.AddWaveDampSource(root);
+    ASSERT_EQ(ocean.DampSources().size(), 2u);
+    for (const auto& [owner, node] : ocean.DampSources()) {
+        EXPECT_EQ(owner, root);
+        EXPECT_TRUE(node == lagoon || node == harbour);
+    }
+    EXPECT_NE(ocean.DampSources()[0].second, ocean.DampSources()[1].second);
+    EXPECT_EQ(lagoon->GetParent(), nullptr);
+    EXPECT_EQ(harbour->GetParent(), nullptr);
+    ASSERT_EQ(harbour->GetMesh()->GetSubsetCount(), 1);
+    EXPECT_STREQ(harbour->GetMesh()->GetSubset(0)->GetMaterial()->GetShaderDefinition()->GetName().CStr(),
+                 "fx/oceanwavedamp_soft.fx");
+    EXPECT_EQ(folder->GetParent(), root);
+    EXPECT_EQ(root->GetMesh()->GetSubsetCount(), 1);
+    EXPECT_TRUE(ocean.DampRegions().empty());
+
+    c3dNode* stranger = Drawable("stranger", {"shaderfx/ocean/oceanwavedamp.shfx"}, nullptr);
+    ocean.RemoveWaveDampSource(stranger);
+    EXPECT_EQ(ocean.DampSources().size(), 2u);
+    ocean.RemoveWaveDampSource(root);
+    EXPECT_TRUE(ocean.DampSources().empty());
+    lagoon->Release();
+    harbour->Release();
+    stranger->Detach();
+    root->Detach();
 }
 
 TEST(TextureSourceTest, FramesFollowTheTimeAndWrap) {

@@ -180,3 +180,39 @@ TEST_F(WaterHeightTest, ShortOrInfiniteSegmentsGiveTheirMidpoint) {
 }
 
 } // namespace
+
+// The normal leans away from the rise: the height differences one unit to either side, not halved,
+// give (-dx, 1, -dz) made unit length.
+TEST_F(WaterHeightTest, TheNormalLeansAwayFromTheRise) {
+    Advance();
+    for (const auto& [x, z] : {std::pair{17.0f, -23.0f}, std::pair{151.0f, 88.0f}}) {
+        SCOPED_TRACE(testing::Message() << x << ", " << z);
+        const float dx = water->GetWaterHeight(x + 1.0f, z) - water->GetWaterHeight(x - 1.0f, z);
+        const float dz = water->GetWaterHeight(x, z + 1.0f) - water->GetWaterHeight(x, z - 1.0f);
+        ASSERT_GT(std::fabs(dx) + std::fabs(dz), 0.01f);
+        const float length = std::sqrt(dx * dx + 1.0f + dz * dz);
+        cVector3 normal;
+        EXPECT_EQ(water->GetWaterNormal(&normal, x, z), &normal);
+        EXPECT_NEAR(normal.x, -dx / length, 1e-5f);
+        EXPECT_NEAR(normal.y, 1.0f / length, 1e-5f);
+        EXPECT_NEAR(normal.z, -dz / length, 1e-5f);
+    }
+}
+
+// On the still sea before the first frame: the halving stops once the piece left is at most one unit
+// long; when its last midpoint was above the water the lower end is the answer, else that midpoint.
+TEST_F(WaterHeightTest, TheBisectionEndsOnTheLowerEndOrTheLastMidpoint) {
+    const struct {
+        cVector3 above, below, expected;
+    } cases[] = {
+        // 0 in, then 4, 2, 1 above: the lower end, the surface itself.
+        {{0, 8, 0}, {0, -8, 0}, {0, 0, 0}},
+        // -7, -3, -1, 0 all in: the midpoint of the last piece, (0, 0.5, 0).
+        {{0, 1, 0}, {0, -15, 0}, {0, 0.5f, 0}},
+    };
+    for (const auto& c : cases) {
+        cVector3 out;
+        water->FindSurfaceCrossing(&out, c.above, c.below);
+        EXPECT_EQ(out, c.expected) << c.above.y << " to " << c.below.y;
+    }
+}

@@ -55,6 +55,8 @@ TEST(LinearCurve, EvaluatesBetweenAndBeyondItsKeys) {
     step.AddKey(1.0f, 5.0f);
     EXPECT_FLOAT_EQ(step.KeyAt(0).slope, 0.0f);
     EXPECT_FLOAT_EQ(step.Evaluate(0.0004f), 1.0f);
+    // At the second key itself the first segment still holds: x must lie beyond a key to pass it.
+    EXPECT_FLOAT_EQ(step.Evaluate(0.0005f), 1.0f);
     EXPECT_FLOAT_EQ(step.Evaluate(0.5f), 5.0f);
 
     // A tent walked forward, then back: the cached segment falls back.
@@ -104,6 +106,13 @@ TEST(WaterTracerTemplate, SkinnedRibbonOfTwentyFiveBones) {
     EXPECT_FLOAT_EQ(tail[6], 24.0f);
     EXPECT_FLOAT_EQ(tail[11], 24.0f);
     EXPECT_NEAR(tail[8], 1.0f / 1.4f, 1e-5f); // weights 0.2, 1, 0.2
+    // Row 3 (s = -72/47): bone 0 at 0.532 weighs 0.574, bone 1 at 0.468 weighs 0.626 and is main,
+    // bone 2 beyond 1.25 none; divided by their sum 1.2.
+    const float* row3 = v + 18 * 16;
+    EXPECT_FLOAT_EQ(row3[5], 1.0f);
+    EXPECT_NEAR(row3[7], 0.5744681f / 1.2f, 1e-5f);
+    EXPECT_NEAR(row3[8], 0.6255319f / 1.2f, 1e-5f);
+    EXPECT_FLOAT_EQ(row3[9], 0.0f);
 
     // Bone 0 draws nothing; bone 1 the first three rows (the fourth row's vertex rejects the next
     // triangle, its index 18 counted); the last bone the whole mesh.
@@ -170,6 +179,15 @@ TEST(WaterTracerTemplate, LocalSpaceTrailFollowsItsWidthCurve) {
     EXPECT_NEAR(row2[7], 2.0f / 3.0f, 1e-6f);
     for (int32_t b = 0; b < 3; ++b)
         EXPECT_EQ(made->BoneTriangleCount(b), 0u);
+
+    // A vertical power above 1 crowds the rows to the head (row 2 at (2/3)^2 of the length); one
+    // below 1 leaves them evenly spaced.
+    for (const auto& [power, along] : {std::pair{2.0f, 4.0f / 9.0f}, std::pair{0.5f, 2.0f / 3.0f}}) {
+        shape.vertTessPower = power;
+        auto powered = MakeTemplate(shape);
+        ASSERT_TRUE(powered);
+        EXPECT_NEAR(powered->Vertices()[(2 * 4 + 3) * 8 + 2], -8.0f * along, 1e-5f) << power;
+    }
 }
 
 TEST(WaterTracerTemplate, RefusesShapesTheMeshCannotHold) {

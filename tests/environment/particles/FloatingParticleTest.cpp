@@ -5,6 +5,7 @@
 #include "environment/particles/ParticleEmitter.h"
 #include "environment/particles/ParticleSystem.h"
 #include "scene/Camera.h"
+#include "support/TestPaths.h"
 #include "support/BytesAt.h"
 #include "tests/environment/particles/ParticleTestText.h"
 
@@ -12,6 +13,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -157,7 +161,7 @@ TEST(FloatingParticle, SystemFillsTheFloatingStream) {
     cParticleLayer& layer = *system->Layer(0);
     ASSERT_EQ(layer.Emit(def->Emitter(0)->Type(0), system->Emitters().Live(0), 3.0f), 3);
     EXPECT_EQ(system->floatingCount, 3);
-    EXPECT_EQ(system->spriteCount, 0);
+    EXPECT_EQ(system->spriteCount, 3); // a spawn keeps room in both streams
     cRefPtr<cCamera> camera;
     camera.Attach(new cCamera(cString("view")));
     camera->LookAt({0.0f, 0.0f, 60.0f}, {0.0f, 0.0f, 100.0f});
@@ -166,4 +170,41 @@ TEST(FloatingParticle, SystemFillsTheFloatingStream) {
     ASSERT_EQ(system->FloatingVertices().size(), 3u * 144u);
     // Every particle starts at the system's position.
     EXPECT_FLOAT_EQ(At<float>(system->FloatingVertices(), 2 * 144 + 8), 100.0f);
+}
+
+// Where a hull goes under, a dark film of oil spreads in floating particles around the spray: its
+// own layer, the floating vertex format, and its quads in the floating stream.
+TEST(FloatingParticle, ASinkingShipLeavesAnOilFilmOnTheWater) {
+    std::ifstream in(VARDECK_SOURCE_PATH("/data/particles/ship_sink.pes"), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    bool loaded = false;
+    const cRefPtr<cParticleSystemDef> def = ParticleDefFromText(text, &loaded);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(def->EmitterCount(), 2);
+    cParticleType* film = def->Emitter(1)->Type(0);
+    ASSERT_EQ(film->Code(), cParticleType::kFloating);
+    const int32_t layer = def->FindLayer("film");
+    ASSERT_EQ(layer, 1);
+    EXPECT_EQ(film->layerIndex, layer);
+    EXPECT_STREQ(def->Layer(layer)->vertexFormat.CStr(), "ParticleFloating.mvfm");
+
+    cRefPtr<QkParticleSystem> system;
+    system.Attach(new QkParticleSystem(def.Get()));
+    cMatrix4 at;
+    at.SetTranslation({0.0f, 0.0f, 200.0f});
+    system->SetLocalMatrix(at);
+    // 1.5 a second: four seconds make five or six.
+    for (int i = 0; i < 40; ++i)
+        system->Update(0.1f, false);
+    ASSERT_NE(system->Layer(layer)->Pool(), nullptr);
+    const int32_t films = system->Layer(layer)->Pool()->LiveCount();
+    EXPECT_GE(films, 5);
+    EXPECT_LE(films, 6);
+    cRefPtr<cCamera> camera;
+    camera.Attach(new cCamera(cString("view")));
+    camera->LookAt({0.0f, 50.0f, 100.0f}, {0.0f, 0.0f, 200.0f});
+    system->WriteVertices(sParticleCameraView::From(camera.Get()));
+    // One born in the last step may still be wholly transparent (its alpha starts at 0).
+    EXPECT_GE(system->floatingWritten, films - 1);
+    EXPECT_LE(system->floatingWritten, films);
 }

@@ -81,6 +81,27 @@ TEST(ParticleEmitter, SphereShellOfOneRadiusDrawsTwoNumbers) {
     EXPECT_NEAR(cVector3::Dot(point - state.position, velocity), 12.0f, 1e-3f);
 }
 
+TEST(ParticleEmitter, SphereShellBetweenTwoRadiiTakesItsDistanceFromTheThirdDraw) {
+    cSphereEmitter sphere("s", nullptr, nullptr);
+    sphere.innerRadius = cKeyframeCurve::MakeConst(2.0f);
+    sphere.outerRadius = cKeyframeCurve::MakeConst(6.0f);
+    sphere.emittedSpeed = cKeyframeCurve::MakeConst(1.0f);
+    sEmitterState state;
+    state.def = &sphere;
+    state.lifetime = 1.0f;
+    for (uint32_t seed : {3u, 11u, 40u}) {
+        SeedRandom(0, seed);
+        RandomUnit(0);
+        RandomUnit(0);
+        const float third = RandomUnit(0);
+        SeedRandom(0, seed);
+        cVector3 point, velocity;
+        sphere.Emit(state, point, velocity);
+        // inner + u * (outer - inner)
+        EXPECT_NEAR(point.Length(), 2.0f + third * 4.0f, 1e-4f) << seed;
+    }
+}
+
 TEST(ParticleEmitter, SmartAreaLeansAndSpeedsUpTowardsTheRim) {
     cSmartAreaEmitter area("a", nullptr, nullptr);
     area.radius = cKeyframeCurve::MakeConst(10.0f);

@@ -142,8 +142,10 @@ TEST_F(TracerParticleTest, ParticleWaitsForItsRibbon) {
     EXPECT_FLOAT_EQ(p.traceLine->Point(0).position.z, p.birthPosition.z);
     EXPECT_GE(p.typeWord1, 0.0f);
     EXPECT_LE(p.typeWord1, 6.2831855f);
-    // Tracers count no quads.
-    EXPECT_EQ(system->spriteCount + system->floatingCount + system->distortionCount, 0);
+    // A spawn keeps quad and floating room for a tracer too; its updates count none.
+    EXPECT_EQ(system->spriteCount, 1);
+    EXPECT_EQ(system->floatingCount, 1);
+    EXPECT_EQ(system->distortionCount, 0);
 
     // Past its lifetime with points left: the line is stopped and the particle stays.
     EXPECT_EQ(pool.Update(1.2f), 1);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,6 +68,18 @@ TEST_F(CloudInstanceTest, OpacityFollowsTheGapBeyondTheRadius) {
     }
     EXPECT_TRUE(instance->IsLit());
     EXPECT_EQ(instance->Vertices().size(), 3u * cCloudPuff::kBytes);
+
+    // A fading cloud rewrites its constants: the ambient colour is the system's, channel by channel
+    // times the shared cloud scale.
+    system->SetAmbientColour(0.5f, 0.6f, 0.7f, 1.0f);
+    sSharedCloudParams& shared = SharedCloudParams();
+    const sSharedCloudParams kept = shared;
+    const float scale[4] = {2.0f, 1.0f, 0.5f, 1.0f};
+    std::copy(std::begin(scale), std::end(scale), shared.ambientScale);
+    instance->UpdateFrom(CameraAt(2300.0f), cVector3{0, 0, -1}, 0.0f);
+    shared = kept;
+    const float expected[4] = {1.0f, 0.6f, 0.35f, 1.0f};
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(instance->AmbientColour()[i], expected[i]) << i;
 }
 
 TEST_F(CloudInstanceTest, FarCloudsDriftAndNearOnesJumpBackOnceTheirPlaceIsOutOfSight) {

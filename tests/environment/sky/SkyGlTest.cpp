@@ -212,6 +212,15 @@ TEST_F(SkyGlTest, SkyboxFollowsTheCameraAndHidesNothingInFront) {
     const sCounts down = Count(pixels, 0, kHeight);
     EXPECT_EQ(down.magenta, 0);
     EXPECT_LT(down.white, kWidth * kHeight / 100);
+    // A quarter turn about the vertical: the box's x axis comes to point along -z, its z axis along +x.
+    c3dNode* box = sky->GetSkybox()->GetRoot();
+    ASSERT_NE(box, nullptr);
+    sky->GetSkybox()->SetRotation(90.0f);
+    const cMatrix4& turned = box->GetWorldMatrix();
+    EXPECT_NEAR(turned.m[0][0], 0.0f, 1e-6f);
+    EXPECT_NEAR(turned.m[0][2], -1.0f, 1e-6f);
+    EXPECT_NEAR(turned.m[2][0], 1.0f, 1e-6f);
+    EXPECT_NEAR(turned.m[1][1], 1.0f, 1e-6f);
 }
 
 // Above the waves the sky under the horizon is seen only through the sea's refraction, where the

@@ -32,7 +32,7 @@ TEST(RainTest, DropCountsAreHeldToWhatSixteenBitIndicesReach) {
         float asked;
         int32_t made;
     } cases[] = {{1400.0f, 1400}, {0.0f, 0},         {-5.0f, 0},     {std::nanf(""), 0}, {16383.9f, 16383},
-                 {1e9f, 16383},   {INFINITY, 16383}, {-INFINITY, 0}, {2.5f, 2}};
+                 {1e9f, 16383},   {INFINITY, 16383}, {-INFINITY, 0}, {2.5f, 2}, {16384.0f, 16383}};
     for (const auto& c : cases)
         EXPECT_EQ(cRain::WholeDropCount(c.asked), c.made) << c.asked;
 
@@ -73,7 +73,11 @@ TEST(RainTest, ControllerAppliesPresetsAndReplacesItsRain) {
     storm.rainDropLengthMax = 2.0f;
     storm.linFogDistEnd = 1234.0f;
     storm.cloudsAffectedByWind = false;
+    // 127.5, 306 (held at 255), 63.75 and 255 truncate to the bytes 7F, FF, 3F and FF.
+    storm.fogColor = {0.5f, 1.2f, 0.25f, 1.0f};
     controller.ApplyWeather(storm, scene.Get(), camera, sky.Get());
+    ASSERT_TRUE(camera->HasFogOverride());
+    EXPECT_EQ(camera->GetFogOverride(), 0xFF7FFF3Fu);
     cRain* first = controller.Rain();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetScene(), scene.Get());

@@ -257,6 +257,10 @@ TEST(TerrainSegment, QuadtreePathsAndPruning) {
     } cases[] = {
         {"sloped by 0.01", {50, 100, 50}, {50.01f, -100, 50}, true, {50.005f, 0, 50}},
         {"exactly vertical", {150, 40, 350}, {150, -40, 350}, true, {150, 0, 350}},
+        // Both ends under the ground: it does not lie between them, and the ends coincide.
+        {"exactly vertical below the ground", {150, -40, 350}, {150, -80, 350}, false, {}},
+        // Near-vertical (0.0005 across): t = (100 - 0) / ((0 - 0) - (-100 - 100)) = 0.5.
+        {"nearly vertical", {50, 100, 50}, {50.0005f, -100, 50}, true, {50.00025f, 0, 50}},
         {"shallow across a missing node",
          {100, 10, 100},
          {800, -2, 100},

@@ -120,6 +120,36 @@ TEST_F(BushGroupTest, FarDistanceAndMarginOfTheCulling) {
     }
 }
 
+// The stored heights of a node are the terrain group's: a group raised by 5 lifts a leaf of
+// heights 0 to 5 to a box from 5 to 10 (centre 7.5, half height 2.5).
+TEST_F(BushGroupTest, NodeHeightsRideTheTerrainGroup) {
+    terrain.Attach(new cTerrain(nullptr, cString("isle")));
+    cMatrix4 raised;
+    raised.SetTranslation({0.0f, 5.0f, 0.0f});
+    terrain->SetUpFromModel(cString("isle"), nullptr, nullptr, 0.0f, 0.0f, raised);
+    terrain->SetGridSize(2, 2);
+    for (int32_t row = 0; row < 2; ++row)
+        for (int32_t column = 0; column < 2; ++column)
+            TerrainFiles::SetNode(*terrain, column, row, [](int32_t, int32_t) { return 0.0f; });
+    std::string bytes;
+    island::cFoliagePlacementWriter::PutU32(bytes, 1);
+    island::cFoliagePlacementWriter::PutString(bytes, "a.tga");
+    island::cFoliagePlacementWriter::PutString(bytes, "b.tga");
+    bytes += BushBytes(0);
+    for (uint32_t value : {1u, 0u, 5u})
+        island::cFoliagePlacementWriter::PutU32(bytes, value);
+    island::cFoliagePlacementWriter::PutF32(bytes, 0.0f);
+    island::cFoliagePlacementWriter::PutF32(bytes, 5.0f);
+    WriteBushes("isle", bytes);
+    terrain->AttachFoliage(terrain->GetMapName());
+    const cBushNode* root = manager->BushGroups().at(0)->GetRoot();
+    EXPECT_FLOAT_EQ(root->Centre().y, 7.5f);
+    EXPECT_FLOAT_EQ(root->Half().y, 2.5f);
+    // x and z from the terrain's bounds (two nodes of 300 each way).
+    EXPECT_FLOAT_EQ(root->Centre().x, 300.0f);
+    EXPECT_FLOAT_EQ(root->Half().z, 300.0f);
+}
+
 TEST_F(BushGroupTest, SevenVertexRangeDrawsTwoTriangles) {
     terrain = FlatTerrain("isle");
     std::string bytes;

@@ -156,6 +156,7 @@ TEST_F(TreeGroupTest, BoxAgainstPlane) {
         {{-1, 0, 0}, 0.0f, {}, cTreeNode::kCrossing},
         {{0, 1, 0}, 6.0f, {}, cTreeNode::kOutside},
         {{0, 1, 0}, 6.0f, {0, 2, 0}, cTreeNode::kCrossing}, // shifted by the group's position
+        {{0, 1, 0}, 1.0f, {0, 2, 0}, cTreeNode::kInside},   // the shifted bottom (2) lies above it
         {{0, 0, -1}, -20.0f, {}, cTreeNode::kInside},
     };
     for (const auto& c : cases) {
@@ -163,5 +164,43 @@ TEST_F(TreeGroupTest, BoxAgainstPlane) {
         plane.normal = c.normal;
         plane.distance = c.distance;
         EXPECT_EQ(node.TestPlane(plane, c.offset), c.expected) << c.normal.x << " " << c.distance;
+    }
+}
+
+// Children halve their parent at its centre, in the order (-x, -z), (+x, -z), (+x, +z), (-x, +z):
+// a root of x 100..700 and z 0..300 gives quadrant 2 x 400..700, z 150..300.
+TEST_F(TreeGroupTest, ChildrenCoverTheQuadrantsOfTheirParent) {
+    std::string bytes;
+    using W = island::cFoliagePlacementWriter;
+    auto leaf = [&](uint32_t index) {
+        for (uint32_t value : {1u, index, index})
+            W::PutU32(bytes, value);
+        W::PutF32(bytes, 0.0f);
+        W::PutF32(bytes, 5.0f);
+    };
+    W::PutU32(bytes, 0);
+    W::PutU32(bytes, 0);
+    for (uint32_t q = 0; q < 4; ++q) {
+        W::PutU32(bytes, 1);
+        leaf(q);
+    }
+    W::PutU32(bytes, 3);
+    W::PutF32(bytes, 0.0f);
+    W::PutF32(bytes, 5.0f);
+    cRefPtr<cFile> file = MemoryOf(bytes);
+    cFoliageReader reader(file.Get());
+    cTreeNode root;
+    ASSERT_TRUE(root.Read(reader, 100.0f, 0.0f, 700.0f, 300.0f, 4));
+    ASSERT_EQ(root.ChildCount(), 4);
+    const float expected[4][4] = {
+        {100, 0, 400, 150}, {400, 0, 700, 150}, {400, 150, 700, 300}, {100, 150, 400, 300}};
+    for (int32_t q = 0; q < 4; ++q) {
+        const cTreeNode* child = root.Child(q);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->X0(), expected[q][0]) << q;
+        EXPECT_EQ(child->Z0(), expected[q][1]) << q;
+        EXPECT_EQ(child->X1(), expected[q][2]) << q;
+        EXPECT_EQ(child->Z1(), expected[q][3]) << q;
+        EXPECT_EQ(child->First(), static_cast<uint32_t>(q));
     }
 }

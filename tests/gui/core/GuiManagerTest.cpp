@@ -28,6 +28,7 @@
 #include "support/CallCost.h"
 #include "support/DebugLogCapture.h"
 #include "support/InputDriver.h"
+#include "screens/GuiElementEffect.h"
 #include "support/ScriptFolder.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,20 @@ struct cShowCounter : cGuiGroup {
     int shows = 0;
     int hides = 0;
     void OnShowChanged(bool shown) override { ++(shown ? shows : hides); }
+};
+
+// A window whose wide-screen flag the test sets.
+struct cWideWindow : cWindowBase {
+    void Create(const cString&, bool, bool, int32_t, int32_t, int32_t, int32_t, uint32_t, cWindowClient*) override {}
+    void Quit() override {}
+    void SetMode(bool, int32_t, int32_t) override {}
+    void Frame() override {}
+    void Run() override {}
+    void SetWide(bool wide) { wideScreen = wide; }
+    void SetMode720(bool on) {
+        is1280x720 = on;
+        height = on ? 720 : 600;
+    }
 };
 
 cGuiElement* MakeWithNode(cGuiElement* element, const char* name) {
@@ -439,8 +454,8 @@ TEST_F(GuiFixture, HitTestPicksTheNearestAndTheFirstOnTiesAndBlocksAreNotActivat
     gui->Update(0.1f);
     float x = 0, y = 0;
     gui->GetMousePointerPosition(x, y);
-    EXPECT_FLOAT_EQ(x, cGuiManager::kPointerMax);
-    EXPECT_FLOAT_EQ(y, cGuiManager::kPointerMin);
+    EXPECT_FLOAT_EQ(x, 0.99f);
+    EXPECT_FLOAT_EQ(y, 0.01f);
 
     recorder.events.clear();
     gui->SetMousePointerPosition(0.75f, 0.75f);
@@ -710,19 +725,6 @@ TEST_F(GuiFixture, ElementsInsideAClipBoxCarryItsRectangleAsReadAndWhenAdded) {
 }
 
 TEST_F(GuiFixture, WideScreenAlignmentFollowsTheDisplay) {
-    struct cWideWindow : cWindowBase {
-        void Create(const cString&, bool, bool, int32_t, int32_t, int32_t, int32_t, uint32_t, cWindowClient*) override {
-        }
-        void Quit() override {}
-        void SetMode(bool, int32_t, int32_t) override {}
-        void Frame() override {}
-        void Run() override {}
-        void SetWide(bool wide) { wideScreen = wide; }
-        void SetMode720(bool on) {
-            is1280x720 = on;
-            height = on ? 720 : 600;
-        }
-    };
     cWideWindow window;
     window.SetWide(true);
     cGuiLayer* layer = Load("Wide", "GuiScreen = { L_Group = { Pos = { 0.2, 0, 0 }, WideScreenAlign = 'left' },"
@@ -741,7 +743,14 @@ TEST_F(GuiFixture, WideScreenAlignmentFollowsTheDisplay) {
     gui->Update(0.0f);
     float x = 0, y = 0;
     gui->GetMousePointerPosition(x, y);
-    EXPECT_FLOAT_EQ(x, cGuiManager::kWidePointerMin);
+    EXPECT_FLOAT_EQ(x, -0.15666667f);
+    mouse.x = 1e6f;
+    mouse.y = 1e6f;
+    gui->SetMouseInput(mouse);
+    gui->Update(0.0f);
+    gui->GetMousePointerPosition(x, y);
+    EXPECT_FLOAT_EQ(x, 1.15666663f);
+    EXPECT_FLOAT_EQ(y, 0.99f) << "y keeps its 4:3 limits";
     window.SetWide(false);
     GetGuiManager()->RefreshLayout();
     EXPECT_FLOAT_EQ(left->GetPosition().x, 0.2f);
@@ -783,4 +792,193 @@ TEST_F(GuiFixture, ThePointerFollowsTheMouseByItsMovementAndStopsWithIt) {
     // The devices go before the input layer under them.
     cLockGuard guard(GetSingletonRegistry()->Lock());
     delete cInputDeviceManager::Instance();
+}
+
+namespace {
+
+// The fixed screens Init looks for, with only what it needs of them.
+const char* const kMouseLayout = R"(
+    GuiScreen = { Priority = 1000,
+        MousePtrFE_Icon = { Size = { 0.025, 0.0333 }, States = { { Texture = "fe" }, { Texture = "fe_on" } } },
+        MousePtrGUI_Icon = { Size = { 0.025, 0.0333 }, States = { { Texture = "gui" }, { Texture = "gui_on" } } } })";
+const char* const kHighlightLayout = R"(
+    GuiScreen = { Priority = 900,
+        hl_FrameBox = { Pos = { 0.2, 0.3, 0 }, Size = { 0.2, 0.1 } },
+        hlCircle_FrameBox = { Pos = { 0.4, 0.3, 0 }, Size = { 0.1, 0.1 } },
+        safezone_43_FrameBox = { Size = { 0.9, 0.9 } },
+        safezone_169_FrameBox = { Size = { 1.2, 0.9 } } })";
+
+} // namespace
+
+TEST_F(GuiFixture, ThePointerShowsOnceMovedMoreThanAHundredthAndMarksWhatTakesTheMouse) {
+    folder.Write("interface/_Mouse.lua", kMouseLayout);
+    folder.Write("interface/_Highlight.lua", kHighlightLayout);
+    cGuiManager* gui = GetGuiManager();
+    gui->Init();
+    cGuiIcon* pointer = gui->GetCurrentPointer();
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_STREQ(pointer->GetName().CStr(), "MousePtrFE_Icon") << "the front end's pointer comes first";
+    EXPECT_FALSE(pointer->IsShown());
+    cGuiLayer* layer = Load("Spots", R"(
+        GuiScreen = { Hot_Group = { Pos = { 0.6, 0.5, 0 }, Size = { 0.1, 0.1 }, MouseHit = true },
+                      Wall_Group = { Pos = { 0.3, 0.3, 0 }, Size = { 0.1, 0.1 }, MouseBlock = true } })");
+    layer->SetVisible(true);
+    gui->SetMousePointerEnabled(true);
+    gui->SetMousePointerPosition(0.5f, 0.5f);
+    sGuiMouseInput mouse;
+    mouse.present = true;
+    const auto frame = [&](float x, float y) {
+        mouse.x = x;
+        mouse.y = y;
+        gui->SetMouseInput(mouse);
+        gui->Update(0.05f);
+    };
+    frame(0.0f, 0.0f);
+    // (3, 3) counts move 3 x 2/960 = 0.00625 a side, 0.00884 along: under a hundredth. (4, 4) more
+    // is 0.00833 a side, 0.01179 along: over it, though neither side alone is.
+    const struct {
+        float mouse;
+        float at;
+        bool shown;
+    } moves[] = {{3.0f, 0.50625f, false}, {7.0f, 0.5145833f, true}};
+    for (const auto& move : moves) {
+        frame(move.mouse, move.mouse);
+        float x = 0.0f, y = 0.0f;
+        gui->GetMousePointerPosition(x, y);
+        EXPECT_NEAR(x, move.at, 1e-6f) << move.mouse;
+        EXPECT_NEAR(y, move.at, 1e-6f) << move.mouse;
+        EXPECT_EQ(pointer->IsShown(), move.shown) << move.mouse;
+        EXPECT_NEAR(pointer->GetPosition().x, move.at, 1e-6f) << "the pointer icon follows";
+    }
+    EXPECT_EQ(pointer->GetCurrentState(), 0) << "over nothing";
+    gui->SetMousePointerPosition(0.65f, 0.55f);
+    frame(7.0f, 7.0f);
+    EXPECT_EQ(gui->MouseState().hit, layer->FindChild("Hot_Group"));
+    EXPECT_EQ(pointer->GetCurrentState(), 1) << "over an element that takes the mouse";
+    gui->SetMousePointerPosition(0.35f, 0.35f);
+    frame(7.0f, 7.0f);
+    EXPECT_EQ(gui->MouseState().hit, layer->FindChild("Wall_Group"));
+    EXPECT_EQ(pointer->GetCurrentState(), 0) << "a mouse blocker is hit but not marked";
+
+    // A disabled pointer hides and stands still, and nothing under it is hit any more.
+    gui->SetMousePointerEnabled(false);
+    EXPECT_FALSE(pointer->IsShown());
+    frame(100.0f, 100.0f);
+    float x = 0.0f, y = 0.0f;
+    gui->GetMousePointerPosition(x, y);
+    EXPECT_FLOAT_EQ(x, 0.35f);
+    EXPECT_FALSE(pointer->IsShown());
+}
+
+TEST_F(GuiFixture, PointersHighlightsAndSafeZonesOfTheFixedScreens) {
+    folder.Write("interface/_Mouse.lua", kMouseLayout);
+    folder.Write("interface/_Highlight.lua", kHighlightLayout);
+    cWideWindow window;
+    window.SetWide(true);
+    cGuiManager* gui = GetGuiManager();
+    gui->Init();
+    cGuiLayer* mouseLayer = gui->FindLayer("_mouse");
+    ASSERT_NE(mouseLayer, nullptr);
+    EXPECT_TRUE(mouseLayer->IsShown());
+    cGuiIcon* frontEnd = gui->GetCurrentPointer();
+    gui->ShowMousePointer(true);
+    EXPECT_TRUE(frontEnd->IsShown());
+    gui->SelectMousePointer(false);
+    EXPECT_FALSE(frontEnd->IsShown()) << "the pointer left is hidden";
+    cGuiIcon* inGame = gui->GetCurrentPointer();
+    EXPECT_STREQ(inGame->GetName().CStr(), "MousePtrGUI_Icon");
+    EXPECT_FALSE(inGame->IsShown());
+
+    // The state change takes the pulse out of the pointer once the game's effect is installed.
+    inGame->pulse = 0.7f;
+    gui->SetMousePointerState(1);
+    EXPECT_EQ(inGame->GetCurrentState(), 1);
+    EXPECT_FLOAT_EQ(inGame->pulse, 0.7f) << "no effect installed";
+    InstallGuiElementEffect();
+    gui->SetMousePointerState(0);
+    EXPECT_EQ(inGame->GetCurrentState(), 0);
+    EXPECT_FLOAT_EQ(inGame->pulse, 0.0f);
+
+    // The highlight frames: 1 and 2 by name, hidden far off the picture by the frame's update.
+    cGuiFrameBox* bar = gui->GetHighlightFrame(1);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_STREQ(bar->GetName().CStr(), "hl_FrameBox");
+    EXPECT_STREQ(gui->GetHighlightFrame(2)->GetName().CStr(), "hlCircle_FrameBox");
+    EXPECT_EQ(gui->GetHighlightFrame(0), nullptr);
+    EXPECT_EQ(gui->GetHighlightFrame(3), nullptr);
+    bar->SetVisible(true);
+    gui->Update(0.0f, true);
+    EXPECT_FALSE(bar->IsShown());
+    EXPECT_FLOAT_EQ(bar->GetAbsolutePosition().x, -1.0f);
+    EXPECT_FLOAT_EQ(bar->GetAbsolutePosition().y, -1.0f);
+
+    // The safe zone of the display shown: 16:9 on a wide one, 4:3 otherwise; hiding hides both.
+    cGuiLayer* highlight = gui->FindLayer("_Highlight");
+    cGuiElement* zone43 = highlight->FindChild("safezone_43_FrameBox");
+    cGuiElement* zone169 = highlight->FindChild("safezone_169_FrameBox");
+    gui->ShowSafeZone(true);
+    EXPECT_TRUE(zone169->IsShown());
+    EXPECT_FALSE(zone43->IsShown());
+    window.SetWide(false);
+    gui->ShowSafeZone(true);
+    EXPECT_FALSE(zone43->IsShown()) << "shown already: nothing changes";
+    gui->ShowSafeZone(false);
+    EXPECT_FALSE(zone169->IsShown());
+    EXPECT_FALSE(gui->IsSafeZoneShown());
+    gui->ShowSafeZone(true);
+    EXPECT_TRUE(zone43->IsShown());
+    EXPECT_FALSE(zone169->IsShown());
+}
+
+TEST_F(GuiFixture, LayersOfOnePriorityKeepTheirLoadingOrderAndLoadOnce) {
+    cGuiManager* gui = GetGuiManager();
+    cGuiLayer* first = Load("First", "GuiScreen = { Priority = 2 }");
+    cGuiLayer* second = Load("Second", "GuiScreen = { Priority = 2 }");
+    cGuiLayer* low = Load("Low", "GuiScreen = { Priority = 1 }");
+    cGuiLayer* high = Load("High", "GuiScreen = { Priority = 3 }");
+    const std::vector<cGuiLayer*> order{low, first, second, high};
+    EXPECT_EQ(gui->Layers(), order);
+    const int32_t references = first->RefCount();
+    EXPECT_EQ(gui->GetScreen("FIRST", true, false), first) << "the name without case";
+    EXPECT_EQ(first->RefCount(), references);
+    EXPECT_EQ(gui->GetScreen("First", true, true), first);
+    EXPECT_EQ(first->RefCount(), references + 1);
+    EXPECT_EQ(gui->Layers(), order);
+    EXPECT_EQ(gui->FindLayer("Firs"), nullptr) << "the same length";
+}
+
+TEST_F(GuiFixture, TheHitRectangleMovesByItsOffsetAndAClipWindowDropsItOnlyWhenWhollyOutside) {
+    cGuiManager* gui = GetGuiManager();
+    cGuiLayer* layer = Load("Window", R"(
+        GuiScreen = { Spot_Group = { Pos = { 0.5, 0.5, 0 }, Pivot = { 0.5, 0.5 }, Size = { 0.2, 0.2 }, MouseHit = true },
+                      Left_Group = { Pos = { 0.05, 0.1, 0 }, Size = { 0.3, 0.8 } },
+                      Right_Group = { Pos = { 0.5, 0.1, 0 }, Size = { 0.3, 0.8 } },
+                      Low_Group = { Pos = { 0.1, 0.65, 0 }, Size = { 0.8, 0.2 } } })");
+    layer->SetVisible(true);
+    cGuiElement* spot = layer->FindChild("Spot_Group");
+    // The spot covers 0.4 .. 0.6 both ways (its pivot in the middle).
+    const struct {
+        float offset;
+        const char* window;
+        float x;
+        bool hit;
+    } cases[] = {
+        {0.0f, nullptr, 0.4f, true},      {0.0f, nullptr, 0.6f, true}, // bounds included
+        {0.0f, nullptr, 0.39f, false},    {0.1f, nullptr, 0.45f, false}, {0.1f, nullptr, 0.65f, true},
+        {0.0f, "Left_Group", 0.45f, false}, // wholly right of the window's right edge 0.35
+        {0.0f, "Right_Group", 0.45f, true}, // partly inside counts in full
+        {0.0f, "Low_Group", 0.45f, false},  // wholly above its top 0.65
+    };
+    for (const auto& c : cases) {
+        spot->hitOffset[0] = c.offset;
+        spot->clipLeft = spot->clipRight = spot->clipTop = spot->clipBottom = 0.0f;
+        if (c.window) spot->ClipToElement(*layer->FindChild(c.window), false);
+        gui->SetMousePointerPosition(c.x, 0.5f);
+        EXPECT_EQ(gui->RunHitTest() == spot, c.hit) << c.offset << " " << (c.window ? c.window : "-") << " " << c.x;
+    }
+    spot->ClipToElement(*layer->FindChild("Right_Group"), false);
+    EXPECT_FLOAT_EQ(spot->clipLeft, 0.5f);
+    EXPECT_FLOAT_EQ(spot->clipRight, 0.8f);
+    EXPECT_FLOAT_EQ(spot->clipTop, 0.1f);
+    EXPECT_FLOAT_EQ(spot->clipBottom, 0.9f);
 }

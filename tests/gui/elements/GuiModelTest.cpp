@@ -60,16 +60,45 @@ TEST_F(GuiModelTest, TheModelHangsBelowTheElementTurnedAndScaled) {
     cGuiModel* plain = Model("Plain_Model");
     for (int row = 0; row < 3; ++row)
         EXPECT_NEAR(Length(plain->GetModelRoot()->GetLocalMatrix(), row), 1.0f, 1e-6f) << row;
-    // The override goes to the root's mesh, or to the first child's under a plain root.
-    c3dNode* textured = ClassCast<c3dObject>(plain->GetModelRoot()) ? plain->GetModelRoot()
-                                                                    : plain->GetModelRoot()->GetFirstChild();
-    auto* object = ClassCast<c3dObject>(textured);
-    if (object && object->HasMesh()) {
-        const cMaterial* material = object->GetMesh()->GetSubset(0)->GetMaterial();
-        ASSERT_NE(material, nullptr);
-        ASSERT_NE(material->GetTexture(0), nullptr);
-        EXPECT_TRUE(material->GetTexture(0)->GetName().EqualsNoCase("pics/skin.tga"))
-            << material->GetTexture(0)->GetName().CStr();
+}
+
+TEST_F(GuiModelTest, TheTextureOverrideGoesToTheRootsMeshOrToItsFirstChildsAndEveryMaterialTakesTheElement) {
+    const std::vector<uint8_t> mine = BuildWaterMine(); // a plain root over the mesh "body"
+    const std::vector<uint8_t> tree = BuildDemoTree();  // a root that is the mesh itself
+    folder.Write("models/mine.mmod", std::string(mine.begin(), mine.end()));
+    folder.Write("models/tree.mmod", std::string(tree.begin(), tree.end()));
+    cGuiModel* plain = Model("Plain_Model");
+    // The demo model's plain root has a camera for its first child: nothing there to texture, and
+    // its many meshes below take the element all the same.
+    for (const char* name : {"models/mine.mmod", "models/tree.mmod", "models/demo.mmod"}) {
+        plain->SetModel(cString(name), cString("pics/skin.tga"));
+        c3dNode* root = plain->GetModelRoot();
+        ASSERT_NE(root, nullptr) << name;
+        const bool plainRoot = ClassCast<c3dObject>(root) == nullptr;
+        EXPECT_EQ(plainRoot, std::string(name) != "models/tree.mmod") << name;
+        auto* textured = ClassCast<c3dObject>(plainRoot ? root->GetFirstChild() : root);
+        if (std::string(name) != "models/demo.mmod") {
+            ASSERT_TRUE(textured && textured->HasMesh()) << name;
+            const cMaterial* material = textured->GetMesh()->GetSubset(0)->GetMaterial();
+            ASSERT_NE(material, nullptr) << name;
+            ASSERT_NE(material->GetTexture(0), nullptr) << name;
+            EXPECT_TRUE(material->GetTexture(0)->GetName().EqualsNoCase("pics/skin.tga"))
+                << name << ": " << material->GetTexture(0)->GetName().CStr();
+        }
+        // Every material of the model takes the element's colour and clip constants.
+        int32_t materials = 0;
+        const auto walk = [&](const auto& self, const c3dNode* at) -> void {
+            if (const auto* object = ClassCast<c3dObject>(at); object && object->HasMesh())
+                for (int32_t i = 0; i < object->GetMesh()->GetSubsetCount(); ++i)
+                    if (const cMaterial* each = object->GetMesh()->GetSubset(i)->GetMaterial()) {
+                        ++materials;
+                        EXPECT_EQ(each->GetOwner(), plain) << name << " " << at->GetName().CStr();
+                    }
+            for (const c3dNode* child = at->GetFirstChild(); child; child = child->GetNextSibling())
+                self(self, child);
+        };
+        walk(walk, root);
+        EXPECT_GT(materials, 0) << name;
     }
 }
 

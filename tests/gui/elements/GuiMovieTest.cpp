@@ -15,6 +15,7 @@
 #include "render/resources/Texture2D.h"
 #include "scene/3dObject.h"
 #include "support/DebugLogCapture.h"
+#include "support/DemoFile.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "support/SyntheticMovieClock.h"
@@ -314,3 +315,54 @@ TEST_F(GuiMovieTest, AMissingFileAsksToRetryAndCancelEndsThroughTheHandler) {
 }
 
 } // namespace
+
+TEST_F(GuiMovieTest, TheDemosOpeningMovieShowsItsSubtitlesAndItsPlaceOnTheFullScreenMovie) {
+    // The shipped full-screen movie screen and the subtitles of the imperial campaign's opening.
+    folder.Write("interface/_Common.lua", DemoFile("interface/_Common.lua"));
+    folder.Write("interface/Fmv.lua", DemoFile("interface/Fmv.lua"));
+    folder.Write("movies/jp_intro.bik", "synthetic");
+    folder.Write("movies/jp_intro.qks", DemoFile("movies/jp_intro.qks"));
+    layer = GetGuiManager()->GetScreen("Fmv");
+    auto* movie = ClassCast<cGuiMovie>(layer->FindChild("Fmv_Movie"));
+    ASSERT_NE(movie, nullptr);
+    movie->SetMovieName("movies/jp_intro.bik", false);
+    // Shown as the full-screen movie screen shows it: the movie starts from its show change, and
+    // its extra title joins the layer's children while the layer walks them.
+    layer->SetVisible(true);
+    ASSERT_TRUE(movie->IsPlaying());
+    ASSERT_TRUE(movie->HasSubtitles());
+    ASSERT_EQ(movie->GetSubtitleText(), Subtitles()) << "the 4:3 line on a 4:3 display";
+    ASSERT_EQ(movie->GetSubtitleLines().size(), 2u);
+    ASSERT_EQ(movie->GetExtraTitles().size(), 1u);
+    // The place sits at (0.06, 0.3) of the whole screen, left-aligned at 0.8 of the line's size.
+    cGuiText* place = movie->GetExtraTitles()[0].element;
+    EXPECT_NEAR(place->GetPosition().x, 0.06f, 1e-6f);
+    EXPECT_NEAR(place->GetPosition().y, 0.3f, 1e-6f);
+    EXPECT_NEAR(place->GetScaleX(), 0.8f, 1e-6f);
+    EXPECT_EQ(place->align, cGuiText::kLeft);
+    // Frames are 0.04 s: the lines follow each other with a gap; the place fades in from 0.1 s at
+    // half a unit a second and out over its last two seconds before 3.9 s.
+    const struct {
+        uint32_t frame;
+        const char* line;
+        bool placeShown;
+        float placeAlpha;
+    } steps[] = {
+        {2, "", false, 0.0f},
+        {5, "FE.sub_jp_intro_1", true, 0.05f},
+        {25, "FE.sub_jp_intro_1", true, 0.45f},
+        {46, "", true, 0.87f},
+        {50, "FE.sub_jp_intro_2", true, 0.95f},
+        {75, "FE.sub_jp_intro_2", true, 0.45f},
+        {96, "", true, 0.03f},
+        {98, "", false, 0.0f},
+    };
+    for (const auto& step : steps) {
+        At(movie, step.frame);
+        EXPECT_STREQ(Subtitles()->GetTextKey().CStr(), step.line) << step.frame;
+        EXPECT_EQ(place->IsShown(), step.placeShown) << step.frame;
+        if (step.placeShown) {
+            EXPECT_NEAR(place->GetColor().w, step.placeAlpha, 1e-4f) << step.frame;
+        }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
+#include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/text/Font.h"
 #include "gui/text/FontManager.h"
@@ -186,13 +187,91 @@ TEST_F(GuiTextTest, StateColoursShadowsCursorAndLimits) {
 
 TEST_F(GuiTextTest, LanguageChangesRetranslateTexts) {
     texts.SetEntry("globals.quit", u"Quit");
-    cGuiText* text = Make(1.0f);
+    // A text of a loaded screen, as the manager's refresh finds it by walking the layers.
+    cGuiLayer* layer = GetGuiManager()->GetScreen("Texts", true, false);
+    auto* text = new cGuiText();
+    text->SetNode(new c3dObject("quit_Text"));
+    layer->AddChild(text);
+    text->SetFont("test");
+    text->SetSize(1.0f, 0.5f);
     text->SetText("globals.quit", true);
     EXPECT_EQ(text->GetWideText(), u"Quit");
     texts.SetEntry("globals.quit", u"Ende");
-    // What the manager does for every text of its layers.
-    const cString key = text->GetTextKey();
-    text->SetText(".", true);
-    text->SetText(key, true);
+    text->SetText("globals.quit", true);
+    EXPECT_EQ(text->GetWideText(), u"Quit") << "the same key is not looked up again";
+    GetGuiManager()->RefreshTexts();
     EXPECT_EQ(text->GetWideText(), u"Ende");
+    EXPECT_STREQ(text->GetTextKey().CStr(), "globals.quit");
+    // A new language empties the table (no files are listed here): the key shows as itself.
+    texts.SetLanguage("german");
+    EXPECT_EQ(text->GetWideText(), u"globals.quit");
+    texts.SetEntry("globals.quit", u"Beenden");
+    texts.SetLanguage("GERMAN");
+    EXPECT_EQ(text->GetWideText(), u"globals.quit") << "the same language in other case changes nothing";
+    ASSERT_NE(texts.Find("globals.quit"), nullptr) << "nor empties the table";
+}
+
+TEST_F(GuiTextTest, VerticalPlacementHitRectanglesAndTheShadowsPlace) {
+    // "ab": 20 reference pixels wide, one line 20 high, in an element 100 pixels wide and 0.5 high.
+    const struct {
+        int32_t align;
+        int32_t vertical;
+        float shift; // scene units the quads move down
+    } placements[] = {
+        {cGuiText::kLeft, cGuiText::kTop, 0.0f},
+        // (0.75 x 0.5 - 20 x 0.75 / 720) x 0.5 = (0.375 - 0.0208333) / 2
+        {cGuiText::kLeft, cGuiText::kMiddle, 0.1770833f},
+        {cGuiText::kLeft, cGuiText::kBottom, 0.3541667f},
+    };
+    for (const auto& p : placements) {
+        cGuiText* text = Make(100.0f / 960.0f, p.align);
+        text->verticalAlign = p.vertical;
+        text->SetText("ab", false);
+        ASSERT_EQ(text->Vertices().size(), 8u);
+        EXPECT_NEAR(text->Vertices()[0].y, p.shift, 1e-6f) << p.vertical;
+        EXPECT_NEAR(text->Vertices()[2].y, p.shift + 20.0f * 0.75f / 720.0f, 1e-6f) << p.vertical;
+    }
+
+    // The mouse rectangle (0.1, 0.2) .. (0.3, 0.7) fitted to the text: w = 20 / 960 plus a margin
+    // of 0.012 across, t = 20 / 720 down.
+    const struct {
+        int32_t align;
+        int32_t vertical;
+        bool fit;
+        float left, top, right, bottom;
+    } rects[] = {
+        {cGuiText::kLeft, cGuiText::kTop, true, 0.1f, 0.2f, 0.1328333f, 0.2277778f},
+        {cGuiText::kCenter, cGuiText::kMiddle, true, 0.1775833f, 0.4361111f, 0.2224167f, 0.4638889f},
+        {cGuiText::kRight, cGuiText::kBottom, true, 0.2671667f, 0.6722222f, 0.3f, 0.7f},
+        {cGuiText::kJustified, cGuiText::kTop, true, 0.1f, 0.2f, 0.3f, 0.2277778f},
+        {cGuiText::kCenter, cGuiText::kBottom, false, 0.1f, 0.6722222f, 0.3f, 0.7f},
+    };
+    for (const auto& r : rects) {
+        cGuiText* text = Make(100.0f / 960.0f, r.align);
+        text->verticalAlign = r.vertical;
+        text->fitHitRect = r.fit;
+        text->SetText("ab", false);
+        float left = 0.1f, top = 0.2f, right = 0.3f, bottom = 0.7f;
+        text->AdjustHitRect(left, top, right, bottom);
+        const std::string what = std::to_string(r.align) + "/" + std::to_string(r.vertical);
+        EXPECT_NEAR(left, r.left, 1e-6f) << what;
+        EXPECT_NEAR(top, r.top, 1e-6f) << what;
+        EXPECT_NEAR(right, r.right, 1e-6f) << what;
+        EXPECT_NEAR(bottom, r.bottom, 1e-6f) << what;
+    }
+
+    // The shadow sits 20 / 720 x offset right and down, half a unit behind or in front.
+    cGuiText* text = Make(0.5f);
+    text->SetText("ab", false);
+    text->SetShadow(true, false, 0.5f, {0.0f, 0.0f, 0.0f, 1.0f});
+    ASSERT_NE(text->GetShadowNode(), nullptr);
+    EXPECT_EQ(text->GetShadowNode()->GetParent(), text->GetNode());
+    const cMatrix4& behind = text->GetShadowNode()->GetLocalMatrix();
+    EXPECT_NEAR(behind.Row(3).x, 20.0f / 720.0f * 0.5f, 1e-7f);
+    EXPECT_NEAR(behind.Row(3).y, 20.0f / 720.0f * 0.5f, 1e-7f);
+    EXPECT_FLOAT_EQ(behind.Row(3).z, 0.5f);
+    text->SetShadow(true, true, 0.5f, {0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_FLOAT_EQ(text->GetShadowNode()->GetLocalMatrix().Row(3).z, -0.5f);
+    text->SetShadow(false, true, 0.5f, {0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(text->GetShadowNode()->GetParent(), nullptr) << "no shadow: detached";
 }

@@ -94,6 +94,9 @@ TEST(LocTextTest, ScriptEscapesTranslateGlobalsAndStopWhenTheyHoldThemselves) {
     EXPECT_EQ(Shown(texts, "FE.rate"), "42 fps");
     EXPECT_EQ(Shown(texts, "^FE.who"), "[CAPTAIN]");
     EXPECT_EQ(Shown(texts, "FE.none"), "invalid");
+    // A "#" put in by an escape is not read as the start of another one.
+    texts.SetEntry("FE.marks", u"a#:#b#:#c");
+    EXPECT_EQ(Shown(texts, "FE.marks"), "a#b#c");
     // A variable whose text holds its own escape nests eight times, then stops.
     EXPECT_EQ(Shown(texts, "ingame.loop"), std::string(cLocText::kMaxEscapeDepth + 1, 'x'));
 }
@@ -141,7 +144,12 @@ TEST(LocTextTest, LanguageFilesVariantsNumberedFilesAndForcedLoads) {
     folder.Write("lockit/english.lan", LanOf("globals quit Quit\nglobals ok OK\n"));
     folder.Write("lockit/english.lanx", Bytes(LanxBytes({})));
     folder.Write("lockit/english.lan0", LanOf("globals more More\n"));
-    folder.Write("lockit/english.lan2", LanOf("globals skipped Skipped\n"));
+    folder.Write("lockit/english.lan1", LanOf("globals one One\n"));
+    folder.Write("lockit/english.lan2", LanOf("globals two Two\n"));
+    folder.Write("lockit/english.lan4", LanOf("globals skipped Skipped\n"));
+    // A content variant is read before its base file, so the base wins where both have a key.
+    folder.Write("lockit/english_extra.lan", LanOf("globals quit Leave\nglobals bonus Bonus\n"));
+    folder.FileSystem()->AddContentName("extra");
     folder.Write("lockit/german.lan", LanOf("globals quit Ende\n"));
     cLocText texts;
     texts.SetLanguage("german");
@@ -151,16 +159,21 @@ TEST(LocTextTest, LanguageFilesVariantsNumberedFilesAndForcedLoads) {
     EXPECT_EQ(texts.Files().size(), 1u);
     texts.Load();
     EXPECT_EQ(Shown(texts, "globals.quit"), "Ende");
+    texts.SetEntry("FE.kept", u"Kept");
     texts.SetLanguage("GERMAN");
     EXPECT_EQ(Shown(texts, "globals.quit"), "Ende");
+    EXPECT_EQ(Shown(texts, "FE.kept"), "Kept") << "the same language: the table is not emptied";
     texts.SetLanguage("english");
-    EXPECT_EQ(texts.EntryCount(), 3) << "lan0 read, lan1 missing ends the sequence";
+    EXPECT_EQ(texts.EntryCount(), 6) << "lan0 to lan2 read, lan3 missing ends the sequence";
     EXPECT_EQ(Shown(texts, "globals.more"), "More");
+    EXPECT_EQ(Shown(texts, "globals.two"), "Two");
     EXPECT_EQ(Shown(texts, "globals.skipped"), "globals.skipped");
+    EXPECT_EQ(Shown(texts, "globals.quit"), "Quit") << "the base file over its variant";
+    EXPECT_EQ(Shown(texts, "globals.bonus"), "Bonus");
 
     texts.SetEntry("FE.own", u"Own");
     texts.Load();
-    EXPECT_EQ(texts.EntryCount(), 4) << "no forced read while texts are loaded";
+    EXPECT_EQ(texts.EntryCount(), 7) << "no forced read while texts are loaded";
     texts.SetEntry("globals.quit", u"Changed");
     texts.Load(true);
     EXPECT_EQ(Shown(texts, "globals.quit"), "Quit");

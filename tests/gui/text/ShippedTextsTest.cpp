@@ -267,6 +267,7 @@ TEST_F(ShippedTextsTest, EveryKeyTheLayoutsScriptsAndCodeNameHasATextInBothLangu
     st::KeyUses uses;
     st::CollectLayoutKeys(english.groups, uses);
     st::CollectQuotedKeys("data/scripts", {".lua"}, english.groups, uses);
+    st::CollectQuotedKeys("data/movies", {".qks"}, english.groups, uses);
     for (const char* folder :
          {"ai", "app", "bindings", "camera", "environment", "gui", "media", "mission", "net", "online", "scene", "screens",
           "units", "world"})

@@ -451,3 +451,35 @@ TEST_F(PostProcessGlTest, AtHalfRenderScaleTheViewFillsTheWholeWindowFromHalfSiz
     EXPECT_EQ(Frames(2), full);
     EXPECT_EQ(pipeline->GetSceneWidth(), kWidth);
 }
+
+// With the statistics switched on every material draw of the frame is counted under its stage and
+// shader: the two grey quads of the scene stage are two draws of two triangles each. The next
+// frame's start empties the records.
+TEST_F(PostProcessGlTest, PassStatisticsCountTheFramesDrawsAndStartEmptyEachFrame) {
+    StartScene();
+    if (IsSkipped()) return;
+    pipeline->SetStatisticsEnabled(true);
+    Frames(1);
+    const auto find = [&](const char* stage, const char* shader) -> const cPostProcessPipeline::sStatisticsRecord* {
+        for (const auto& record : pipeline->GetStatisticsRecords())
+            if (std::strcmp(record.stageLabel.CStr(), stage) == 0 && record.definition &&
+                std::strcmp(record.definition->GetName().CStr(), shader) == 0)
+                return &record;
+        return nullptr;
+    };
+    const auto* quads = find("SCNE", "shaderfx/common/solid.shfx");
+    ASSERT_NE(quads, nullptr);
+    EXPECT_EQ(quads->draws[0], 2);
+    EXPECT_EQ(quads->primitives[0], 4);
+    EXPECT_EQ(quads->vertices[0], 12);
+    // The bloom's line pass runs twice, across and then down.
+    const auto* bloom = find("POST", "shaderfx/postprocess/bloom.shfx");
+    ASSERT_NE(bloom, nullptr);
+    EXPECT_EQ(bloom->draws[0], 2);
+    // The frame's report: a line for every record and pass drawn, and the total.
+    EXPECT_EQ(pipeline->GetReportedLines().size(), pipeline->GetStatisticsRecords().size() + 1);
+    renderer->BeginFrame();
+    EXPECT_TRUE(pipeline->GetStatisticsRecords().empty());
+    renderer->EndFrame();
+    pipeline->SetStatisticsEnabled(false);
+}

@@ -6,7 +6,9 @@
 #include "screens/map/MapModelInstance.h"
 #include "screens/map/MapModelTables.h"
 
+#include "core/window/Win32Window.h"
 #include "render/Material.h"
+#include "scene/Camera.h"
 #include "render/ShaderDefinition.h"
 #include "scene/3dObject.h"
 #include "scene/Mesh.h"
@@ -281,4 +283,24 @@ TEST(MapModelTest, TheLeaderArrowStartsStrongForANewLeaderAndSettles) {
     EXPECT_NEAR(up.m[3][2], 40.0f, 1e-3f) << "a tenth of 400 off the follower";
     EXPECT_NEAR(std::fabs(up.m[0][2]), 32.0f, 1e-3f) << "the length axis along z: 0.1 x (400 - 80)";
     EXPECT_NEAR(up.m[0][0], 0.0f, 1e-3f);
+}
+
+TEST(MapViewTest, OnAWideDisplayTheViewReachesIntoTheSideStripsAndARangeStaysRound) {
+    sMapFiles map; // its renderer's back buffer is 64 x 48
+    struct cWideWindow : cWin32Window {
+        using cWindowBase::ApplySize;
+    } window;
+    window.ApplySize(false, 1280, 720, 16.0f / 9.0f);
+    ASSERT_TRUE(window.IsWideScreen());
+    GIMap screen;
+    screen.SetPlayfield({-3500.0f, 3500.0f, 2500.0f, -2500.0f});
+    screen.EnsureScene();
+    screen.RenderScene();
+    ASSERT_NE(screen.GetCamera(), nullptr);
+    const cMatrix4& projection = screen.GetCamera()->GetProjectionMatrix();
+    // The view's right edge stands where the GUI's x = 1 does, three quarters of the way from the
+    // middle to the right of a 16:9 picture widened over 4:3 ...
+    EXPECT_NEAR(projection.m[0][0] * screen.viewWidth * 0.5f, 0.75f, 1e-5f);
+    // ... and a world unit is as many pixels across as down the back buffer.
+    EXPECT_NEAR(projection.m[0][0] * 64.0f, projection.m[1][1] * 48.0f, 1e-7f);
 }

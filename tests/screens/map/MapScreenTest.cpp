@@ -360,3 +360,23 @@ TEST(MapScreenTest, ThePointerShapeAndTheSessionsMapTimeReport) {
     EXPECT_FALSE(GIMap::MapTimeReportDue(timer, 1.0f)) << "down to 0 is not below it";
     EXPECT_TRUE(GIMap::MapTimeReportDue(timer, 0.01f));
 }
+
+TEST(MapScreenTest, EachRangeDrawsOneRimInItsKindsColourAndTheOuterShapesStayClear) {
+    const struct {
+        int32_t priority;
+        float colour[4];
+    } cases[] = {
+        {5, {0.62f, 0.78f, 1.0f, 0.45f}}, // anti-aircraft
+        {9, {1.0f, 1.0f, 1.0f, 0.4f}},    // torpedoes, a command building's capture range
+        {13, {0.39f, 0.92f, 0.51f, 0.6f}}, // artillery
+        {3, {0, 0, 0, 0}},
+        {7, {0, 0, 0, 0}},
+        {11, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        float colour[4] = {9, 9, 9, 9};
+        GIMap::RangeTint(c.priority, colour);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(colour[i], c.colour[i]) << "priority " << c.priority << " channel " << i;
+    }
+}

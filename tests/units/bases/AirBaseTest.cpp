@@ -683,6 +683,12 @@ TEST_F(AirBaseTest, ScriptsSetAndLaunchSlotsCountedFromOne) {
         EXPECT_TRUE(Logged("outside the 2 slots of Field")) << bad;
     }
     EXPECT_EQ(SlotAt(1).planeClass, nullptr);
+    // No planes, no class, though the class is named.
+    ASSERT_TRUE(script.Run("SetAirBaseSlot(Field, 2, 20, 1)"));
+    EXPECT_EQ(SlotAt(1).planeClass, fighter);
+    ASSERT_TRUE(script.Run("SetAirBaseSlot(Field, 2, 20, 0)"));
+    EXPECT_EQ(SlotAt(1).planeClass, nullptr);
+    EXPECT_EQ(SlotAt(1).count, 0);
     EXPECT_EQ(script.Text("GetAirBaseSlotStatus(Field, 1)"), "1");
     EXPECT_EQ(script.Text("GetAirBaseStatus(Field)"), "0");
     EXPECT_EQ(script.Text("tostring(IsReadyToSendPlanes(Field))"), "true");
@@ -810,6 +816,10 @@ TEST_F(AirBaseTest, LaunchSquadronQueuesWhileATakeOffLastsAndKeepsTheStock) {
     EXPECT_EQ(SlotAt(1).state, kSlotQueued);
     EXPECT_EQ(made.size(), 1u);
     EXPECT_EQ(Base().LaunchSquadron(nullptr, 2, 0), -1);
+    // Nor does it answer with a squadron it holds.
+    SlotAt(1).SetSquadron(script.Add("Wing"));
+    EXPECT_EQ(script.Text("select('#', LaunchAirBaseSlot(Field, 2))"), "0");
+    SlotAt(1).SetSquadron(nullptr);
 }
 
 TEST_F(AirBaseTest, RunwayAndHangarFailuresCloseTheBaseOnEveryMachine) {

@@ -68,10 +68,14 @@ protected:
         LoadPlaneBreakUpRules(script.Context().Globals());
     }
     // A plane flying along +x at 500 m: its rows are right (0, 0, -1), up (0, 1, 0), nose (1, 0, 0).
-    cTestPlane* AddPlane(int32_t type) {
+    // Nose along +x at (100, 500, 0), level; banked, on its side with its up axis along -x and its
+    // nose along +z.
+    cTestPlane* AddPlane(int32_t type, bool banked = false) {
         auto* plane = new cTestPlane(type);
         cMatrix4 frame;
-        const float rows[4][3] = {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {100, 500, 0}};
+        const float level[4][3] = {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {100, 500, 0}};
+        const float side[4][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {100, 500, 0}};
+        const float(&rows)[4][3] = banked ? side : level;
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 3; ++c)
                 frame.m[r][c] = rows[r][c];
@@ -147,6 +151,21 @@ TEST_F(PlaneDebrisEmitterTest, PartsStartInAFlatCloudAroundThePlaneAndAreThrownA
         EXPECT_NEAR(piece.velocity.z, 0.0f, 1e-4f);
     }
     EXPECT_GT(widest, 5.0f);
+
+    // On its side the flat cloud stands upright: thin along the up axis, now the world's x.
+    PlaneDebrisEmitter* banked = Emitter(AddPlane(15, true));
+    banked->Burst();
+    ASSERT_EQ(banked->Pieces().size(), 40u);
+    float tallest = 0.0f;
+    for (const DebrisPiece& piece : banked->Pieces()) {
+        EXPECT_LE(std::fabs(piece.position.x - 100.0f), 1.0f);
+        const float across = std::hypot(piece.position.y - 500.0f, piece.position.z);
+        EXPECT_LE(across, 10.0f);
+        tallest = std::max(tallest, std::fabs(piece.position.y - 500.0f));
+        EXPECT_NEAR(piece.velocity.x, 50.0f, 1e-4f);
+        EXPECT_NEAR(piece.velocity.z, 10.0f, 1e-4f);
+    }
+    EXPECT_GT(tallest, 3.0f);
 }
 
 TEST(DebrisPiece, FallsSlowsAndTumblesByHand) {
@@ -191,6 +210,14 @@ TEST(DebrisPiece, FallsSlowsAndTumblesByHand) {
     EXPECT_NEAR(m.m[2][0], 1.0f, 1e-6f);
     EXPECT_NEAR(m.m[2][2], 0.0f, 1e-6f);
     EXPECT_EQ(m.m[3][1], 2.0f);
+    // Roll first, then pitch, then yaw: a quarter roll turns the side axis x up to y, the quarter
+    // pitch then lays it along z; the up axis y rolls over to -x, which the pitch leaves.
+    piece.angles = {0, 1.5707964f, 1.5707964f};
+    const cMatrix4 rolled = piece.Matrix();
+    EXPECT_NEAR(rolled.m[0][0], 0.0f, 1e-6f);
+    EXPECT_NEAR(rolled.m[0][2], 1.0f, 1e-6f);
+    EXPECT_NEAR(rolled.m[1][0], -1.0f, 1e-6f);
+    EXPECT_NEAR(rolled.m[1][2], 0.0f, 1e-6f);
 }
 
 TEST_F(PlaneDebrisEmitterTest, APartFadesOverItsLastTwoSecondsAndTheEmitterGoesWithTheLast) {

@@ -6,6 +6,8 @@
 #include "environment/EffectDef.h"
 #include "script/ScriptTableWriter.h"
 #include "script/ScriptValue.h"
+#include "units/VehicleModel.h"
+#include "units/VehicleModelClass.h"
 #include "units/ground/LandConvoy.h"
 #include "units/classes/LandVehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
@@ -216,6 +218,44 @@ TEST_F(LandVehicleTest, DestroyedByDamageItLeavesItsWreckWhereItStood) {
     // Once the registries are cleared the class answers none rather than a stale record.
     MWreckClass::ClearAll();
     EXPECT_EQ(wrecking->WreckClass(), nullptr);
+}
+
+// A landing troop's decorative model of the vehicle, blown apart, leaves the same wreck where it
+// stood, once, as it leaves the world; a class without a wreck leaves none.
+TEST_F(LandVehicleTest, ADestroyedModelOfTheVehicleLeavesTheClassWreck) {
+    MWreckClass::ClearAll();
+    ASSERT_TRUE(script.Run("WreckClass = {TruckWreck = {}}\n"
+                           "VehicleClass = {[24] = {Type = 'LandVehicle', Wreck = 'TruckWreck'},\n"
+                           "  [27] = {Type = 'LandVehicle'}}"));
+    WorldOperator& world = *script.game.world.worldObjects;
+    const auto wrecks = [&world] {
+        std::vector<MWreck*> found;
+        for (SEntity* entity = world.FirstEntity(); entity; entity = entity->nextInWorld)
+            if (entity->IsType(MWreck::kTypeCode)) found.push_back(static_cast<MWreck*>(entity));
+        return found;
+    };
+    const auto blowUp = [&world](MVehicleClass* cls) {
+        auto* model = static_cast<SVehicleModel*>(cls->GetVehicleModelClass()->CreateEntity());
+        cMatrix4 at = cMatrix4::Identity();
+        at.SetTranslation({-12.0f, 1.5f, 70.0f});
+        model->AddToScene(nullptr, &world, at);
+        model->Activate();
+        model->AddDamage(60.0f);
+        model->AddDamage(60.0f);
+        EXPECT_TRUE(model->removalPending);
+    };
+    blowUp(GetVehicleClass(27, false));
+    EXPECT_TRUE(wrecks().empty());
+    blowUp(GetVehicleClass(24, false));
+    const std::vector<MWreck*> left = wrecks();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_STREQ(left[0]->WreckClass()->Name().CStr(), "TruckWreck");
+    const cVector3 at = left[0]->GetWorldPosition();
+    EXPECT_FLOAT_EQ(at.x, -12.0f);
+    EXPECT_FLOAT_EQ(at.y, 1.5f);
+    EXPECT_FLOAT_EQ(at.z, 70.0f);
+    DeleteEntityTree(left[0]);
+    MWreckClass::ClearAll();
 }
 
 TEST_F(LandVehicleTest, TheSyncIntervalGrowsWithTheObserversDistance) {

@@ -85,8 +85,31 @@ TEST_F(BorderBuoyLineTest, AMapNarrowerThanEightHundredMetresShowsNoBuoy) {
     border.nw = {-40.0f, 0.0f, 1000.0f};
     border.se = {40.0f, 0.0f, -1000.0f};
     line.Layout();
-    EXPECT_EQ(line.Count(1), 0);
-    EXPECT_EQ(line.Count(3), 0);
+    EXPECT_EQ(line.Count(0), 0);
+    EXPECT_EQ(line.Count(2), 0);
+    EXPECT_EQ(line.Count(1), 20);
+}
+
+TEST_F(BorderBuoyLineTest, OnAnOblongMapEachSideRunsItsOwnExtentCornerToCorner) {
+    // 2500 m east to west, 900 m north to south: S = trunc(900 / 100 / 8) = 1.
+    border.nw = {-1250.0f, 0.0f, 450.0f};
+    border.se = {1250.0f, 0.0f, -450.0f};
+    BorderBuoyLine line(root.get(), *view, sea, border);
+    EXPECT_EQ(line.Sections(), 1);
+    EXPECT_EQ(line.Count(0), 25);
+    EXPECT_EQ(line.Count(1), 9);
+    EXPECT_FLOAT_EQ(line.Spacing(1), 100.0f);
+    // The last buoy of the north side stands one spacing short of the north-east corner; the last
+    // of the west side one short of the north-west one.
+    EXPECT_EQ(line.BuoyPosition(0, 24), cVector3(1150.0f, 0.0f, 451.0f));
+    EXPECT_EQ(line.BuoyPosition(1, 8), cVector3(-1251.0f, 0.0f, 350.0f));
+    // The south side runs west from the south-east corner, one metre out to the south.
+    EXPECT_EQ(line.BuoyPosition(2, 1), cVector3(1150.0f, 0.0f, -451.0f));
+    // One section covers the whole side.
+    line.Update(0.0f);
+    EXPECT_NE(line.Buoy(0, 0), nullptr);
+    EXPECT_NE(line.Buoy(0, 24), nullptr);
+    EXPECT_NE(line.Buoy(3, 8), nullptr);
 }
 
 TEST(BorderBuoyRelation, TheLocalPlayersPartyDecidesOwnEnemyAndNeutral) {
@@ -97,4 +120,22 @@ TEST(BorderBuoyRelation, TheLocalPlayersPartyDecidesOwnEnemyAndNeutral) {
     } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {1, 1, 0}, {0, 1, 1}, {2, 2, 0}, {0, 2, 2}, {1, 2, 2}};
     for (const auto& c : cases)
         EXPECT_EQ(BorderBuoyLine::RelationToLocal(c.zone, c.local), c.relation) << c.zone << " " << c.local;
+}
+
+// The game's zones laid out make the manager's line once, under its root, and lay it out again
+// after that; the manager's update then floats the buoys the camera sees.
+TEST_F(BorderBuoyLineTest, TheZonesLayoutMakesTheManagersLineOnce) {
+    world().playfield.Setup(-1, {}, 1600.0f, 1600.0f);
+    manager->RefreshBorderBuoys();
+    BorderBuoyLine* line = manager->GetBorderBuoyLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Count(0), 16);
+    manager->Update(0.1f);
+    MSceneObject* buoy = line->Buoy(2, 5);
+    ASSERT_NE(buoy, nullptr);
+    // Side 2 runs west from the south-east corner (800, -800), one metre out to the south.
+    EXPECT_EQ(buoy->localMatrix.Translation(), cVector3(300.0f, 0.0f, -801.0f));
+    manager->RefreshBorderBuoys();
+    EXPECT_EQ(manager->GetBorderBuoyLine(), line);
+    EXPECT_TRUE(buoy->removalPending);
 }

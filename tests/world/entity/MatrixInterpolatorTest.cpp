@@ -80,8 +80,16 @@ TEST(MatrixInterpolatorTest, TheEndIsAppliedAndKeptOnceAndAnInactiveEntityEndsIt
     EXPECT_FALSE(interpolator.Update(12.5f));
     EXPECT_FLOAT_EQ(entity.localMatrix.m[3][1], 4.0f);
 
+    // A time of 0 moves nothing in the step that made it and the whole way once time has passed.
+    interpolator.translation = {0.0f, 6.0f, 0.0f};
+    interpolator.time = 0.0f;
+    EXPECT_TRUE(interpolator.Update(10.0f));
+    EXPECT_FLOAT_EQ(entity.localMatrix.m[3][1], 0.0f);
+    EXPECT_FALSE(interpolator.Update(10.05f));
+    EXPECT_FLOAT_EQ(entity.localMatrix.m[3][1], 6.0f);
+
     entity.active = false;
     interpolator.translation = {0.0f, 8.0f, 0.0f};
     EXPECT_FALSE(interpolator.Update(11.0f));
-    EXPECT_FLOAT_EQ(entity.localMatrix.m[3][1], 4.0f);
+    EXPECT_FLOAT_EQ(entity.localMatrix.m[3][1], 6.0f);
 }

@@ -184,6 +184,12 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     EXPECT_EQ(scene.environment.windSpeed, 48.0f);
     EXPECT_EQ(scene.environment.linFogDistEnd, 9000.0f);
     EXPECT_FALSE(scene.environment.isRain);
+    // Under the waves: sunlight shafts and drifting specks; the particle reader halves Tex04.
+    EXPECT_EQ(scene.beams.count, 20);
+    EXPECT_EQ(scene.beams.tex[13], 2.0f);
+    EXPECT_EQ(scene.waterParticles.count, 600);
+    EXPECT_EQ(scene.waterParticles.tex[14], 30.0f);
+    EXPECT_STREQ(scene.beams.textureFile.CStr(), "Effects/Lightning/lightning_glow.tga");
     EXPECT_EQ(WorldParams::borderSizeX, 12000.0f);
     EXPECT_EQ(WorldParams::mapCorners[9].x, 2000.0f);
     EXPECT_STREQ(scene.environment.diffAtlas.CStr(), "terrain/demo01_diff.dds");

@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "environment/WaterEnvironment.h"
+#include "environment/ocean/OceanSurface.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
 #include "physics/shapes/TerrainShape.h"
@@ -113,6 +114,8 @@ TEST_F(LandscapeTest, TheModelFileDecidesBetweenAModelTerrainAndTheMapFiles) {
             ASSERT_NE(reflection, nullptr);
             EXPECT_EQ(reflection->GetScene(), nullptr);
             EXPECT_EQ(game.world.waterEnvironment->ReflectedNodes(), std::vector<c3dNode*>{reflection});
+            // The model went to the sea for its wave-damp meshes (it has none).
+            EXPECT_EQ(game.world.waterEnvironment->GetOcean()->DampSourceRoots().size(), 1u);
         } else {
             EXPECT_EQ(terrain->GetColourTextureName().CStr(), "terrain/" + map + "_colormap.dds");
             EXPECT_EQ(terrain->GetGroupNode(), nullptr);
@@ -122,6 +125,7 @@ TEST_F(LandscapeTest, TheModelFileDecidesBetweenAModelTerrainAndTheMapFiles) {
         Flush();
         EXPECT_EQ(StaticBodies(), 0u);
         EXPECT_TRUE(game.world.waterEnvironment->ReflectedNodes().empty());
+        EXPECT_TRUE(game.world.waterEnvironment->GetOcean()->DampSourceRoots().empty());
     }
 }
 

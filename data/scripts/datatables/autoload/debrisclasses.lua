@@ -48,7 +48,7 @@ AnimClass = {
 -- with the buoy of its holder as the local player sees it.
 BuoyClass = {
 	BuoyRed = { Mesh = "decoration/buoy_red.mmod" },
-	OwnBuoy = { Mesh = "decoration/buoy_red.mmod" },
+	OwnBuoy = { Mesh = "decoration/buoy_green.mmod" },
 	EnemyBuoy = { Mesh = "decoration/buoy_red.mmod" },
-	NeutralBuoy = { Mesh = "decoration/buoy_red.mmod" },
+	NeutralBuoy = { Mesh = "decoration/buoy_yellow.mmod" },
 }
