@@ -316,7 +316,7 @@ void Scene::FlushRemovedBodies() {
 void Scene::Dismantle(Body* body) {
     collision->NoteBodiesMoved();
     if (body->IsInBroadPhase()) {
-        collision->GetBroadPhase().RemoveObject(body->proxy);
+        collision->GetBroadPhase().DestroyProxy(body->proxy);
         body->ClearInBroadPhase();
         body->proxy = nullptr;
     }

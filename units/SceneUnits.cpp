@@ -211,20 +211,26 @@ SEntity* CreateCloud(int32_t, const char* name, SEntity* parent, const cMatrix4&
     return entity;
 }
 
+// The generator's class and the class its catapult launches are used by the generator's party.
 void PrecacheLaunchClasses(CPropTree& properties) {
     const int32_t type = PropRead::Int(properties, "Type");
-    if (ValidClass(type)) GetVehicleClass(type, true);
+    const int32_t party = PropRead::Int(properties, "Party");
+    if (ValidClass(type)) {
+        GetVehicleClass(type, true);
+        MarkVehicleClassUsed(type, party);
+    }
     const int32_t launched = WorldParams::LaunchedClass(properties, type);
-    if (launched >= 0) WorldParams::MarkClassUsed(launched);
+    if (launched >= 0) WorldParams::MarkClassUsed(launched, party);
 }
 
 void PrecacheStockList(CPropTree& properties, const char* format, int32_t count) {
+    const int32_t party = PropRead::Int(properties, "Party");
     char key[32];
     for (int32_t n = 1; n <= count; ++n) {
         std::snprintf(key, sizeof key, format, n);
         if (const CPropTree* stock = PropRead::Table(properties, key)) {
             const int32_t type = PropRead::Int(*stock, "Type");
-            if (type != 0) WorldParams::MarkClassUsed(type);
+            if (type != 0) WorldParams::MarkClassUsed(type, party);
         }
     }
 }
@@ -240,7 +246,7 @@ void PrecacheShipyardStockOp(CPropTree& properties) {
 }
 
 void PrecacheSquadronClass(CPropTree& properties) {
-    WorldParams::MarkClassUsed(PropRead::Int(properties, "Type"));
+    WorldParams::MarkClassUsed(PropRead::Int(properties, "Type"), PropRead::Int(properties, "Party"));
 }
 
 void PrecacheCloudType(CPropTree&) {}
@@ -270,6 +276,10 @@ void cSceneUnits::RegisterEntityTypes(MSceneLoader& loader) {
 
 MVehicleClass* cSceneUnits::LoadVehicleClass(int32_t id) {
     return GetVehicleClass(id, true);
+}
+
+void cSceneUnits::MarkClassUsedBy(int32_t id, int32_t side) {
+    MarkVehicleClassUsed(id, side);
 }
 
 void cSceneUnits::RequestClassPreload(int32_t id) {

@@ -10,6 +10,7 @@ class cSceneUnits : public cSceneUnitSource {
 public:
     void RegisterEntityTypes(MSceneLoader& loader) override;
     MVehicleClass* LoadVehicleClass(int32_t id) override;
+    void MarkClassUsedBy(int32_t id, int32_t side) override;
     void RequestClassPreload(int32_t id) override;
     void CollectClassPreload(int32_t id) override;
     void ExpandClassPreloadRequests() override;

@@ -186,8 +186,9 @@ public:
     // The class a generator launches: "LaunchClassID" when it is an integer of at least 0, else
     // the catapult's class of its vehicle class; -1 when there is none.
     static int32_t LaunchedClass(const CPropTree& properties, int32_t type);
-    // Adds a class id of the class tables' range to the scene's used classes.
-    static void MarkClassUsed(int32_t id);
+    // Adds a class id of the class tables' range to the scene's used classes and marks it used by
+    // the side (0 or 1; any other side marks nothing).
+    static void MarkClassUsed(int32_t id, int32_t side);
 
 private:
     static sWorldLights MakeDefaultLights() {

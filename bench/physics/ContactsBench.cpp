@@ -180,7 +180,7 @@ void OurBroadPhase(benchmark::State& state) {
     Dyn::BroadPhaseManager& manager = *owned;
     std::vector<Dyn::BroadPhaseProxy*> proxies;
     for (const Dyn::Vec3& c : field.centres)
-        proxies.push_back(manager.AddObject(nullptr, cBoxField::BoxAt(c), false));
+        proxies.push_back(manager.CreateProxy(nullptr, cBoxField::BoxAt(c), false));
     manager.Update();
     const size_t stride = MovingStride(state.range(1));
     uint32_t seed = 1;
@@ -234,7 +234,7 @@ void OurBulkInsertion(benchmark::State& state) {
     for (auto _ : state) {
         const std::unique_ptr<Dyn::BroadPhaseManager> manager = MakeManager(state.range(1));
         for (const Dyn::Vec3& c : field.centres)
-            manager->AddObject(nullptr, cBoxField::BoxAt(c), false);
+            manager->CreateProxy(nullptr, cBoxField::BoxAt(c), false);
         manager->Update();
         benchmark::DoNotOptimize(manager->GetPairCount());
     }

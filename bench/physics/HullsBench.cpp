@@ -297,10 +297,10 @@ void BroadPhaseReplay(benchmark::State& state) {
         auto manager = std::make_unique<Dyn::SAPBroadPhaseManager2>();
         manager->SetCompactionFraction(static_cast<uint32_t>(state.range(1)));
         for (const Dyn::Bounds& box : track.statics)
-            manager->AddObject(nullptr, box, true);
+            manager->CreateProxy(nullptr, box, true);
         std::vector<Dyn::BroadPhaseProxy*> proxies;
         for (const Dyn::Bounds& box : track.steps.front())
-            proxies.push_back(manager->AddObject(nullptr, box, false));
+            proxies.push_back(manager->CreateProxy(nullptr, box, false));
         manager->Update();
         state.ResumeTiming();
         for (size_t step = 1; step < track.steps.size(); ++step) {

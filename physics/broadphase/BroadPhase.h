@@ -64,10 +64,10 @@ enum class BroadPhaseKind : int32_t { SortedArrays = 1, LinkedLists = 2, RadixSw
 
 class BroadPhaseManager {
 public:
-    virtual BroadPhaseProxy* AddObject(Body* body, const Bounds& box, bool isStatic) = 0;
-    virtual void RemoveObject(BroadPhaseProxy* proxy) = 0;
+    virtual BroadPhaseProxy* CreateProxy(Body* body, const Bounds& box, bool isStatic) = 0;
+    virtual void DestroyProxy(BroadPhaseProxy* proxy) = 0;
     // The caller has written a new box into the proxy.
-    virtual void UpdateObject(BroadPhaseProxy*) {}
+    virtual void UpdateProxy(BroadPhaseProxy*) {}
     virtual void Update() = 0;
     virtual int32_t GetPairCount() const = 0;
     virtual BroadPhasePair* GetFirstPair() const = 0;

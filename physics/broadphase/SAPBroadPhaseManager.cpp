@@ -22,7 +22,7 @@ SAPBroadPhaseManager::SAPBroadPhaseManager() {
     pending.Reserve(kSapPendingCapacity);
 }
 
-BroadPhaseProxy* SAPBroadPhaseManager::AddObject(Body* body, const Bounds& box, bool isStatic) {
+BroadPhaseProxy* SAPBroadPhaseManager::CreateProxy(Body* body, const Bounds& box, bool isStatic) {
     // Two entries per proxy on an axis, placed by 16-bit indexes.
     if (dynamicProxies.Count() + staticProxies.Count() >= kMaxProxies) return nullptr;
     BroadPhaseProxy* proxy = (isStatic ? staticProxies : dynamicProxies).Alloc();
@@ -36,7 +36,7 @@ BroadPhaseProxy* SAPBroadPhaseManager::AddObject(Body* body, const Bounds& box, 
     return proxy;
 }
 
-void SAPBroadPhaseManager::RemoveObject(BroadPhaseProxy* proxy) {
+void SAPBroadPhaseManager::DestroyProxy(BroadPhaseProxy* proxy) {
     if (proxy->inserted) {
         for (int32_t axis = 0; axis < 3; ++axis) {
             Array<Entry>& entries = axes[axis];
@@ -62,7 +62,7 @@ void SAPBroadPhaseManager::RemoveObject(BroadPhaseProxy* proxy) {
     (proxy->isStatic ? staticProxies : dynamicProxies).Free(proxy);
 }
 
-void SAPBroadPhaseManager::UpdateObject(BroadPhaseProxy* proxy) {
+void SAPBroadPhaseManager::UpdateProxy(BroadPhaseProxy* proxy) {
     if (!proxy->inserted) return;
     for (int32_t axis = 0; axis < 3; ++axis)
         UpdateAxis(proxy, axis);

@@ -8,7 +8,7 @@
 // spread, then re-sort all three arrays.
 //
 // Two static proxies never form a pair. Update moves the dynamic proxies only; a static one moves
-// through UpdateObject.
+// through UpdateProxy.
 #include "physics/ObjectPool.h"
 #include "physics/RadixSort.h"
 #include "physics/broadphase/BroadPhase.h"
@@ -25,9 +25,9 @@ public:
     ~SAPBroadPhaseManager() override = default;
 
     // Null when the manager already holds kMaxProxies proxies.
-    BroadPhaseProxy* AddObject(Body* body, const Bounds& box, bool isStatic) override;
-    void RemoveObject(BroadPhaseProxy* proxy) override;
-    void UpdateObject(BroadPhaseProxy* proxy) override;
+    BroadPhaseProxy* CreateProxy(Body* body, const Bounds& box, bool isStatic) override;
+    void DestroyProxy(BroadPhaseProxy* proxy) override;
+    void UpdateProxy(BroadPhaseProxy* proxy) override;
     void Update() override;
     int32_t GetPairCount() const override { return static_cast<int32_t>(pairs.Count()); }
     BroadPhasePair* GetFirstPair() const override { return pairs.First(); }

@@ -31,7 +31,7 @@ void SAPBroadPhaseManager2::LinkAfter(SAPEndpoint* node, SAPEndpoint* after) {
     after->next = node;
 }
 
-BroadPhaseProxy* SAPBroadPhaseManager2::AddObject(Body* body, const Bounds& box, bool isStatic) {
+BroadPhaseProxy* SAPBroadPhaseManager2::CreateProxy(Body* body, const Bounds& box, bool isStatic) {
     BroadPhaseProxy* proxy = (isStatic ? staticProxies : dynamicProxies).Alloc();
     proxy->body = body;
     proxy->box = box;
@@ -44,7 +44,7 @@ BroadPhaseProxy* SAPBroadPhaseManager2::AddObject(Body* body, const Bounds& box,
     return proxy;
 }
 
-void SAPBroadPhaseManager2::RemoveObject(BroadPhaseProxy* proxy) {
+void SAPBroadPhaseManager2::DestroyProxy(BroadPhaseProxy* proxy) {
     if (proxy->inserted) {
         for (int32_t axis = 0; axis < 3; ++axis) {
             // The pool links a freed record out of the list wherever it stands.
@@ -64,7 +64,7 @@ void SAPBroadPhaseManager2::RemoveObject(BroadPhaseProxy* proxy) {
     proxiesChanged = true;
 }
 
-void SAPBroadPhaseManager2::UpdateObject(BroadPhaseProxy* proxy) {
+void SAPBroadPhaseManager2::UpdateProxy(BroadPhaseProxy* proxy) {
     // While sweeping the lists are not kept: the next sweep takes the new box.
     if (!proxy->inserted || sweeping) return;
     for (int32_t axis = 0; axis < 3; ++axis)

@@ -7,7 +7,7 @@
 // (radix-sorted and merged) and every pair is then rebuilt by one sweep along x.
 //
 // Two static proxies never form a pair. Update moves the dynamic proxies only; a static one moves
-// through UpdateObject.
+// through UpdateProxy.
 //
 // The walks along an axis list are dependent loads, one node after the other; once nodes have been
 // relinked a good deal the list's order no longer follows memory and each step of a walk waits on
@@ -39,9 +39,9 @@ public:
     SAPBroadPhaseManager2();
     ~SAPBroadPhaseManager2() override = default;
 
-    BroadPhaseProxy* AddObject(Body* body, const Bounds& box, bool isStatic) override;
-    void RemoveObject(BroadPhaseProxy* proxy) override;
-    void UpdateObject(BroadPhaseProxy* proxy) override;
+    BroadPhaseProxy* CreateProxy(Body* body, const Bounds& box, bool isStatic) override;
+    void DestroyProxy(BroadPhaseProxy* proxy) override;
+    void UpdateProxy(BroadPhaseProxy* proxy) override;
     void Update() override;
     int32_t GetPairCount() const override { return static_cast<int32_t>(pairs.Count()); }
     BroadPhasePair* GetFirstPair() const override { return pairs.First(); }

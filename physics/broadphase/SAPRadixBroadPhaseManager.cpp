@@ -9,7 +9,7 @@ SAPRadixBroadPhaseManager::~SAPRadixBroadPhaseManager() {
         delete proxy;
 }
 
-BroadPhaseProxy* SAPRadixBroadPhaseManager::AddObject(Body* body, const Bounds& box, bool isStatic) {
+BroadPhaseProxy* SAPRadixBroadPhaseManager::CreateProxy(Body* body, const Bounds& box, bool isStatic) {
     BroadPhaseProxy* proxy = new BroadPhaseProxy;
     proxy->body = body;
     proxy->box = box;
@@ -21,7 +21,7 @@ BroadPhaseProxy* SAPRadixBroadPhaseManager::AddObject(Body* body, const Bounds& 
     return proxy;
 }
 
-void SAPRadixBroadPhaseManager::RemoveObject(BroadPhaseProxy* proxy) {
+void SAPRadixBroadPhaseManager::DestroyProxy(BroadPhaseProxy* proxy) {
     const uint32_t slot = proxy->slot;
     if (slot >= proxies.Count() || proxies[slot] != proxy) return;
     // The last proxy takes the slot; pairs of the last update stay until the next one, so the

@@ -18,8 +18,8 @@ public:
     SAPRadixBroadPhaseManager(const SAPRadixBroadPhaseManager&) = delete;
     SAPRadixBroadPhaseManager& operator=(const SAPRadixBroadPhaseManager&) = delete;
 
-    BroadPhaseProxy* AddObject(Body* body, const Bounds& box, bool isStatic) override;
-    void RemoveObject(BroadPhaseProxy* proxy) override;
+    BroadPhaseProxy* CreateProxy(Body* body, const Bounds& box, bool isStatic) override;
+    void DestroyProxy(BroadPhaseProxy* proxy) override;
     void Update() override;
     int32_t GetPairCount() const override { return static_cast<int32_t>(pairs.Count()); }
     BroadPhasePair* GetFirstPair() const override;

@@ -15,7 +15,7 @@ void Body::SetTransform(const Matrix34& m) {
     if (IsStatic() && IsInBroadPhase()) {
         WakeTouchingBodies();
         proxy->box = WorldBox();
-        scene->GetCollisionSystem().GetBroadPhase().UpdateObject(proxy);
+        scene->GetCollisionSystem().GetBroadPhase().UpdateProxy(proxy);
         return;
     }
     motion->previousTransform = m;
@@ -40,13 +40,13 @@ void Body::UpdateBounds() {
     scene->GetCollisionSystem().NoteBodiesMoved();
     if (IsInBroadPhase()) {
         proxy->box = WorldBox();
-        scene->GetCollisionSystem().GetBroadPhase().UpdateObject(proxy);
+        scene->GetCollisionSystem().GetBroadPhase().UpdateProxy(proxy);
     }
 }
 
 void Body::AddToBroadPhase() {
     // A full broad phase refuses the proxy: the body then collides with nothing.
-    proxy = scene->GetCollisionSystem().GetBroadPhase().AddObject(this, WorldBox(), IsStatic());
+    proxy = scene->GetCollisionSystem().GetBroadPhase().CreateProxy(this, WorldBox(), IsStatic());
     if (proxy) SetInBroadPhase();
 }
 

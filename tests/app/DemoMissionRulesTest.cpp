@@ -44,6 +44,7 @@ function Scoring_SetMissionCompleted(won) note("result " .. tostring(won)) end
 function Scoring_SetConditionMessage(text) note("reason " .. text) end
 function Scoring_SetFinalScoringFunctionName() end
 function Scoring_RealPlayTimeRunning() end
+function Music_Control_SetLevel() end
 function Countdown(label, level, seconds, callback) note("countdown " .. seconds) end
 function CountdownCancel() note("cancel") end
 function MissionNarrativeUrgent(text) note("caption " .. text) end

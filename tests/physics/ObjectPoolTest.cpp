@@ -43,6 +43,10 @@ TEST(PhysicsObjectPool, RecordsInUseStayInOrderOfAllocation) {
     EXPECT_EQ(Values(pool), (std::vector<int32_t>{3, 0, 2, 0}));
     pool.MoveAfter(records[3], records[2]);
     EXPECT_EQ(Values(pool), (std::vector<int32_t>{0, 2, 3, 0}));
+    // Moving a record before or after itself changes nothing.
+    pool.MoveBefore(records[2], records[2]);
+    pool.MoveAfter(records[2], records[2]);
+    EXPECT_EQ(Values(pool), (std::vector<int32_t>{0, 2, 3, 0}));
 }
 
 TEST(PhysicsObjectPool, AThousandRecordsABlockAndClearKeepsTheBlocks) {
@@ -59,6 +63,19 @@ TEST(PhysicsObjectPool, AThousandRecordsABlockAndClearKeepsTheBlocks) {
     }
     EXPECT_EQ(pool.BlockCount(), 2u);
     EXPECT_EQ(pool.Count(), 2000u);
+
+    // Records given back one by one all stay on the free list: taking as many again needs no block.
+    Dyn::ObjectPool<cRecord> full;
+    std::vector<cRecord*> taken;
+    for (int32_t i = 0; i < 1000; ++i)
+        taken.push_back(full.Alloc());
+    full.Free(taken[10]);
+    full.Free(taken[20]);
+    full.Free(taken[30]);
+    for (int32_t i = 0; i < 3; ++i)
+        full.Alloc();
+    EXPECT_EQ(full.BlockCount(), 1u);
+    EXPECT_EQ(full.Count(), 1000u);
 }
 
 namespace {

@@ -105,6 +105,9 @@ TEST(GpuBufferTest, StaticLocksTakeTheirFlagsAndSizesAndKeepTheirBytesOnANewDevi
     EXPECT_EQ(indices->GetDeviceBuffer()->GetLength(), 12u);
     EXPECT_EQ(indices->Lock(1, 1), indices->GetDeviceBuffer()->Data() + 4);
     indices->Unlock();
+    // Count 0 locks every index: the buffer itself, not scratch memory.
+    EXPECT_EQ(indices->Lock(0, 0), indices->GetDeviceBuffer()->Data());
+    indices->Unlock();
 
     r.RecreateDevice();
     ASSERT_NE(vertices->GetDeviceBuffer(), nullptr);

@@ -107,6 +107,9 @@ TEST(SurfaceTest, CopiesTakeWholeSurfacesOrEqualRectanglesAndRefuseTheRest) {
     const RECT tooWide{0, 0, 4, 2}, smaller{0, 0, 1, 1};
     EXPECT_FALSE(part->CopyFrom(*source, &tooWide, nullptr));
     EXPECT_FALSE(part->CopyFrom(*source, &from, &smaller));
+    const RECT narrower{0, 0, 1, 2}, shorter{0, 0, 2, 1}; // one side differs
+    EXPECT_FALSE(part->CopyFrom(*source, &from, &narrower));
+    EXPECT_FALSE(part->CopyFrom(*source, &from, &shorter));
     EXPECT_FALSE(part->CopyFrom(*source, nullptr, nullptr)); // sizes differ
     cRefPtr<cD3DSurface> grey = Plain(device, 2, 2, D3DFMT_L8);
     EXPECT_FALSE(grey->CopyFrom(*source, &from, nullptr)); // pixel sizes differ

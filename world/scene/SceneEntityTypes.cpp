@@ -2,6 +2,7 @@
 // effects, the landscape), with the operations that create their entities and prepare the classes
 // they need; the templates of units come from the loader's unit source.
 #include "camera/FreeCamera.h"
+#include "core/thread/JobBatch.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -62,8 +64,9 @@ SEntity* CreateFreeCamPos(int32_t, const char*, SEntity*, const cMatrix4& frame,
 
 void PrecacheStocks(CPropTree& properties) {
     if (MSceneLoader::GameMode() == 4) return;
+    // The Japanese stocks are side 1's, the allied ones (numbered after them) side 0's.
     int32_t n = 1;
-    for (const char* listName : {"JapanList", "AlliedList"}) {
+    for (const auto& [listName, side] : {std::pair{"JapanList", 1}, std::pair{"AlliedList", 0}}) {
         const CPropTree* list = PropRead::Table(properties, listName);
         if (!list) continue;
         for (;; ++n) {
@@ -73,9 +76,9 @@ void PrecacheStocks(CPropTree& properties) {
             if (!stock) break;
             if (PropRead::Int(*stock, "Count") == 0) continue;
             const int32_t type = PropRead::Int(*stock, "Type");
-            WorldParams::MarkClassUsed(type);
+            WorldParams::MarkClassUsed(type, side);
             const int32_t launched = WorldParams::LaunchedClass(*stock, type);
-            if (launched >= 0) WorldParams::MarkClassUsed(launched);
+            if (launched >= 0) WorldParams::MarkClassUsed(launched, side);
         }
     }
 }
@@ -112,14 +115,21 @@ int32_t WorldParams::LaunchedClass(const CPropTree& properties, int32_t type) {
     return found && value.IsNumber() ? value.ToInt() : -1;
 }
 
-void WorldParams::MarkClassUsed(int32_t id) {
+void WorldParams::MarkClassUsed(int32_t id, int32_t side) {
     if (!ValidClass(id)) return;
-    GetSceneLoader()->AddUsedClass(id);
+    MSceneLoader* loader = GetSceneLoader();
+    if (cSceneUnitSource* units = loader->UnitSource()) units->MarkClassUsedBy(id, side);
+    loader->AddUsedClass(id);
 }
 
-void WorldParams::PlaceEntity(SEntity* entity, CPropTree&, SEntity* parent, const cMatrix4& frame) {
-    // Scene entities are created on the main thread; creation from world-step jobs records the
-    // placement with ApplyHierarchy instead.
+void WorldParams::PlaceEntity(SEntity* entity, CPropTree& properties, SEntity* parent, const cMatrix4& frame) {
+    // An entity made by a job of the world step must not touch the world's lists: its placement
+    // waits in its properties for its first initialisation on the main thread.
+    const cJobBatch* batch = cJobBatch::Instance();
+    if (batch && batch->IsBatchRunning()) {
+        ApplyHierarchy(properties, parent, frame);
+        return;
+    }
     entity->AddToScene(parent, GetSceneLoader()->World(), frame);
 }
 

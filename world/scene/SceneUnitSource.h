@@ -21,6 +21,8 @@ public:
 
     // The class of the id, loaded when it was not; null when there is none.
     virtual MVehicleClass* LoadVehicleClass(int32_t id) = 0;
+    // Marks the class used by side 0 or 1 (what tells own planes from enemy ones).
+    virtual void MarkClassUsedBy(int32_t id, int32_t side) = 0;
 
     // --- The classes a mission preloads ---
     // Asks for the class to be collected at the end of the preloading pass.

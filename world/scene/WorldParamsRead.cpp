@@ -5,8 +5,11 @@
 #include "environment/vegetation/FoliageManager.h"
 #include "files/FileSystem.h"
 #include "media/EnvironmentSound.h"
+#include "media/MusicManager.h"
 #include "media/SoundContainer.h"
 #include "media/SoundSystem.h"
+#include "render/EnvironmentSettings.h"
+#include "render/ShaderParameterTable.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "world/WorldParams.h"
@@ -14,6 +17,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 using namespace PropRead;
 
@@ -194,6 +198,23 @@ void WorldParams::ReadAreas(const CPropTree& table, WorldParams& scene) {
     scene.PlaceClouds();
 }
 
+namespace {
+
+// Every mood slot of a party the scene's music table names goes to the music manager, an empty one
+// too: a mood the scene leaves out must not keep the last scene's track.
+void RegisterMusic(const WorldParams::sMusic& slot, int32_t party, int32_t mood) {
+    cMusicManager* music = cMusicManager::Instance();
+    if (!music) return;
+    cMusicRequest request;
+    request.fileName = slot.path;
+    request.channelSet = slot.channel;
+    if (slot.soundEffect.Length() != 0)
+        if (cSoundContainer* library = cSoundContainer::Instance()) request.soundEffect = library->Find(slot.soundEffect);
+    music->SetMusicEntry(request, party, mood);
+}
+
+} // namespace
+
 void WorldParams::ReadSound(const CPropTree& sound, WorldParams& scene) {
     if (const CPropTree* ambient = Table(sound, "Ambient")) {
         static constexpr const char* kSlots[3] = {"Ocean", "Air", "Underwater"};
@@ -227,6 +248,8 @@ void WorldParams::ReadSound(const CPropTree& sound, WorldParams& scene) {
                 if (IsType(*entry, "SoundEffect", kPropString) && Text(*entry, "SoundEffect").Length() != 0)
                     slot.soundEffect = Text(*entry, "SoundEffect");
             }
+            for (size_t mood = 0; mood < kMoodCount; ++mood)
+                RegisterMusic(scene.music[party][mood], static_cast<int32_t>(party), static_cast<int32_t>(mood));
         }
     }
 }
@@ -285,8 +308,19 @@ void ApplyFileRenames(const WorldParams& scene) {
 } // namespace
 
 void WorldParams::ApplySceneResources(WorldParams& scene) {
-    // The shader library and the renderer flush wait for their services; the names stay in the
-    // record for them.
+    // The scene's textures under the names the shader definitions take texture sources by. The
+    // texture atlas is one picture for both of its names.
+    if (cShaderParameterTable* table = cShaderParameterTable::Instance()) {
+        const EnvironmentSettings& env = scene.environment;
+        const std::pair<const char*, const cString*> names[] = {
+            {"ReflectionCubeMap", &env.reflectionCubeMap}, {"CloudShadowMap", &env.cloudShadowMap},
+            {"DiffAtlas_A", &env.diffAtlas},               {"DiffAtlas_B", &env.diffAtlas},
+            {"NormAtlas", &env.normAtlas},                 {"MaskTexture", &env.maskTexture},
+            {"NoiseTexture", &env.noiseTexture},           {"TerrainLUT", &GetTerrainShaderConstants().lookUpTable},
+            {"StaticShadowTexture", &env.staticShadowTexture}};
+        for (const auto& [key, name] : names)
+            table->SetString(cString(key), *name);
+    }
     // Each environment sound with a file goes to the sound system with its definition from the
     // sound library.
     cSoundSystem* sound = cSoundSystem::Instance();

@@ -64,6 +64,9 @@ demo01FireAction = 193
 -- ends the hold. The hold keeps the battle the computer fights from sinking the raider before it
 -- lands its troops; a player who goes for it himself must be able to sink it.
 function demo01RaiderHit(target, device, attacker, attackType, playerIndex, damage)
+	if playerIndex and playerIndex >= 0 then
+		Music_Control_SetLevel(1)
+	end
 	if demo01PlayerOpenedFire and playerIndex and playerIndex >= 0 and IsInvincible(target) then
 		SetInvincible(target, 0)
 	end
@@ -421,6 +424,8 @@ function demo01Begin()
 	Objectives_Add(demo01Party, nil, "demo01_hq", "demo01.obj_hq", "primary", demo01Units.hq)
 	Objectives_Add(demo01Party, nil, "demo01_raider", "demo01.obj_raider", "secondary", demo01Units.raider)
 	Scoring_SetFinalScoringFunctionName("demo01FinalScore")
+	-- The scene's calm track; the player's first hit on the raider turns it to the tense set.
+	Music_Control_SetLevel(5)
 	-- The debriefing's time is the time played.
 	Scoring_RealPlayTimeRunning(true)
 	demo01SetDeadline(demo01DeadlineSeconds)

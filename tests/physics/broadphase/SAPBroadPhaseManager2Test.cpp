@@ -32,8 +32,8 @@ cPairSet BruteForce(const std::vector<Dyn::BroadPhaseProxy*>& proxies) {
 
 TEST(SAPBroadPhaseManager2, TouchingByAMoveIsNotAPairButTheBulkSweepPairsTouchingBoxes) {
     Dyn::SAPBroadPhaseManager2 manager;
-    Dyn::BroadPhaseProxy* a = manager.AddObject(nullptr, Box(0.0f), false);
-    Dyn::BroadPhaseProxy* b = manager.AddObject(nullptr, Box(3.0f), false);
+    Dyn::BroadPhaseProxy* a = manager.CreateProxy(nullptr, Box(0.0f), false);
+    Dyn::BroadPhaseProxy* b = manager.CreateProxy(nullptr, Box(3.0f), false);
     manager.Update();
     EXPECT_EQ(manager.GetFirstPair(), nullptr);
     b->box = Box(1.0f);
@@ -46,14 +46,14 @@ TEST(SAPBroadPhaseManager2, TouchingByAMoveIsNotAPairButTheBulkSweepPairsTouchin
     EXPECT_NE(manager.FindPair(a, b), nullptr);
     // Moving away removes the pair in that update.
     b->box = Box(1.2f);
-    manager.UpdateObject(b);
+    manager.UpdateProxy(b);
     EXPECT_EQ(manager.GetPairCount(), 0);
 
     Dyn::SAPBroadPhaseManager2 bulk;
-    bulk.AddObject(nullptr, Box(0.0f), false);
-    bulk.AddObject(nullptr, Box(1.0f), false);
+    bulk.CreateProxy(nullptr, Box(0.0f), false);
+    bulk.CreateProxy(nullptr, Box(1.0f), false);
     for (int i = 0; i < 49; ++i)
-        bulk.AddObject(nullptr, Box(100.0f + 10.0f * static_cast<float>(i)), false);
+        bulk.CreateProxy(nullptr, Box(100.0f + 10.0f * static_cast<float>(i)), false);
     bulk.Update();
     EXPECT_EQ(bulk.GetPairCount(), 1);
 }
@@ -61,12 +61,12 @@ TEST(SAPBroadPhaseManager2, TouchingByAMoveIsNotAPairButTheBulkSweepPairsTouchin
 TEST(SAPBroadPhaseManager2, FiftyOneWaitingProxiesTakeTheBulkPathAndFiftyDoNot) {
     for (int count : {50, 51}) {
         Dyn::SAPBroadPhaseManager2 manager;
-        Dyn::BroadPhaseProxy* mover = manager.AddObject(nullptr, Box(-50.0f), false);
+        Dyn::BroadPhaseProxy* mover = manager.CreateProxy(nullptr, Box(-50.0f), false);
         manager.Update();
         std::vector<Dyn::BroadPhaseProxy*> proxies{mover};
         for (int i = 0; i < count; ++i)
             proxies.push_back(
-                manager.AddObject(nullptr, Box(0.7f * static_cast<float>(i), 0.3f * (i % 3)), i % 4 == 0));
+                manager.CreateProxy(nullptr, Box(0.7f * static_cast<float>(i), 0.3f * (i % 3)), i % 4 == 0));
         mover->box = Box(0.0f);
         manager.Update();
         EXPECT_EQ(manager.PendingCount(), 0u);
@@ -78,29 +78,29 @@ TEST(SAPBroadPhaseManager2, FiftyOneWaitingProxiesTakeTheBulkPathAndFiftyDoNot) 
 
 TEST(SAPBroadPhaseManager2, StaticProxiesNeverPairAndMoveOnlyWhenAsked) {
     Dyn::SAPBroadPhaseManager2 manager;
-    Dyn::BroadPhaseProxy* a = manager.AddObject(nullptr, Box(0.0f), true);
-    Dyn::BroadPhaseProxy* b = manager.AddObject(nullptr, Box(0.5f), true);
+    Dyn::BroadPhaseProxy* a = manager.CreateProxy(nullptr, Box(0.0f), true);
+    Dyn::BroadPhaseProxy* b = manager.CreateProxy(nullptr, Box(0.5f), true);
     manager.Update();
     EXPECT_EQ(manager.GetPairCount(), 0);
-    Dyn::BroadPhaseProxy* d = manager.AddObject(nullptr, Box(5.0f), false);
+    Dyn::BroadPhaseProxy* d = manager.CreateProxy(nullptr, Box(5.0f), false);
     manager.Update();
     a->box = Box(5.2f);
     manager.Update();
     EXPECT_EQ(manager.GetPairCount(), 0);
-    manager.UpdateObject(a);
+    manager.UpdateProxy(a);
     EXPECT_EQ(Pairs(manager), (cPairSet{{a->serial, d->serial}}));
-    manager.RemoveObject(d);
+    manager.DestroyProxy(d);
     EXPECT_EQ(manager.GetPairCount(), 0);
-    manager.RemoveObject(b);
-    manager.RemoveObject(a);
+    manager.DestroyProxy(b);
+    manager.DestroyProxy(a);
 }
 
 TEST(SAPBroadPhaseManager2, AProxyRemovedWhilePendingNeverPairsAndKeepsTheOthersInOrder) {
     Dyn::SAPBroadPhaseManager2 manager;
-    Dyn::BroadPhaseProxy* a = manager.AddObject(nullptr, Box(0.0f), false);
-    Dyn::BroadPhaseProxy* b = manager.AddObject(nullptr, Box(0.1f), false);
-    Dyn::BroadPhaseProxy* c = manager.AddObject(nullptr, Box(0.2f), false);
-    manager.RemoveObject(b);
+    Dyn::BroadPhaseProxy* a = manager.CreateProxy(nullptr, Box(0.0f), false);
+    Dyn::BroadPhaseProxy* b = manager.CreateProxy(nullptr, Box(0.1f), false);
+    Dyn::BroadPhaseProxy* c = manager.CreateProxy(nullptr, Box(0.2f), false);
+    manager.DestroyProxy(b);
     EXPECT_EQ(manager.PendingCount(), 2u);
     manager.Update();
     EXPECT_EQ(Pairs(manager), (cPairSet{{a->serial, c->serial}}));
@@ -112,7 +112,7 @@ TEST(SAPBroadPhaseManager2, FastMotionAndBulkInsertionKeepExactlyTheOverlappingP
     Dyn::SAPBroadPhaseManager2 manager;
     std::vector<Dyn::BroadPhaseProxy*> proxies;
     for (int i = 0; i < 20; ++i)
-        proxies.push_back(manager.AddObject(nullptr, Box(2.0f * static_cast<float>(i)), false));
+        proxies.push_back(manager.CreateProxy(nullptr, Box(2.0f * static_cast<float>(i)), false));
     manager.Update();
     uint32_t seed = 7;
     auto next = [&seed] {
@@ -134,7 +134,7 @@ TEST(SAPBroadPhaseManager2, FastMotionAndBulkInsertionKeepExactlyTheOverlappingP
             for (int i = 0; i < 60; ++i) {
                 const float y = 3.0f * next();
                 const float x = 40.0f * next();
-                proxies.push_back(manager.AddObject(nullptr, Box(x, y), i % 2 == 0));
+                proxies.push_back(manager.CreateProxy(nullptr, Box(x, y), i % 2 == 0));
             }
         manager.Update();
         ASSERT_EQ(Pairs(manager), BruteForce(proxies)) << step;
@@ -145,11 +145,11 @@ TEST(SAPBroadPhaseManager2, PoolsGrowByBlocksOfAThousand) {
     Dyn::SAPBroadPhaseManager2 manager;
     std::vector<Dyn::BroadPhaseProxy*> proxies;
     for (int i = 0; i < 1001; ++i)
-        proxies.push_back(manager.AddObject(nullptr, Box(3.0f * static_cast<float>(i)), false));
+        proxies.push_back(manager.CreateProxy(nullptr, Box(3.0f * static_cast<float>(i)), false));
     manager.Update();
     EXPECT_EQ(manager.GetPairCount(), 0);
     for (Dyn::BroadPhaseProxy* p : proxies)
-        manager.RemoveObject(p);
+        manager.DestroyProxy(p);
     EXPECT_EQ(manager.GetFirstPair(), nullptr);
 }
 
@@ -180,8 +180,8 @@ TEST(SAPBroadPhaseManager2, LayingTheAxisListsOutAgainChangesNoPairNorTheirOrder
         return static_cast<float>((seed >> 16) % 1000) / 1000.0f;
     };
     auto add = [&](const Dyn::Bounds& box, bool isStatic) {
-        laidOutProxies.push_back(laidOut.AddObject(nullptr, box, isStatic));
-        keptProxies.push_back(kept.AddObject(nullptr, box, isStatic));
+        laidOutProxies.push_back(laidOut.CreateProxy(nullptr, box, isStatic));
+        keptProxies.push_back(kept.CreateProxy(nullptr, box, isStatic));
     };
     for (int i = 0; i < 40; ++i)
         add(Box(1.5f * static_cast<float>(i), 0.0f, 0.0f, 0.8f), i % 5 == 0);
@@ -200,8 +200,8 @@ TEST(SAPBroadPhaseManager2, LayingTheAxisListsOutAgainChangesNoPairNorTheirOrder
                 add(Box(60.0f * next(), 0.4f * next(), 0.4f * next(), 0.8f), i % 3 == 0);
         if (step == 20)
             for (size_t i = 3; i < laidOutProxies.size(); i += 9) {
-                laidOut.RemoveObject(laidOutProxies[i]);
-                kept.RemoveObject(keptProxies[i]);
+                laidOut.DestroyProxy(laidOutProxies[i]);
+                kept.DestroyProxy(keptProxies[i]);
                 laidOutProxies.erase(laidOutProxies.begin() + static_cast<std::ptrdiff_t>(i));
                 keptProxies.erase(keptProxies.begin() + static_cast<std::ptrdiff_t>(i));
             }
@@ -283,10 +283,10 @@ TEST(SAPBroadPhaseManager2, ASweepKeepsSurvivingPairsFirstAndAppendsNewOnesInSwe
             Dyn::SAPBroadPhaseManager2 manager;
             manager.SetSweepThreshold(0);
             manager.SetSweepChunk(chunk);
-            Dyn::BroadPhaseProxy* a = manager.AddObject(nullptr, at(0.0f), false);
-            Dyn::BroadPhaseProxy* b = manager.AddObject(nullptr, at(0.8f), false);
-            Dyn::BroadPhaseProxy* c = manager.AddObject(nullptr, at(1.6f), false);
-            Dyn::BroadPhaseProxy* d = manager.AddObject(nullptr, at(10.0f), false);
+            Dyn::BroadPhaseProxy* a = manager.CreateProxy(nullptr, at(0.0f), false);
+            Dyn::BroadPhaseProxy* b = manager.CreateProxy(nullptr, at(0.8f), false);
+            Dyn::BroadPhaseProxy* c = manager.CreateProxy(nullptr, at(1.6f), false);
+            Dyn::BroadPhaseProxy* d = manager.CreateProxy(nullptr, at(10.0f), false);
             manager.Update();
             EXPECT_EQ(manager.SweepAxis(), axis);
             using Order = std::vector<std::pair<uint64_t, uint64_t>>;
@@ -294,7 +294,7 @@ TEST(SAPBroadPhaseManager2, ASweepKeepsSurvivingPairsFirstAndAppendsNewOnesInSwe
             const Dyn::BroadPhasePair* ab = manager.GetFirstPair();
             d->box = at(-0.8f);
             c->box = at(5.0f);
-            Dyn::BroadPhaseProxy* e = manager.AddObject(nullptr, at(4.2f), false);
+            Dyn::BroadPhaseProxy* e = manager.CreateProxy(nullptr, at(4.2f), false);
             manager.Update();
             EXPECT_EQ(PairOrder(manager),
                       (Order{{a->serial, b->serial}, {a->serial, d->serial}, {c->serial, e->serial}}));
@@ -321,8 +321,8 @@ TEST(SAPBroadPhaseManager2, SweepingKeepsExactlyTheOverlappingPairsThroughAddsRe
         return static_cast<float>(seed >> 8) / 16777216.0f;
     };
     auto add = [&](bool isStatic) {
-        proxies.push_back(manager.AddObject(nullptr, Box(30.0f * next(), 2.0f * next(), 2.0f * next(), 0.3f + next()),
-                                            isStatic));
+        proxies.push_back(
+            manager.CreateProxy(nullptr, Box(30.0f * next(), 2.0f * next(), 2.0f * next(), 0.3f + next()), isStatic));
     };
     for (int i = 0; i < 40; ++i)
         add(i % 5 == 0);
@@ -335,7 +335,7 @@ TEST(SAPBroadPhaseManager2, SweepingKeepsExactlyTheOverlappingPairsThroughAddsRe
             if (p->isStatic) {
                 if (step % 6 == 3 && i % 10 == 0) {
                     p->box = Box(30.0f * next(), 2.0f * next(), 2.0f * next());
-                    manager.UpdateObject(p);
+                    manager.UpdateProxy(p);
                 }
                 continue;
             }
@@ -348,7 +348,7 @@ TEST(SAPBroadPhaseManager2, SweepingKeepsExactlyTheOverlappingPairsThroughAddsRe
                 add(i % 4 == 0);
         if (step % 7 == 5)
             for (size_t i = 1; i < proxies.size(); i += 8) {
-                manager.RemoveObject(proxies[i]);
+                manager.DestroyProxy(proxies[i]);
                 proxies.erase(proxies.begin() + static_cast<std::ptrdiff_t>(i));
             }
         ASSERT_TRUE(manager.WillSweep());
@@ -365,8 +365,8 @@ TEST(SAPBroadPhaseManager2, SweepingKeepsExactlyTheOverlappingPairsThroughAddsRe
         for (const auto& pair : now)
             if (!old.count(pair)) added.insert(pair);
         const std::vector<std::pair<uint64_t, uint64_t>> order = PairOrder(manager);
-        const std::vector<std::pair<uint64_t, uint64_t>> newOnes(order.end() - static_cast<std::ptrdiff_t>(added.size()),
-                                                                 order.end());
+        const std::vector<std::pair<uint64_t, uint64_t>> newOnes(
+            order.end() - static_cast<std::ptrdiff_t>(added.size()), order.end());
         EXPECT_EQ(newOnes, SweepOrder(proxies, added, manager.SweepAxis()));
     }
 }
@@ -386,7 +386,8 @@ TEST(SAPBroadPhaseManager2, CrossingTheSweepThresholdBothWaysKeepsThePairsExactA
         return static_cast<float>((seed >> 16) % 1000) / 1000.0f;
     };
     auto add = [&](bool isStatic) {
-        proxies.push_back(manager.AddObject(nullptr, Box(25.0f * next(), 0.5f * next(), 0.5f * next(), 0.8f), isStatic));
+        proxies.push_back(
+            manager.CreateProxy(nullptr, Box(25.0f * next(), 0.5f * next(), 0.5f * next(), 0.8f), isStatic));
     };
     for (int i = 0; i < 30; ++i)
         add(i % 6 == 0);
@@ -401,7 +402,7 @@ TEST(SAPBroadPhaseManager2, CrossingTheSweepThresholdBothWaysKeepsThePairsExactA
             int removed = 0;
             for (size_t i = 0; i < proxies.size(); ++i) {
                 if (!proxies[i]->isStatic && i % 3 == 1 && removed < 12) {
-                    manager.RemoveObject(proxies[i]);
+                    manager.DestroyProxy(proxies[i]);
                     ++removed;
                 } else {
                     kept.push_back(proxies[i]);
@@ -443,12 +444,12 @@ TEST(SAPBroadPhaseManager2, CrossingTheSweepThresholdBothWaysKeepsThePairsExactA
 TEST(SAPBroadPhaseManager2, ATouchingPairFoundBySweepEndsWhenTheBoxesPartAfterTheLists) {
     Dyn::SAPBroadPhaseManager2 manager;
     manager.SetSweepThreshold(2);
-    Dyn::BroadPhaseProxy* a = manager.AddObject(nullptr, Box(0.0f), false);
-    Dyn::BroadPhaseProxy* b = manager.AddObject(nullptr, Box(1.0f), false);
-    Dyn::BroadPhaseProxy* c = manager.AddObject(nullptr, Box(50.0f), false);
+    Dyn::BroadPhaseProxy* a = manager.CreateProxy(nullptr, Box(0.0f), false);
+    Dyn::BroadPhaseProxy* b = manager.CreateProxy(nullptr, Box(1.0f), false);
+    Dyn::BroadPhaseProxy* c = manager.CreateProxy(nullptr, Box(50.0f), false);
     manager.Update();
     EXPECT_EQ(Pairs(manager), (cPairSet{{a->serial, b->serial}}));
-    manager.RemoveObject(c);
+    manager.DestroyProxy(c);
     ASSERT_TRUE(manager.WillSweep());
     manager.Update();
     ASSERT_FALSE(manager.WillSweep());
@@ -465,14 +466,14 @@ TEST(SAPBroadPhaseManager2, ATouchingPairFoundBySweepEndsWhenTheBoxesPartAfterTh
 TEST(SAPBroadPhaseManager2, AStaticMoveWhileSweepingWaitsForTheNextSweep) {
     Dyn::SAPBroadPhaseManager2 manager;
     manager.SetSweepThreshold(0);
-    Dyn::BroadPhaseProxy* a = manager.AddObject(nullptr, Box(10.0f), false);
-    manager.AddObject(nullptr, Box(20.0f), false);
-    Dyn::BroadPhaseProxy* s = manager.AddObject(nullptr, Box(100.0f), true);
+    Dyn::BroadPhaseProxy* a = manager.CreateProxy(nullptr, Box(10.0f), false);
+    manager.CreateProxy(nullptr, Box(20.0f), false);
+    Dyn::BroadPhaseProxy* s = manager.CreateProxy(nullptr, Box(100.0f), true);
     manager.Update();
     EXPECT_EQ(manager.GetPairCount(), 0);
     for (float x : {0.0f, 10.5f}) {
         s->box = Box(x);
-        manager.UpdateObject(s);
+        manager.UpdateProxy(s);
         EXPECT_EQ(manager.GetPairCount(), 0) << x;
     }
     manager.Update();

@@ -41,8 +41,8 @@ TEST(SAPBroadPhaseManager, GivesTheLinkedListKindsPairsThroughMovesInsertionsAnd
     auto add = [&](int i) {
         const Dyn::Bounds box = Box(place(random), 0.3f * place(random), place(random), size(random));
         const bool isStatic = i % 7 == 0;
-        a.push_back(arrays.AddObject(nullptr, box, isStatic));
-        b.push_back(linked.AddObject(nullptr, box, isStatic));
+        a.push_back(arrays.CreateProxy(nullptr, box, isStatic));
+        b.push_back(linked.CreateProxy(nullptr, box, isStatic));
     };
     for (int i = 0; i < 300; ++i)
         add(i);
@@ -61,8 +61,8 @@ TEST(SAPBroadPhaseManager, GivesTheLinkedListKindsPairsThroughMovesInsertionsAnd
         // Removals from the middle of the arrays; a few new boxes one by one, then a batch.
         for (int k = 0; k < 3; ++k) {
             const size_t at = (a.size() / 3) * static_cast<size_t>(k);
-            arrays.RemoveObject(a[at]);
-            linked.RemoveObject(b[at]);
+            arrays.DestroyProxy(a[at]);
+            linked.DestroyProxy(b[at]);
             a.erase(a.begin() + static_cast<long>(at));
             b.erase(b.begin() + static_cast<long>(at));
         }
@@ -77,7 +77,7 @@ TEST(SAPBroadPhaseManager, TheEleventhPendingProxyTakesTheBulkPath) {
     for (const auto& [count, pairs] : {std::pair{10, 0}, std::pair{11, 10}}) {
         Dyn::SAPBroadPhaseManager arrays;
         for (int i = 0; i < count; ++i)
-            arrays.AddObject(nullptr, Box(0.0f, 0.0f, static_cast<float>(i), 0.5f), false);
+            arrays.CreateProxy(nullptr, Box(0.0f, 0.0f, static_cast<float>(i), 0.5f), false);
         arrays.Update();
         EXPECT_EQ(arrays.PendingCount(), 0u);
         EXPECT_EQ(arrays.GetPairCount(), pairs) << count;
@@ -91,9 +91,9 @@ TEST(SAPBroadPhaseManager, TheEleventhPendingProxyTakesTheBulkPath) {
 TEST(SAPBroadPhaseManager, StaticProxiesNeverPairAndASeparatedPairGoes) {
     Dyn::SAPBroadPhaseManager arrays;
     std::vector<Dyn::BroadPhaseProxy*> proxies;
-    proxies.push_back(arrays.AddObject(nullptr, Box(0.0f, 0.0f, 0.0f, 1.0f), true));
-    proxies.push_back(arrays.AddObject(nullptr, Box(0.5f, 0.0f, 0.0f, 1.0f), true));
-    proxies.push_back(arrays.AddObject(nullptr, Box(5.0f, 0.0f, 0.0f, 1.0f), false));
+    proxies.push_back(arrays.CreateProxy(nullptr, Box(0.0f, 0.0f, 0.0f, 1.0f), true));
+    proxies.push_back(arrays.CreateProxy(nullptr, Box(0.5f, 0.0f, 0.0f, 1.0f), true));
+    proxies.push_back(arrays.CreateProxy(nullptr, Box(5.0f, 0.0f, 0.0f, 1.0f), false));
     arrays.Update();
     EXPECT_EQ(arrays.GetPairCount(), 0);
     // The dynamic box passes over both static ones and back, along x then diagonally.
@@ -113,9 +113,9 @@ TEST(SAPBroadPhaseManager, RefusesTheProxyPastTheIndexRange) {
     for (uint32_t i = 0; i < Dyn::SAPBroadPhaseManager::kMaxProxies; ++i) {
         const float x = static_cast<float>(i % 256) * 3.0f;
         const float z = static_cast<float>(i / 256) * 3.0f;
-        proxies.push_back(arrays.AddObject(nullptr, Box(x, 0.0f, z, 1.0f), false));
+        proxies.push_back(arrays.CreateProxy(nullptr, Box(x, 0.0f, z, 1.0f), false));
     }
-    EXPECT_EQ(arrays.AddObject(nullptr, Box(0.0f, 0.0f, 0.0f, 1.0f), false), nullptr);
+    EXPECT_EQ(arrays.CreateProxy(nullptr, Box(0.0f, 0.0f, 0.0f, 1.0f), false), nullptr);
     arrays.Update();
     EXPECT_EQ(arrays.GetPairCount(), 0);
     // The last entries sit at place 65,535; a move there still finds its neighbour.
@@ -126,6 +126,6 @@ TEST(SAPBroadPhaseManager, RefusesTheProxyPastTheIndexRange) {
     EXPECT_EQ(arrays.GetPairCount(), 1);
     ExpectConsistent(arrays, proxies);
     // A freed place takes a new proxy again.
-    arrays.RemoveObject(proxies.front());
-    EXPECT_NE(arrays.AddObject(nullptr, Box(0.0f, 0.0f, 0.0f, 1.0f), false), nullptr);
+    arrays.DestroyProxy(proxies.front());
+    EXPECT_NE(arrays.CreateProxy(nullptr, Box(0.0f, 0.0f, 0.0f, 1.0f), false), nullptr);
 }

@@ -19,8 +19,8 @@ TEST(SAPRadixBroadPhase, GivesTheLinkedListKindsPairsOnRandomBoxes) {
     for (int i = 0; i < 400; ++i) {
         const Dyn::Bounds box = Box(place(random), 0.3f * place(random), place(random), size(random));
         const bool isStatic = i % 7 == 0;
-        a.push_back(radix.AddObject(nullptr, box, isStatic));
-        b.push_back(linked.AddObject(nullptr, box, isStatic));
+        a.push_back(radix.CreateProxy(nullptr, box, isStatic));
+        b.push_back(linked.CreateProxy(nullptr, box, isStatic));
     }
     for (int round = 0; round < 5; ++round) {
         radix.Update();
@@ -34,11 +34,11 @@ TEST(SAPRadixBroadPhase, GivesTheLinkedListKindsPairsOnRandomBoxes) {
             const Dyn::Vec3 step{0.5f * place(random) / 20.0f, 0, 0.5f * place(random) / 20.0f};
             a[i]->box.min += step, a[i]->box.max += step;
             b[i]->box = a[i]->box;
-            linked.UpdateObject(b[i]);
+            linked.UpdateProxy(b[i]);
         }
         const size_t middle = a.size() / 2;
-        radix.RemoveObject(a[middle]);
-        linked.RemoveObject(b[middle]);
+        radix.DestroyProxy(a[middle]);
+        linked.DestroyProxy(b[middle]);
         a.erase(a.begin() + static_cast<long>(middle));
         b.erase(b.begin() + static_cast<long>(middle));
     }
@@ -47,23 +47,24 @@ TEST(SAPRadixBroadPhase, GivesTheLinkedListKindsPairsOnRandomBoxes) {
 TEST(SAPRadixBroadPhase, TouchingSignsAxisAndRemoval) {
     Dyn::SAPRadixBroadPhaseManager radix;
     // Faces touching at x = 0; minima on both sides of zero.
-    Dyn::BroadPhaseProxy* left = radix.AddObject(nullptr, Dyn::Bounds::FromCorners({-1, 0, 0}, {0, 1, 1}), true);
-    Dyn::BroadPhaseProxy* right = radix.AddObject(nullptr, Dyn::Bounds::FromCorners({0, 0, 0}, {1, 1, 1}), true);
+    Dyn::BroadPhaseProxy* left = radix.CreateProxy(nullptr, Dyn::Bounds::FromCorners({-1, 0, 0}, {0, 1, 1}), true);
+    Dyn::BroadPhaseProxy* right = radix.CreateProxy(nullptr, Dyn::Bounds::FromCorners({0, 0, 0}, {1, 1, 1}), true);
     radix.Update();
     ASSERT_EQ(radix.GetPairCount(), 1);
     EXPECT_EQ(radix.GetFirstPair()->first, left);
     EXPECT_EQ(radix.GetNextPair(radix.GetFirstPair()), nullptr);
     // Centres spread along z: the next update sorts along z.
     for (int i = 0; i < 5; ++i)
-        radix.AddObject(nullptr, Box(0.1f * static_cast<float>(i), 10.0f, 10.0f * static_cast<float>(i), 0.5f), false);
+        radix.CreateProxy(nullptr, Box(0.1f * static_cast<float>(i), 10.0f, 10.0f * static_cast<float>(i), 0.5f),
+                          false);
     radix.Update();
     EXPECT_EQ(radix.GetSortAxis(), 2);
     // Removing the proxy in the last slot or one in the middle drops its pairs at once.
-    radix.RemoveObject(right);
+    radix.DestroyProxy(right);
     EXPECT_EQ(radix.GetPairCount(), 0);
     radix.Update();
     EXPECT_EQ(radix.GetPairCount(), 0);
-    radix.RemoveObject(left);
+    radix.DestroyProxy(left);
     radix.Update();
     EXPECT_EQ(radix.GetPairCount(), 0);
 }
@@ -73,9 +74,9 @@ TEST(SAPRadixBroadPhase, TheSweepCountsProxiesCandidatesAndPairsInItsSections) {
     Dyn::SAPRadixBroadPhaseManager radix;
     // Three boxes in a row along x: the middle one overlaps both, the outer two only reach it.
     for (float x : {0.0f, 1.5f, 3.0f})
-        radix.AddObject(nullptr, Box(x, 0.0f, 0.0f, 1.0f), false);
+        radix.CreateProxy(nullptr, Box(x, 0.0f, 0.0f, 1.0f), false);
     // A box far above: a candidate along x, no pair.
-    radix.AddObject(nullptr, Box(0.5f, 10.0f, 0.0f, 1.0f), false);
+    radix.CreateProxy(nullptr, Box(0.5f, 10.0f, 0.0f, 1.0f), false);
     radix.Update();
     ASSERT_NE(profiler.Section(11), nullptr);
     EXPECT_EQ(profiler.Section(11)->Name(), "SAPObjectNum");

@@ -113,6 +113,24 @@ TEST(PairSimplexTest, ReductionCases) {
     point.AddPoint({1, 0, 0});
     point.AddPoint({1, 1e-7, 0});
     EXPECT_EQ(point.count, 1);
+    // The point simplex measures from its query point: a segment at x = 5 seen from (8, 0, 0)
+    // keeps the edge, and the direction toward the point is (3, 0, 0), not normalised.
+    Dyn::PointSimplex segment;
+    segment.P = {8, 0, 0};
+    segment.AddPoint({5, 2, 0});
+    segment.AddPoint({5, -2, 0});
+    EXPECT_FALSE(segment.Reduce());
+    EXPECT_EQ(segment.count, 2);
+    ExpectNear(segment.d, {3, 0, 0});
+    // Beyond the second vertex as seen from the point: that vertex alone, d = P - W.
+    Dyn::PointSimplex beyond;
+    beyond.P = {8, -5, 0};
+    beyond.AddPoint({5, 2, 0});
+    beyond.AddPoint({5, -2, 0});
+    beyond.Reduce();
+    EXPECT_EQ(beyond.count, 1);
+    ExpectNear(beyond.W[0], {5, -2, 0});
+    ExpectNear(beyond.d, {3, -3, 0});
 }
 
 TEST(PairSimplexTest, TheDistanceSearchFindsTheDistanceOfRandomBoxesFromTheOrigin) {
@@ -174,6 +192,22 @@ TEST(PairSimplexTest, WitnessPoints) {
     line.Add({3, 1, 0}, {4, 0, 0}, {1, -1, 0});
     line.ComputeWitnessPoints();
     ExpectNear(line.a, {1, 0, 0});
+    // An edge whose closest point lies a quarter of the way: lambda = (W0 - W1).W0 / |W0 - W1|^2 = 0.25.
+    Dyn::PairSimplex quarter;
+    quarter.Add({-1, 1, 0}, {1, 0, 0}, {0, 0, 1});
+    quarter.Add({3, 1, 0}, {5, 2, 0}, {0, 4, 1});
+    quarter.ComputeWitnessPoints();
+    ExpectNear(quarter.a, {2, 0.5, 0});
+    ExpectNear(quarter.b, {0, 1, 1});
+    // A skewed triangle in z = 1: the origin's foot (0, 0, 1) is W0 + 0.125 e1 + 0.25 e2 with
+    // e1 = (4, 0, 0), e2 = (2, 4, 0); the witnesses take the same weights of their own points.
+    Dyn::PairSimplex face;
+    face.Add({-1, -1, 1}, {0, 0, 0}, {1, 1, 1});
+    face.Add({3, -1, 1}, {8, 0, 0}, {1, 5, 1});
+    face.Add({1, 3, 1}, {0, 0, 4}, {1, 1, 5});
+    face.ComputeWitnessPoints();
+    ExpectNear(face.a, {1, 0, 1});
+    ExpectNear(face.b, {1, 1.5, 2});
     // Four vertices: nothing is written.
     Dyn::PairSimplex full = SimplexOf({{-1, -1, -1}, {2, -1, -1}, {-1, 2, -1}, {-1, -1, 2}});
     full.a = {9, 9, 9};

@@ -113,7 +113,9 @@ TEST_F(ManifoldTest, RefreshDropsSeparatedAndSlidPoints) {
         Dyn::Vec3 moveB;
         int32_t kept;
     };
-    const cCase cases[] = {{{0, 0.03f, 0}, 0}, {{0, 0.01f, 0}, 1}, {{0.06f, 0, 0}, 0}, {{0.04f, 0, 0}, 1}};
+    // A point pressed 0.1 deep has not slid: only the drift across the normal counts.
+    const cCase cases[] = {
+        {{0, 0.03f, 0}, 0}, {{0, 0.01f, 0}, 1}, {{0.06f, 0, 0}, 0}, {{0.04f, 0, 0}, 1}, {{0, -0.1f, 0}, 1}};
     for (const cCase& c : cases) {
         b->SetTransform(Dyn::Matrix34::Translation({0, 2, 0}));
         Dyn::Manifold* m = Fresh();
@@ -198,6 +200,29 @@ TEST(Clipping, PolygonsAgainstOneLineAndFacesAgainstARectangle) {
     EXPECT_EQ(out[1].x, 0.5f);
     EXPECT_EQ(out[1].z, 0.0f);
 
+    // A slanted edge is cut in all three coordinates: from (0, 0, 0) to (2, 4, 6) at x = 1 is half
+    // way, (1, 2, 3); back from (2, 4, 6) to (0, 2, 0) also half way, (1, 3, 3).
+    const Dyn::Vec3 slanted[] = {{0, 0, 0}, {2, 4, 6}, {0, 2, 0}};
+    ASSERT_EQ(Dyn::ClipPolygonAtMost(out, slanted, 3, 1.0f, 0), 4);
+    const Dyn::Vec3 below[] = {{0, 0, 0}, {1, 2, 3}, {1, 3, 3}, {0, 2, 0}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(out[i], below[i]) << i;
+    ASSERT_EQ(Dyn::ClipPolygonAtLeast(out, slanted, 3, 1.0f, 0), 3);
+    const Dyn::Vec3 above[] = {{1, 2, 3}, {2, 4, 6}, {1, 3, 3}};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(out[i], above[i]) << i;
+
+    // The cut lies on the line exactly: interpolating from -0.3 to 0.7 toward 0.1 in float gives
+    // 0.099999994, so the tested coordinate is set, not interpolated.
+    const Dyn::Vec3 strip[] = {{-0.3f, 0, 0}, {0.7f, 0, 0}, {0.7f, 0, 1}, {-0.3f, 0, 1}};
+    ASSERT_EQ(Dyn::ClipPolygonAtMost(out, strip, 4, 0.1f, 0), 4);
+    EXPECT_EQ(out[1].x, 0.1f);
+    EXPECT_EQ(out[2].x, 0.1f);
+    // A corner on the line is kept once, as inside: no cut is made there.
+    const Dyn::Vec3 touching[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    EXPECT_EQ(Dyn::ClipPolygonAtMost(out, touching, 3, 1.0f, 0), 3);
+    EXPECT_EQ(Dyn::ClipPolygonAtLeast(out, touching, 3, 0.0f, 0), 3);
+
     EXPECT_EQ(Dyn::ClipFaceToRectangle(square, out, 0, 2.0f, 2, 2.0f), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(out[i], square[i]);
@@ -206,6 +231,9 @@ TEST(Clipping, PolygonsAgainstOneLineAndFacesAgainstARectangle) {
     // A square turned 45 degrees over a smaller rectangle: an octagon.
     const Dyn::Vec3 diamond[] = {{0, 0, -2}, {2, 0, 0}, {0, 0, 2}, {-2, 0, 0}};
     EXPECT_EQ(Dyn::ClipFaceToRectangle(diamond, out, 0, 1.5f, 2, 1.5f), 8);
+    // A rectangle longer along z than the diamond: only the two x sides cut, a hexagon.
+    ASSERT_EQ(Dyn::ClipFaceToRectangle(diamond, out, 0, 1.5f, 2, 2.5f), 6);
+    EXPECT_EQ(out[0], Dyn::Vec3(-1.5f, 0, -0.5f));
 }
 
 TEST(HullHelpers, ExtremeVerticesFacesAndCompaction) {

@@ -154,6 +154,27 @@ TEST_F(PhysicsBodyTest, MassesAndInertiasThatAreNotPositiveStoreZeroInverses) {
     EXPECT_EQ(body->GetMass(), 4.0f);
 }
 
+// A ship's buoyancy and drag are forces at points of its hull: the torque is taken about the body's
+// position, and every push wakes a resting body.
+TEST_F(PhysicsBodyTest, AForceAtAPointAddsItsTorqueAboutThePositionAndWakesTheBody) {
+    Dyn::BodyDesc desc;
+    desc.transform.translation = {2.0f, 0.0f, 0.0f};
+    Dyn::Body* body = Floating(desc);
+    body->AddForce({1.0f, 0.0f, 0.0f});
+    body->SetResting();
+    body->SetAsleep();
+    // d = (5, 0, 1) - (2, 0, 0) = (3, 0, 1); d x F with F = (0, -10, 0) is (10, 0, -30).
+    body->AddForceAtPosition({0.0f, -10.0f, 0.0f}, {5.0f, 0.0f, 1.0f});
+    EXPECT_EQ(body->GetMotion()->force, Dyn::Vec3(1.0f, -10.0f, 0.0f));
+    EXPECT_EQ(body->GetMotion()->torque, Dyn::Vec3(10.0f, 0.0f, -30.0f));
+    EXPECT_FALSE(body->IsResting());
+    EXPECT_FALSE(body->IsAsleep());
+    body->AddTorque({1.0f, 2.0f, 3.0f});
+    EXPECT_EQ(body->GetMotion()->torque, Dyn::Vec3(11.0f, 2.0f, -27.0f));
+    body->SetForce({0.0f, 0.0f, 4.0f});
+    EXPECT_EQ(body->GetMotion()->force, Dyn::Vec3(0.0f, 0.0f, 4.0f));
+}
+
 TEST_F(PhysicsBodyTest, StaticBodiesShareOneMotionRecordAndHaveNoMass) {
     Dyn::BodyDesc desc;
     desc.flags = Dyn::kBodyStatic;

@@ -47,12 +47,46 @@ TEST(MatrixConversions, YawPitchRoll) {
     Dyn::ToYawPitchRoll(Dyn::FromYawPitchRoll(kPi / 2, 0.5f, 0.0f), pitch, yaw, roll);
     EXPECT_EQ(roll, 0.0f);
     EXPECT_NEAR(pitch, kPi / 2, 1e-3f);
+    EXPECT_NEAR(yaw, 0.5f, 1e-3f);
     // A sine rounded past 1 still gives a pitch.
     Dyn::Matrix33 past;
     past.r2 = {0.0f, -1.0000001f, 0.0f};
     Dyn::ToYawPitchRoll(past, pitch, yaw, roll);
     EXPECT_TRUE(std::isfinite(pitch));
     EXPECT_NEAR(pitch, kPi / 2, 1e-5f);
+}
+
+// For a row vector the rotation turns by roll about z first, then by pitch about x, then by yaw
+// about y: it is the product of the three single turns in that order.
+TEST(MatrixConversions, YawPitchRollIsRollThenPitchThenYaw) {
+    const auto single = [](int axis, float angle) {
+        const float c = std::cos(angle), s = std::sin(angle);
+        Dyn::Matrix33 m;
+        if (axis == 0) {
+            m.r1 = {0, c, s};
+            m.r2 = {0, -s, c};
+        } else if (axis == 1) {
+            m.r0 = {c, 0, -s};
+            m.r2 = {s, 0, c};
+        } else {
+            m.r0 = {c, s, 0};
+            m.r1 = {-s, c, 0};
+        }
+        return m;
+    };
+    const float angles[][3] = {
+        {0.3f, -1.2f, 2.0f}, {-0.7f, 2.5f, 0.4f}, {kPi / 2, 0, 0}, {0, kPi / 2, 0}, {0, 0, kPi / 2}};
+    for (const auto& a : angles) {
+        const Dyn::Matrix33 made = Dyn::FromYawPitchRoll(a[0], a[1], a[2]);
+        const Dyn::Matrix33 product = Dyn::Multiply(Dyn::Multiply(single(2, a[2]), single(0, a[0])), single(1, a[1]));
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(made[r][k], product[r][k], 1e-6f) << a[0] << " " << a[1] << " " << a[2] << " row " << r;
+    }
+    // A quarter yaw carries x to -z, as a quarter turn about y does.
+    const Dyn::Matrix33 yawed = Dyn::FromYawPitchRoll(0, kPi / 2, 0);
+    EXPECT_NEAR(yawed.r0.z, -1.0f, 1e-6f);
+    EXPECT_NEAR(yawed.r2.x, 1.0f, 1e-6f);
 }
 
 TEST(Polygon2D, Predicates) {

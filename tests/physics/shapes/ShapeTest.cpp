@@ -292,6 +292,49 @@ TEST(TriangleShape, SupportKeepsTheFirstOfEqualVerticesAndNormalsOfDegenerateTri
     ExpectNear(Dyn::NormalizeOrZero({}), {});
 }
 
+// A cell is cut along its diagonal from (x, z) to (x + 1, z + 1): first (A, B, C), then (A, C, D).
+// The triangle's support scores its vertices along the direction carried into its frame.
+TEST_F(ShapeTest, CellTrianglesAndTheTrianglesSupportInATurnedFrame) {
+    const float heights[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    Dyn::ShapeDesc desc;
+    desc.kind = Dyn::kShapeTerrain;
+    desc.columns = desc.rows = 2;
+    desc.cellX = 2.0f;
+    desc.cellZ = 5.0f;
+    desc.samples = heights;
+    const auto* terrain = static_cast<const Dyn::TerrainShape*>(BodyWith(desc, Dyn::kBodyStatic)->GetShape());
+    Dyn::Vec3 first[3], second[3];
+    terrain->GetCellTriangle(0, 0, 0, first);
+    terrain->GetCellTriangle(0, 0, 1, second);
+    ExpectNear(first[0], {0, 1, 0});
+    ExpectNear(first[1], {2, 2, 0});
+    ExpectNear(first[2], {2, 4, 5});
+    ExpectNear(second[0], {0, 1, 0});
+    ExpectNear(second[1], {2, 4, 5});
+    ExpectNear(second[2], {0, 3, 5});
+
+    Dyn::ShapeDesc none;
+    Dyn::TriangleShape triangle(nullptr, none);
+    triangle.SetVertices({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    // A quarter turn about z (x goes to y, y to -x), moved to (10, 0, 0).
+    Dyn::Matrix34 frame;
+    frame.rotation.r0 = {0, 1, 0};
+    frame.rotation.r1 = {-1, 0, 0};
+    frame.translation = {10, 0, 0};
+    const struct {
+        Dyn::Vec3 direction, expected;
+    } cases[] = {{{0, 1, 0}, {10, 1, 0}}, {{-1, 0, 0}, {9, 0, 0}}, {{0, 0, 1}, {10, 0, 1}}};
+    for (const auto& c : cases) {
+        Dyn::Vec3 out;
+        triangle.GetSupport(out, c.direction, frame);
+        ExpectNear(out, c.expected);
+        Dyn::Vec3d wide;
+        triangle.GetSupportDouble(wide, Dyn::Vec3d(c.direction), frame);
+        EXPECT_EQ(wide.x, c.expected.x);
+        EXPECT_EQ(wide.y, c.expected.y);
+    }
+}
+
 TEST(ShapePairValues, FrictionAndRestitutionOfAPair) {
     struct cCase {
         float a, b, friction;

@@ -125,6 +125,13 @@ TEST(D3DTexture2DTest, DefaultPoolLevelSurfacesAreCachedAndFollowTheTextureThrou
     EXPECT_NE(c.Get(), d.Get());
     EXPECT_EQ(c->GetDeviceSurface(), d->GetDeviceSurface());
     EXPECT_EQ(target->GetSurfaceLevel(1), nullptr);
+    // A level of a depth-stencil texture (flags 0x100) is a depth surface: a reset makes it again as one.
+    cRefPtr<cD3DTexture2D> depthTarget = MadeInCode(device, 16, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, 0x100);
+    cRefPtr<cSurface> e;
+    e.Attach(depthTarget->GetSurfaceLevel(0));
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(static_cast<cD3DSurface*>(e.Get())->IsDepth());
+    EXPECT_FALSE(static_cast<cD3DSurface*>(a.Get())->IsDepth());
 
     // The shadow buffer's switch: the new size takes effect with the reset.
     target->SetSize(8, 8);

@@ -89,6 +89,53 @@ TEST_F(ProjectileCamerasTest, TheBlenderKeepsTheLauncherVelocityFirstAndDecays) 
     EXPECT_FLOAT_EQ(camera.velocityBlender, 0.25f);
 }
 
+// The chase aims 1.6 s ahead of the projectile and asks for the speed that closes the gap to the
+// follow distance in those 1.6 s; the blender mixes it into the last velocity. Without a projectile
+// the view closes to "FinalDist" at 0.8 of that speed and climbs at least half as fast as it closes.
+TEST_F(ProjectileCamerasTest, TheChaseClosesToTheFollowDistanceInOnePointSixSeconds) {
+    MBullet bomb(kBomb);
+    bomb.part.velocity = {0.0f, 0.0f, 25.0f};
+    MBombCamera camera;
+    camera.Setup(&bomb, nullptr);
+    camera.SetLocalMatrix(At(0.0f, 300.0f, 0.0f));
+    camera.target = {0.0f, 300.0f, 200.0f};
+    camera.velocity = {4.0f, 0.0f, 0.0f};
+    camera.velocityBlender = 0.5f;
+    camera.StepFollow();
+    // Aim (0, 300, 240), 240 away; the bomb is high, so the distance is the near 10: (240 - 10) / 1.6
+    // = 143.75 along z, half of it mixed into half of (4, 0, 0).
+    EXPECT_FLOAT_EQ(camera.velocity.x, 2.0f);
+    EXPECT_FLOAT_EQ(camera.velocity.y, 0.0f);
+    EXPECT_FLOAT_EQ(camera.velocity.z, 71.875f);
+    EXPECT_FLOAT_EQ(camera.velocityBlender, 0.25f);
+
+    MBombCamera lost;
+    lost.Setup(nullptr, nullptr);
+    lost.target = {0.0f, 0.0f, 155.0f};
+    lost.velocityBlender = 0.0f;
+    lost.StepFollow();
+    // (155 - 55) / 1.6 = 62.5, times 0.8 is 50 along z; it climbs at 25.
+    EXPECT_FLOAT_EQ(lost.velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(lost.velocity.y, 25.0f);
+    EXPECT_FLOAT_EQ(lost.velocity.z, 50.0f);
+}
+
+// The torpedo view moves in slices of 0.03 s, each by 0.08 of the way scaled to the slice: one
+// 0.01 s frame moves the smoothed aim 170 x 0.08 / 3 toward the point 30 behind a torpedo at 200,
+// and the camera that part again of the smoothed aim; the height by 0.04 of the way each slice.
+TEST_F(ProjectileCamerasTest, TheTorpedoViewMovesBySlicesOfItsFrame) {
+    MBullet torpedo(EntityType::kTorpedo);
+    torpedo.SetLocalMatrix(At(0.0f, -5.0f, 200.0f));
+    MTorpedoCamera camera;
+    camera.Setup(&torpedo);
+    camera.UpdateFrame(0.01f);
+    const float k = 0.08f / 3.0f;
+    const cVector3 at = camera.GetWorldPosition();
+    EXPECT_NEAR(at.z, 170.0f * k * k, 1e-4f);
+    EXPECT_NEAR(at.y, 3.0f * 0.04f * 0.04f, 1e-6f);
+    EXPECT_NEAR(at.x, 0.0f, 1e-6f);
+}
+
 TEST_F(ProjectileCamerasTest, ARunningTorpedoKeepsTheViewUnderWater) {
     struct sCase {
         float depth;

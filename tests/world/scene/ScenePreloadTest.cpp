@@ -126,6 +126,32 @@ TEST_F(ScenePreloadTest, ThePrecachePassCollectsTheClassesOfTheScene) {
     }
 }
 
+// The prepare operations of the scene's own templates mark the classes they bring in as used by
+// the template's party (a spawn point: its Japanese stocks by side 1, its allied ones, numbered
+// after them, by side 0), which is what later tells own planes from enemy ones.
+TEST_F(ScenePreloadTest, PreparedClassesAreMarkedUsedByTheTemplatesParty) {
+    WorldParams::RegisterEntityTypes();
+    auto& flags = GetIdReplacementTable()->UsageFlags();
+    flags.clear();
+    ASSERT_TRUE(Precache(Unit("d", "DestroyerGen", "Type = I 3; Party = I 1;") +
+                         Unit("c", "MotherShipGen", "Type = I 5; Party = I 0; \"PlaneStock 2\" { Type = I 13; }") +
+                         Unit("q", "PlaneSquadronGen", "Type = I 20; Party = I 1;") +
+                         Unit("s", "SpawnPoint",
+                              "JapanList { \"Stock 1\" { Type = I 7; Count = I 1; } } "
+                              "AlliedList { \"Stock 1\" { Type = I 12; Count = I 1; } "
+                              "\"Stock 2\" { Type = I 40; Count = I 1; } }")));
+    ASSERT_GT(flags.size(), 40u);
+    const auto used = [&](int32_t id) { return std::vector<int>{flags[static_cast<size_t>(id)][0], flags[static_cast<size_t>(id)][1]}; };
+    EXPECT_EQ(used(3), (std::vector<int>{1, 1})) << "its race's side and the generator's party";
+    EXPECT_EQ(used(31)[0], 1) << "the carrier's catapult class (of side 1), for the carrier's party";
+    EXPECT_EQ(used(13)[0], 1) << "a plane stock";
+    EXPECT_EQ(used(20)[1], 1) << "a squadron's class";
+    EXPECT_EQ(used(7)[1], 1) << "a Japanese stock";
+    EXPECT_EQ(used(40), (std::vector<int>{1, 0})) << "an allied stock numbered after the Japanese";
+    EXPECT_EQ(used(12), (std::vector<int>{0, 0})) << "allied stock 1 is not read while the Japanese list has one";
+    flags.clear();
+}
+
 TEST_F(ScenePreloadTest, UsedClassesOfGroundUnitsAreNotPreloaded) {
     // The used-class list (classes of a single-play scene's units and of hidden generators' stocks)
     // is collected at the end of the precache pass, except ground units' classes.

@@ -2,15 +2,18 @@
 
 #include "core/text/TextLexer.h"
 #include "files/FileSystemX86.h"
+#include "media/MusicManager.h"
+#include "render/EnvironmentSettings.h"
+#include "render/ShaderParameterTable.h"
 #include "script/proptree/PropTree.h"
 #include "support/TempFolder.h"
-#include "render/EnvironmentSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,6 +108,36 @@ TEST_F(WorldParamsReadTest, CloudAreasSkipEmptyOnesAndCapTheirCount) {
     EXPECT_EQ(scene.cloudAreas[0].boxMin[0], -10.0f);
     EXPECT_EQ(scene.cloudAreas[0].boxMax[0], 10.5f);
     EXPECT_EQ(scene.cloudAreas[1].count, 256);
+}
+
+// The scene's music reaches the music manager on the full pass only: every mood of a party the
+// table names is registered, a mood without a file as an empty entry in place of the last scene's.
+TEST_F(WorldParamsReadTest, SceneMusicIsRegisteredWithTheMusicManager) {
+    cMusicManager music;
+    cMusicRequest old;
+    old.fileName = "sound/music/old.wav";
+    music.SetMusicEntry(old, 0, 1);
+    music.SetMusicEntry(old, 1, 5);
+    const std::string root = "{ Sound { Music { Party0 { Calm { FileName = S \"patrol.wav\"; Channel = S \"calm\"; } "
+                             "Tension { Channel = S \"tense\"; } } Party1 { Action { FileName = S \"battle.wav\"; } } "
+                             "} } }";
+    Read(root, false);
+    EXPECT_STREQ(music.Entry(0, 1).fileName.CStr(), "sound/music/old.wav") << "the header passes read no sound";
+
+    Read(root, true);
+    EXPECT_STREQ(music.Entry(0, 5).fileName.CStr(), "sound/music/patrol.wav");
+    EXPECT_STREQ(music.Entry(0, 5).channelSet.CStr(), "calm");
+    EXPECT_STREQ(music.Entry(0, 1).fileName.CStr(), "");
+    EXPECT_STREQ(music.Entry(0, 1).channelSet.CStr(), "tense");
+    EXPECT_STREQ(music.Entry(1, 2).fileName.CStr(), "sound/music/battle.wav");
+    EXPECT_STREQ(music.Entry(1, 5).fileName.CStr(), "");
+    EXPECT_STREQ(scene.music[0][5].path.CStr(), "sound/music/patrol.wav");
+
+    // A scene without a party-0 table leaves that party's entries; party 1 is read as before.
+    Read("{ Sound { Music { Party1 { Calm { FileName = S \"harbour.wav\"; } } } } }", true);
+    EXPECT_STREQ(music.Entry(0, 5).fileName.CStr(), "sound/music/patrol.wav");
+    EXPECT_STREQ(music.Entry(1, 5).fileName.CStr(), "sound/music/harbour.wav");
+    EXPECT_STREQ(music.Entry(1, 2).fileName.CStr(), "");
 }
 
 TEST_F(WorldParamsReadTest, AfterEffectsSplitAtCommasOutsideQuotes) {
@@ -206,6 +239,26 @@ TEST_F(WorldParamsReadTest, WithoutWeatherOnlyTheWeatherValuesReset) {
     EXPECT_EQ(scene.environment.windSpeed, 30.0f);
 }
 
+// With the HDR switch on: the fog colour is its RGB times "L" with "L" as its fourth value, then
+// converted; the four directional fog colours are scaled the same way, fourth value 1, and never
+// converted; an underwater light is scaled by its own "L" in all three components.
+TEST_F(WorldParamsReadTest, FogAndUnderwaterColoursTakeTheirLuminance) {
+    SetHdrSwitch(true);
+    Read("{ g_Weather { Fog { FogColor { R = F 1; G = F 0.5; B = F 0.25; L = F 0.5; } "
+         "DirFogColor { Right { R = F 1; G = F 0.5; B = F 0.25; L = F 0.5; } } } } "
+         "g_Environment { Lights { UWAmbient { R = F 1; G = F 0.5; B = F 0.25; L = F 2; } } } }");
+    const EnvironmentSettings& env = scene.environment;
+    EXPECT_FLOAT_EQ(env.fogColor[0], std::pow(0.5f, 2.2f));
+    EXPECT_FLOAT_EQ(env.fogColor[1], std::pow(0.25f, 2.2f));
+    EXPECT_FLOAT_EQ(env.fogColor[2], std::pow(0.125f, 2.2f));
+    EXPECT_EQ(env.fogColor[3], 0.5f);
+    EXPECT_EQ(env.dirFogColors[0], (cColour4{0.5f, 0.25f, 0.125f, 1.0f}));
+    EXPECT_FLOAT_EQ(scene.lights.underwaterAmbient[0], std::pow(2.0f, 2.2f));
+    EXPECT_FLOAT_EQ(scene.lights.underwaterAmbient[1], 1.0f);
+    EXPECT_FLOAT_EQ(scene.lights.underwaterAmbient[2], std::pow(0.5f, 2.2f));
+    EXPECT_EQ(scene.lights.underwaterAmbient[3], 1.0f);
+}
+
 TEST_F(WorldParamsReadTest, TerrainConstantsAndTheLookUpTableName) {
     struct sCase {
         const char* path;
@@ -251,6 +304,30 @@ TEST_F(WorldParamsReadTest, PostProcessingRecordsScaleTheirPercentages) {
     EXPECT_FLOAT_EQ(scene.underWaterWave.vertAmplitude, 0.005f);
     EXPECT_STREQ(scene.colorizeTexture.CStr(), "warm.tga");
     EXPECT_EQ(scene.motionBlur.maxVelocity, 1.0f);
+}
+
+// The scene's textures go to the shader definitions' texture-name substitutions, the one atlas
+// under both of its names and the terrain's look-up table under its own.
+TEST(WorldParamsResourcesTest, TheScenesTexturesBecomeTheShadersTextureNames) {
+    cShaderParameterTable table;
+    WorldParams scene;
+    EnvironmentSettings& env = scene.environment;
+    env.reflectionCubeMap = cString("cube.dds");
+    env.cloudShadowMap = cString("clouds.dds");
+    env.diffAtlas = cString("atlas.dds");
+    env.normAtlas = cString("normals.dds");
+    env.maskTexture = cString("mask.dds");
+    env.noiseTexture = cString("noise.dds");
+    env.staticShadowTexture = cString("shade.dds");
+    GetTerrainShaderConstants().lookUpTable = cString("LUT_demo.tga");
+    WorldParams::ApplySceneResources(scene);
+    const std::pair<const char*, const char*> expected[] = {
+        {"ReflectionCubeMap", "cube.dds"}, {"CloudShadowMap", "clouds.dds"}, {"DiffAtlas_A", "atlas.dds"},
+        {"DiffAtlas_B", "atlas.dds"},      {"NormAtlas", "normals.dds"},     {"MaskTexture", "mask.dds"},
+        {"NoiseTexture", "noise.dds"},     {"TerrainLUT", "LUT_demo.tga"},   {"StaticShadowTexture", "shade.dds"}};
+    for (const auto& [key, name] : expected)
+        EXPECT_STREQ(table.GetString(cString(key)).CStr(), name) << key;
+    GetTerrainShaderConstants().lookUpTable = cString();
 }
 
 TEST(WorldParamsResourcesTest, TheScenesRenameScriptRedirectsFilesUntilTheNextScene) {
