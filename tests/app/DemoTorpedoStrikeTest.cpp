@@ -65,6 +65,15 @@ int32_t CountLines(const std::string& text) {
     return count;
 }
 
+// The captured lines that begin with the text, one per line (what stopped a ship, when it did).
+std::string HitsOn(const std::string& text) {
+    std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
+    std::string out;
+    for (const std::string& line : cDebugLogCapture::Lines())
+        if (line.rfind(text, 0) == 0) out += line + (line.empty() || line.back() != '\n' ? "\n" : "");
+    return out;
+}
+
 } // namespace
 
 TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
@@ -112,7 +121,7 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     // The raider was under way when struck: making way, and some way off where the scene put it
     // (how far depends on how soon the run ends), both read at the last look before the hit: a
     // torpedo may sink it and a sunk raider is gone.
-    EXPECT_GT(speedBefore, 2.0f);
+    EXPECT_GT(speedBefore, 2.0f) << HitsOn("event hit raider");
     const cVector3 moved = last - start;
     EXPECT_GT(moved.x * moved.x + moved.z * moved.z, 20.0f * 20.0f);
 }

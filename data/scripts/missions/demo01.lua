@@ -169,10 +169,8 @@ function luaStageInit()
 		CreateScript("demo01HulkWatch")
 	end
 	-- The transports drop their paratroopers over the northern outpost.
-	local transport = FindEntity("transport")
-	local outpost = FindEntity("cb_north")
-	if transport and outpost then
-		AddProximityTrigger(transport, "demo01_drop", "demo01TransportsOverOutpost", outpost, 300)
+	if FindEntity("transport") and FindEntity("cb_north") then
+		CreateScript("demo01DropWatch")
 	end
 	-- The island's airfield changes hands with the headquarters; its new owner then sends three
 	-- fighters up from the ground.
@@ -292,11 +290,33 @@ function demo01HulkBlast(self, message)
 	SetWait(self, 2)
 end
 
--- The transports' drop: a proximity trigger on the transports fires once they are within 300 m of
--- the northern outpost (flat distance), and both are then made to release, aimed at the ground
--- ahead.
-function demo01TransportsOverOutpost(transport, parameter)
-	SquadronForceRelease(transport)
+-- The transports' watch, five times a second: once they are within 300 m of the northern outpost
+-- (flat distance) both are made to release, aimed at the ground ahead, and the watch ends.
+function demo01DropWatch(self)
+	SetThink(self, "demo01DropCheck")
+	SetWait(self, 0.2)
+end
+
+function demo01DropCheck(self, message)
+	if message then
+		return
+	end
+	SetWait(self, 0.2)
+	local transport = FindEntity("transport")
+	local outpost = FindEntity("cb_north")
+	if not transport or not outpost then
+		ClearThink(self)
+		DeleteScript(self)
+		return
+	end
+	local at = GetPosition(transport)
+	local goal = GetPosition(outpost)
+	local dx, dz = at.x - goal.x, at.z - goal.z
+	if dx * dx + dz * dz < 300 * 300 then
+		SquadronForceRelease(transport)
+		ClearThink(self)
+		DeleteScript(self)
+	end
 end
 
 -- The mission itself: three primary objectives (the escort kept afloat, the road convoy through to
