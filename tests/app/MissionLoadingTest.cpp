@@ -122,10 +122,11 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     // The scene's destroyer, landing ship and submarine, the island's airfield, the carrier, the fighters,
     // the torpedo bombers, the dive bombers and the transports load their classes in blocks of their own, and so
     // does the torpedo boat of the AI's harbour stock; the mission's message map loads in its own block too.
+    // The planes are the player's side's (its carrier's and airfield's stocks mark them so): their own blocks.
     EXPECT_EQ(blocks.begun,
               (std::vector<std::string>{"loading_screen_scene", "Game_Global", "1_demo01", "2_demo01SOLO", "Class_3",
-                                        "Class_16", "Class_12", "Class_69", "Class_9", "Class_enemy_20",
-                                        "Class_enemy_21", "Class_enemy_22", "Class_enemy_23", "Class_14", "GvSpace_Init",
+                                        "Class_16", "Class_12", "Class_69", "Class_9", "Class_own_20",
+                                        "Class_own_21", "Class_own_22", "Class_own_23", "Class_14", "GvSpace_Init",
                                         "3_demo01", "6_demo01", "Warnings_englishauthentic_Ally"}));
     // The demo opens with its cut-scene: the stage hooks (and the message map the mission's start
     // loads) wait for its end.
