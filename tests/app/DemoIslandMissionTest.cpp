@@ -63,15 +63,20 @@ TEST_F(DemoIslandMissionTest, APlayerWhoDoesNothingLosesTheHeadquartersAtTheDead
     // Lost for the headquarters, and for nothing else: the escort and the convoy are whole.
     EXPECT_TRUE(Logged("objective failed demo01_hq"));
     EXPECT_LT(LineOf("objective failed demo01_hq"), LineOf("objective failed demo01_escort"));
-    for (const char* id : {"demo01_escort", "demo01_convoy", "demo01_hq", "demo01_raider"})
+    for (const char* id : {"demo01_escort", "demo01_convoy", "demo01_hq"})
         EXPECT_FALSE(Logged(std::string("objective completed ") + id)) << id;
+    // The secondary may be done without the player: the island's fort and guns fire on the raider
+    // within reach, and a minute of their shells sinks it in some runs (the shells fall by the
+    // threads' timing).
+    const bool raiderSunk = Logged("objective completed demo01_raider");
     const MScoreRecord& record = g_Game->scoring->GetActiveRecord();
     EXPECT_EQ(record.missionCompleted, 0);
-    // The debriefing's objective rows: three primaries and the secondary, none of them a success.
+    // The debriefing's objective rows: three primaries and the secondary, no primary a success.
     size_t rows = 0;
     for (int32_t category = 0; category < 6; ++category)
         for (const auto& [text, state] : record.objectives[category]) {
             ++rows;
+            if (raiderSunk && std::string(text.CStr()).find("obj_raider") != std::string::npos) continue;
             EXPECT_EQ(state.count, 0) << text.CStr();
         }
     EXPECT_EQ(rows, 4u);
