@@ -19,6 +19,7 @@
 #include "screens/OverlayScreens.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
+#include "screens/SessionChecks.h"
 #include "screens/map/Objectives.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
@@ -181,9 +182,7 @@ void GIHintSystem::ShowHintPanel(bool pausingStyle, const cString& text, const c
     // A match runs on under its menus: a hint would open and time out unseen beneath them. A
     // skirmish's menu is the player's own pause.
     const cGameFlow* flow = GetGameFlow();
-    if (g_World && g_World->session.Mode() != MMultiPlayer::kModeNone && !g_World->session.skirmish && flow &&
-        flow->IsMenuMode())
-        return;
+    if (session_checks::InSession() && !session_checks::InSkirmish() && flow && flow->IsMenuMode()) return;
     staysOpen = time == 0;
     openTime = kOpenTime;
     pausing = pausingStyle;

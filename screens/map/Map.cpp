@@ -1831,10 +1831,14 @@ cMatrix4 RotationY(float angle) {
     return m;
 }
 
-void SetPriority(c3dObject* object, int32_t priority) {
+cMaterial* FirstMaterial(c3dObject* object) {
     cMesh* mesh = object ? object->GetMesh() : nullptr;
     cMeshSubset* subset = mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
-    if (cMaterial* material = subset ? subset->GetMaterial() : nullptr) material->SetPriority(priority);
+    return subset ? subset->GetMaterial() : nullptr;
+}
+
+void SetPriority(c3dObject* object, int32_t priority) {
+    if (cMaterial* material = FirstMaterial(object)) material->SetPriority(priority);
 }
 
 } // namespace
@@ -1861,20 +1865,9 @@ void GIMap::RangeTint(int32_t priority, float (&colour)[4]) {
 namespace {
 
 void SetRangeTint(c3dObject* object, int32_t priority) {
-    cMesh* mesh = object ? object->GetMesh() : nullptr;
-    cMeshSubset* subset = mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
-    cMaterial* material = subset ? subset->GetMaterial() : nullptr;
-    if (!material) return;
-    float colour[4];
-    GIMap::RangeTint(priority, colour);
-    std::copy(std::begin(colour), std::end(colour), material->GetColorBlock()->diffuse);
+    if (cMaterial* material = FirstMaterial(object)) GIMap::RangeTint(priority, material->GetColorBlock()->diffuse);
 }
 
-cMaterial* FirstMaterial(c3dObject* object) {
-    cMesh* mesh = object ? object->GetMesh() : nullptr;
-    cMeshSubset* subset = mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
-    return subset ? subset->GetMaterial() : nullptr;
-}
 
 const MVehicle* RangeVehicle(SEntity& unit) {
     if (unit.IsType(EntityType::kPlaneSquadron)) {
