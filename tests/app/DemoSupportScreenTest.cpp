@@ -96,6 +96,18 @@ TEST_F(DemoSupportScreenTest, TheAirfieldAndCarrierAreTheSourcesAndTheAirfieldLa
     EXPECT_EQ(screen.GetSelectedClassStock(), air->Stock().front().count);
     // No memory of this base yet: the class's default equipment.
     EXPECT_EQ(screen.equipment, fighter->defaultEquipment);
+    // A class whose stock ran out stays listed only while the player is kept on it.
+    const int32_t count = air->Stock().front().count;
+    air->TakeFromStock(fighter, count);
+    screen.keepShown = true;
+    screen.RebuildClassLists();
+    EXPECT_EQ(screen.StockClassList(), std::vector<MVehicleClass*>{fighter});
+    screen.keepShown = false;
+    screen.RebuildClassLists();
+    EXPECT_TRUE(screen.StockClassList().empty());
+    air->AddStock(fighter, count);
+    screen.RebuildClassLists();
+    ASSERT_EQ(screen.StockClassList(), std::vector<MVehicleClass*>{fighter});
 
     screen.SetMaxLaunchSquadron(2);
     screen.Purchase();
