@@ -5,8 +5,6 @@
 // the sources (1) and the classes a source offers with their equipment (2), drawn on two
 // half-wheels of four positions with a minimap of the sources below and an info panel naming the
 // highlighted thing. While closed the info panel stays as a small command-point indicator.
-//
-// Minimal: the source wheel's cross-fade is only an opacity.
 #include "ai/SupportScreenLink.h"
 #include "core/RefCounted.h"
 #include "core/String.h"
