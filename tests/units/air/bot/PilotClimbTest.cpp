@@ -107,9 +107,10 @@ TEST_F(PilotClimbTest, FarFromTheTargetTheHeightRisesUpToTheSquadronsTravelAltit
     // Within the reference distance: the height itself.
     near.steer.HoldAltitudeAhead(500.0f, 1000.0f, 800.0f, 1.0f);
     EXPECT_NEAR(near.s().desiredPitch, 0.0f, 1e-6f);
-    // 2 km beyond it the plane wants 2000 x the class's descent slope higher.
+    // 2 km beyond it the plane wants 2000 x tan("DropAngle") higher: enough to dive there at the
+    // class's drop angle.
     far.steer.HoldAltitudeAhead(500.0f, 1000.0f, 3000.0f, 1.0f);
-    direct.steer.HoldAltitude(500.0f + 2000.0f * cls->tanReducedDropAngle, 1.0f);
+    direct.steer.HoldAltitude(500.0f + 2000.0f * std::tan(cls->dropAngle), 1.0f);
     EXPECT_GT(far.s().desiredPitch, 0.0f);
     EXPECT_FLOAT_EQ(far.s().desiredPitch, direct.s().desiredPitch);
     // The squadron's travel altitude caps it: a squadron at 500 m stays level.

@@ -240,7 +240,7 @@ TEST_F(StrafeCmdTest, FarOutTheApproachClimbsTheFasterTheMoreRoomIsLeftBelowTheC
         squadron->travelAltitude = 0.0f;
         StrafeCmd strafe(plane->PilotBot(), &ship);
         // The height ahead reaches past the cap.
-        ASSERT_GT(c.rate * (400000.0f - strafe.ShootDist()) * cls->tanReducedDropAngle, 3000.0f);
+        ASSERT_GT(c.rate * (400000.0f - strafe.ShootDist()) * cls->tanDropAngle, 3000.0f);
         RunState(strafe, StrafeCmd::kAttackRun);
         EXPECT_EQ(strafe.controls.verticalMode, 2) << c.altitude;
         EXPECT_NEAR(strafe.controls.desiredPitch, cls->reducedClimbAngle * c.rate, 1e-5f) << c.altitude;
