@@ -444,3 +444,21 @@ TEST_F(StrafeCmdTest, TheAttackLineRisesAtItsAngleToTheSquadronsHeightAndAnEarly
     heavy.SwitchState(StrafeCmd::kGoAway);
     EXPECT_EQ(bomberBot.CommandCount(), 0);
 }
+
+TEST_F(StrafeCmdTest, TheRangeIsTheLongerOfTheAttackLineAndTheTablesAttackDistanceAndIsJudgedOncePerSecond) {
+    // Level with the target the attack line gives 2 x "MaxSpd", far short of the 1200 m of the
+    // "Strafe" table: that decides.
+    ASSERT_LT(2.0f * cls->maxSpd, 1100.0f);
+    StrafedShip ship({0.0f, 500.0f, 0.0f});
+    MPlane* plane = AddFighter({0.0f, 500.0f, -1190.0f});
+    MakeSquadron({plane}, nullptr);
+    StrafeCmd strafe(plane->PilotBot(), &ship);
+    strafe.Update(0.0f);
+    EXPECT_TRUE(strafe.InRange());
+    // Out at 1210 m: still in until the second is up.
+    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 500.0f, -1210.0f}));
+    strafe.Update(0.0f);
+    EXPECT_TRUE(strafe.InRange());
+    strafe.Update(1.0f);
+    EXPECT_FALSE(strafe.InRange());
+}
