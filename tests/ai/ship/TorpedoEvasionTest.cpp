@@ -180,3 +180,30 @@ TEST(TorpedoEvasionTest, TheSpeedBoundsCountTheShipsAccelerationAndATorpedoClose
     EXPECT_EQ(r.counts.countA, 0);
     EXPECT_EQ(r.counts.countB, 1);
 }
+
+TEST(TorpedoEvasionTest, WithAnEscapableThreatBesideAnInescapableOneTheHeavyVoteFollowsTheNearestFreeSpeed) {
+    // The threat from 300 m abeam forbids a band round the ship's own speed; the one 12 m abeam
+    // cannot be escaped by speed. Moving at 0.5 the nearest free speed lies above the band (0.75):
+    // everything up to 0.98 is forbidden with weight 10. At rest it lies below (-0.44): everything
+    // from -0.48 up is.
+    const struct {
+        float speed;
+        cVector2 far;
+        int32_t slow;
+        int32_t fast;
+    } rows[] = {{5.0f, {300, 0}, 10, 0}, {0.0f, {300, 15}, 0, 10}};
+    for (const auto& row : rows) {
+        EvasionShip ship = Ship();
+        ship.forwardSpeed = row.speed;
+        auto band = Threat(row.far, -1.5f, 20);
+        auto upon = Threat({12, 0}, -1.5f, 20);
+        Result r;
+        TorpedoEvasion::Evaluate(ship, *band, r.votes, r.counts, r.escape);
+        TorpedoEvasion::Evaluate(ship, *upon, r.votes, r.counts, r.escape);
+        TorpedoEvasion::Conclude(ship, r.counts, r.votes);
+        EXPECT_EQ(r.counts.escapable, 1) << row.speed;
+        EXPECT_EQ(r.counts.countB, 1) << row.speed;
+        EXPECT_EQ(r.votes.GetCount(0), row.slow) << row.speed;
+        EXPECT_EQ(r.votes.GetCount(63), row.fast) << row.speed;
+    }
+}
