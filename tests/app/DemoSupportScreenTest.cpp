@@ -155,15 +155,33 @@ TEST_F(DemoSupportScreenTest, TheSupportKeyOpensTheScreenOverTheShipAndClosesItA
     for (int i = 0; i < 100 && g_InGameView->ShownInterface() != INTF_CAPTAIN; ++i)
         Frame(50000);
     ASSERT_EQ(g_InGameView->ShownInterface(), INTF_CAPTAIN);
+    // The first opening in a profile explains the screen, and no level's hint takes its place
+    // while it is up; once it is seen, the level's own hint shows.
+    MHintSystem* hints = GetHintSystem();
+    ASSERT_NE(hints, nullptr);
+    hints->RemoveStoredHint(cString("SM1STUSE"));
+    hints->ClearActiveHint();
     constexpr int32_t kF2 = 60;
-    for (const bool shown : {true, false}) {
+    const auto pressF2 = [this] {
         input.HoldKey(kF2, true);
         Frame(50000);
         input.HoldKey(kF2, false);
         Frame(50000);
+    };
+    for (const bool shown : {true, false}) {
+        pressF2();
         EXPECT_EQ(screen.IsShown(), shown);
         EXPECT_EQ(screen.LastSound(), shown ? GISupportManager::kOpen : GISupportManager::kClose);
+        if (shown) {
+            EXPECT_STREQ(hints->GetActiveHintId().CStr(), "SM1STUSE");
+        }
     }
+    hints->AddStoredHint(cString("SM1STUSE"));
+    hints->ClearActiveHint();
+    pressF2();
+    ASSERT_TRUE(screen.IsShown());
+    Frame(50000);
+    EXPECT_STREQ(hints->GetActiveHintId().CStr(), "SMPERMANENTSPLEVEL");
 }
 
 TEST_F(DemoSupportScreenTest, RecallCallsAPlaneHomeThenClearsItsOrdersAndCancelsAQueuedSlot) {
