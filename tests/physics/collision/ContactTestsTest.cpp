@@ -56,6 +56,17 @@ TEST_F(ContactTests, SphereAgainstSphere) {
         ExpectNear(out.points[0].normal, c.distance > 0.0f ? Dyn::Vec3{1, 0, 0} : Dyn::Vec3{0, 1, 0});
         EXPECT_NEAR(Depth(out.points[0], a, b), 2.0f - c.distance, 1e-5f);
     }
+    // Off the origin with unequal radii: A of radius 1 at (1, 2, 3), B of radius 1.5 two above it
+    // along z. The points are A's surface (1, 2, 4) and B's (1, 2, 3.5), each in its body's frame.
+    Dyn::Body* a = Ball({1, 2, 3});
+    Dyn::Body* b = Ball({1, 2, 5}, 1.5f);
+    Dyn::ContactResult out;
+    ASSERT_TRUE(Run(Dyn::SphereSphereIntersect::instance, out, a, b));
+    ASSERT_EQ(out.count, 1);
+    ExpectNear(out.points[0].pointA, {0, 0, 1});
+    ExpectNear(out.points[0].pointB, {0, 0, -1.5f});
+    ExpectNear(out.points[0].normal, {0, 0, 1});
+    EXPECT_NEAR(Depth(out.points[0], a, b), 0.5f, 1e-5f);
 }
 
 TEST_F(ContactTests, BoxAgainstSphereInBothOrders) {
@@ -203,6 +214,8 @@ TEST_F(ContactTests, RaysAgainstSpheresAndBoxes) {
     const Dyn::Body* box = Box({10, 0, 0});
     const Dyn::Shape& sphere = *ball->GetShape();
     const Dyn::Shape& cube = *box->GetShape();
+    // Radius 2 at (0, 5, 0): a ray 1 off its centre enters at x = -sqrt(3).
+    const Dyn::Shape& far = *Ball({0, 5, 0}, 2.0f)->GetShape();
     struct cCase {
         const Dyn::RayIntersection* test;
         const Dyn::Shape* shape;
@@ -218,6 +231,9 @@ TEST_F(ContactTests, RaysAgainstSpheresAndBoxes) {
         {sphereRay, &sphere, {0.5f, 0, 0}, {0.5f, 0, 4}, true, {0.5f, 0, 0}, {0, 0, 1}},
         {sphereRay, &sphere, {2, 0, 0}, {3, 0, 0}, false, {}, {}},
         {sphereRay, &sphere, {0, 0, 0}, {0, 0, 0}, false, {}, {}},
+        {sphereRay, &far, {-5, 6, 0}, {5, 6, 0}, true, {-std::sqrt(3.0f), 6, 0}, {-std::sqrt(3.0f) / 2.0f, 0.5f, 0}},
+        {sphereRay, &far, {0, 0, 0}, {0, 2.5f, 0}, false, {}, {}},
+        {sphereRay, &far, {0, 0, 0}, {0, 3.5f, 0}, true, {0, 3, 0}, {0, -1, 0}},
         {boxRay, &cube, {10.5f, 5, 0}, {10.5f, -5, 0}, true, {10.5f, 1, 0}, {0, 1, 0}},
         // Parallel to the x faces and inside that slab.
         {boxRay, &cube, {10.9f, 0, 5}, {10.9f, 0, -5}, true, {10.9f, 0, 1}, {0, 0, 1}},

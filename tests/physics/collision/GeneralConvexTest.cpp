@@ -146,7 +146,9 @@ TEST(PairSimplexTest, EdgesAndFacesKeepTheirVerticesInSlotOrder) {
     };
     const cCase cases[] = {
         // W2's vertex region fails ((W0 - W2).W2 = -2); the origin is beyond the edge x = 1 from W1.
-        {"triangle, edge W0 W2", {{1, -1, 0}, {3, 0, 0}, {1, 1, 0}}, {{1, -1, 0}, {1, 1, 0}}, {-1, 0, 0}},
+        // W1 lies far ahead along the edge: only the part of W1 - W0 across it (2, 0, 0) tells the
+        // side (W1 - W0 itself would give (2, 6, 0).W0 = -4, the triangle's side).
+        {"triangle, edge W0 W2", {{1, -1, 0}, {3, 5, 0}, {1, 1, 0}}, {{1, -1, 0}, {1, 1, 0}}, {-1, 0, 0}},
         // Edge W0 W2 fails its end test ((W0 - W2).W2 = 1 > 0).
         {"triangle, edge W1 W2", {{3, 0, 0}, {1, -1, 0}, {1, 1, 0}}, {{1, -1, 0}, {1, 1, 0}}, {-1, 0, 0}},
         // Edge W0 W3 is inside the plane toward W1 (-2 from it); W1 W3 is outside both face planes
@@ -299,6 +301,10 @@ TEST_F(GeneralConvex, HullsNearTouchingAndOverlapping) {
             const Dyn::ContactPoint& p = out.points[0];
             EXPECT_NEAR(p.normal.Length(), 1.0f, 1e-4f) << c.name;
             EXPECT_NEAR(Depth(p, a, b), c.depth, c.tolerance) << c.name;
+            // The two points differ only along the normal.
+            const Dyn::Vec3 apart =
+                a->GetTransform().TransformPoint(p.pointA) - b->GetTransform().TransformPoint(p.pointB);
+            EXPECT_NEAR((apart - p.normal * Dyn::Dot(apart, p.normal)).Length(), 0.0f, 1e-4f) << c.name;
             if (c.offset.y > 0.5f) {
                 EXPECT_GT(p.normal.y, 0.99f) << c.name;
             }

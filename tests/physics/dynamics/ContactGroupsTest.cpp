@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -26,10 +27,12 @@ public:
         ++calls;
         points = count;
         if (count > 0) first = reports[0];
+        all.assign(reports, reports + count);
     }
     int32_t calls = 0;
     int32_t points = 0;
     Dyn::ContactReport first;
+    std::vector<Dyn::ContactReport> all;
 };
 
 class cShapeCallback : public Dyn::ContactCallback {
@@ -155,6 +158,19 @@ TEST_F(ContactGroupsTest, ListenerAndCallbacksHearOfTheContacts) {
     EXPECT_NEAR(listener.first.impulse.y, listener.first.negatedImpulse.y * -1.0f, 1e-6f);
     EXPECT_GT(listener.first.impulse.y, 0.0f);
     EXPECT_EQ(listener.first.zero0, Dyn::Vec3());
+    // The ground (A) and the crates (B) meet at y = 0, under the crates' corners (x = +-0.5 and
+    // 5 +-0.5, z = +-0.5), each point in world space from its own body's pose. The crates of mass 1
+    // fell at 10 x 0.05 = 0.5 m/s for the step: their four points together stop each of them.
+    float crateImpulse = 0.0f;
+    for (const Dyn::ContactReport& r : listener.all) {
+        EXPECT_NEAR(r.pointA.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(r.pointB.y, 0.0f, 1e-3f);
+        const float cx = r.pointB.x > 2.5f ? 5.0f : 0.0f;
+        EXPECT_NEAR(std::fabs(r.pointB.x - cx), 0.5f, 1e-3f);
+        EXPECT_NEAR(std::fabs(r.pointA.z), 0.5f, 1e-3f);
+        if (cx == 0.0f) crateImpulse += r.impulse.y;
+    }
+    EXPECT_NEAR(crateImpulse, 0.5f, 0.01f);
     // Only the second body listens: it hears as its own shape, with the points on the first body.
     ASSERT_EQ(interested.calls, 1);
     EXPECT_EQ(interested.last.ownShape, crate->GetShape());
