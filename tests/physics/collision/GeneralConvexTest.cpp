@@ -315,6 +315,27 @@ TEST_F(GeneralConvex, HullsNearTouchingAndOverlapping) {
     }
 }
 
+// A crate turned about z and x sunk deep into another: the separation rounds end with points whose
+// difference leans off the final normal, and the contact keeps only its part along the normal.
+TEST_F(GeneralConvex, ATurnedDeepOverlapGivesPointsApartOnlyAlongTheNormal) {
+    Dyn::Matrix34 pose;
+    pose.rotation.RotateAboutAxis({0, 0, 1}, 0.5f);
+    Dyn::Matrix34 tilt;
+    tilt.rotation.RotateAboutAxis({1, 0, 0}, 0.3f);
+    pose = Dyn::Compose(pose, tilt);
+    const Dyn::Body* a = Crate({0, 0, 0});
+    const Dyn::Body* b = Crate({0.3f, 1.2f, 0.2f}, pose);
+    Dyn::ContactResult out;
+    ASSERT_TRUE(Run(out, a, b));
+    ASSERT_EQ(out.count, 1);
+    const Dyn::ContactPoint& p = out.points[0];
+    EXPECT_NEAR(p.normal.Length(), 1.0f, 1e-4f);
+    EXPECT_GT(p.normal.y, 0.5f);
+    const Dyn::Vec3 apart = a->GetTransform().TransformPoint(p.pointA) - b->GetTransform().TransformPoint(p.pointB);
+    EXPECT_NEAR((apart - p.normal * Dyn::Dot(apart, p.normal)).Length(), 0.0f, 1e-4f);
+    EXPECT_GT(Depth(p, a, b), 0.3f);
+}
+
 TEST_F(GeneralConvex, TheContactCarriesTheTestsShiftOfA) {
     // A pyramid (shape A) with its apex at (0, 1, 0) under a crate of half extents 1 whose lower
     // face is 0.01 above the apex: within the margin of 0.02, one contact, normal up, depth

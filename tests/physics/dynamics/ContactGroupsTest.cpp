@@ -199,3 +199,33 @@ TEST_F(ContactGroupsTest, ASphereBouncesOnABoxAndRestsOnIt) {
     EXPECT_GT(highest, 2.0f);
     EXPECT_GT(ball->GetPosition().y, 0.4f);
 }
+
+// An awake box dropped onto a sleeping crate: their pair is tested (only pairs of two sleeping
+// bodies are skipped), so the box comes to rest on the crate, 1.5 up.
+TEST_F(ContactGroupsTest, ABoxDroppedOnASleepingCrateLandsOnIt) {
+    scene.SetLinearSleepThreshold(0.2f);
+    scene.SetAngularSleepThreshold(0.2f);
+    scene.SetSleepDelay(2);
+    physicsdemo::AddGround(scene, 20.0f);
+    Dyn::Body* crate = physicsdemo::AddBox(scene, {0.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    Steps(30);
+    ASSERT_TRUE(crate->IsAsleep());
+    Dyn::Body* box = physicsdemo::AddBox(scene, {0.0f, 2.0f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    Steps(40);
+    EXPECT_NEAR(box->GetPosition().y, 1.5f, 0.05f);
+    EXPECT_NEAR(crate->GetPosition().y, 0.5f, 0.05f);
+}
+
+// A crate lifted 0.1 off the ground: its points separate by more than 0.02, the refresh drops
+// them, and the empty manifold leaves the cache and both bodies' lists in the same step.
+TEST_F(ContactGroupsTest, AManifoldWhosePointsAllSeparateGoesInTheSameStep) {
+    Dyn::Body* ground = physicsdemo::AddGround(scene, 20.0f);
+    Dyn::Body* crate = physicsdemo::AddBox(scene, {0.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    Steps(2);
+    ASSERT_EQ(ground->GetManifolds().Count(), 1u);
+    crate->SetTransform(Dyn::Matrix34::Translation({0.0f, 0.6f, 0.0f}));
+    Steps(1);
+    EXPECT_EQ(ground->GetManifolds().Count(), 0u);
+    EXPECT_EQ(crate->GetManifolds().Count(), 0u);
+    EXPECT_EQ(scene.GetCollisionSystem().GetManifolds().Count(), 0u);
+}

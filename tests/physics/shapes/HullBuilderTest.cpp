@@ -95,6 +95,11 @@ TEST(HullCleanup, DegenerateCloudsBecomeBoxesAndNearPointsWeld) {
     ASSERT_EQ(scaled.size(), 3u);
     EXPECT_FLOAT_EQ(scaled[1].x, 1.0f);
     EXPECT_FLOAT_EQ(scaled[1].z, 1.0f);
+    // The weld measures from the scaled centre (0.5, 0.5, 0.5): (0.504, 0, 0) lies farther from it
+    // than (0.5, 0, 0) and takes its place (from the unscaled centre (5, 1, 2) it would be nearer).
+    const std::vector<Vec3> far = Cleanup({{0, 0, 0}, {10, 2, 4}, {5, 0, 0}, {5.04f, 0, 0}, {5, 1, 3}}, 0.01f, &scale);
+    ASSERT_EQ(far.size(), 4u);
+    EXPECT_FLOAT_EQ(far[2].x, 0.504f);
 }
 
 TEST(HullFaces, CyclesAndNeighbourSlots) {
