@@ -315,25 +315,26 @@ TEST_F(GeneralConvex, HullsNearTouchingAndOverlapping) {
     }
 }
 
-// A crate turned about z and x sunk deep into another: the separation rounds end with points whose
-// difference leans off the final normal, and the contact keeps only its part along the normal.
-TEST_F(GeneralConvex, ATurnedDeepOverlapGivesPointsApartOnlyAlongTheNormal) {
-    Dyn::Matrix34 pose;
-    pose.rotation.RotateAboutAxis({0, 0, 1}, 0.5f);
-    Dyn::Matrix34 tilt;
-    tilt.rotation.RotateAboutAxis({1, 0, 0}, 0.3f);
-    pose = Dyn::Compose(pose, tilt);
+// A ball of radius 1 sunk over an edge of a unit crate, its centre at (1.6, 1.3, 0); the test moves
+// the crate 0.01 along x, so the edge is at (1.01, 1). The least-overlap sample is the diagonal
+// (0.371 against 0.41 along x). Round one shifts the ball 0.621 along it: the closest points give
+// n1 = (0.812, 0.583). Round two shifts it 0.596 along n1: n2 = (0.856, 0.516), not yet the true
+// (0.891, 0.453). The points then lie 0.048 apart across n2 (the last shift was along n1): the
+// contact keeps only the part along n2, depth 0.340.
+TEST_F(GeneralConvex, ABallOverAnEdgeGetsPointsApartOnlyAlongTheNormal) {
     const Dyn::Body* a = Crate({0, 0, 0});
-    const Dyn::Body* b = Crate({0.3f, 1.2f, 0.2f}, pose);
+    const Dyn::Body* b = physicsdemo::AddBall(scene, {1.6f, 1.3f, 0.0f}, 1.0f);
     Dyn::ContactResult out;
     ASSERT_TRUE(Run(out, a, b));
     ASSERT_EQ(out.count, 1);
     const Dyn::ContactPoint& p = out.points[0];
     EXPECT_NEAR(p.normal.Length(), 1.0f, 1e-4f);
-    EXPECT_GT(p.normal.y, 0.5f);
+    EXPECT_NEAR(p.normal.x, 0.856f, 0.015f);
+    EXPECT_NEAR(p.normal.y, 0.516f, 0.015f);
+    EXPECT_NEAR(p.normal.z, 0.0f, 1e-4f);
     const Dyn::Vec3 apart = a->GetTransform().TransformPoint(p.pointA) - b->GetTransform().TransformPoint(p.pointB);
     EXPECT_NEAR((apart - p.normal * Dyn::Dot(apart, p.normal)).Length(), 0.0f, 1e-4f);
-    EXPECT_GT(Depth(p, a, b), 0.3f);
+    EXPECT_NEAR(Depth(p, a, b), 0.340f, 0.01f);
 }
 
 TEST_F(GeneralConvex, TheContactCarriesTheTestsShiftOfA) {
