@@ -229,3 +229,35 @@ TEST_F(ContactGroupsTest, AManifoldWhosePointsAllSeparateGoesInTheSameStep) {
     EXPECT_EQ(crate->GetManifolds().Count(), 0u);
     EXPECT_EQ(scene.GetCollisionSystem().GetManifolds().Count(), 0u);
 }
+
+// Three crates touching in a row along x, without gravity and at rest: one group, and every body of
+// it goes to sleep (the first crate is only ever the first body of its manifold). Then the last
+// one moves: its manifold seeds the group, and the manifold of the first two, reached through the
+// middle crate, wakes both of its bodies.
+TEST_F(ContactGroupsTest, ARowOfCratesSleepsWholeAndOneThatMovesWakesTheRest) {
+    scene.SetLinearSleepThreshold(0.2f);
+    scene.SetAngularSleepThreshold(0.2f);
+    scene.SetSleepDelay(2);
+    Dyn::Body* row[3];
+    const Dyn::ShapeDesc box = Dyn::ShapeDesc::Box({0.5f, 0.5f, 0.5f});
+    const Dyn::ShapeDesc* shapes[] = {&box};
+    for (int i = 0; i < 3; ++i) {
+        Dyn::BodyDesc desc;
+        desc.flags = Dyn::kBodyNoGravity;
+        desc.inertia = {1.0f / 6.0f, 1.0f / 6.0f, 1.0f / 6.0f};
+        desc.transform.translation = {static_cast<float>(i), 5.0f, 0.0f};
+        desc.shapes = shapes;
+        desc.shapeCount = 1;
+        row[i] = scene.CreateBody(desc);
+    }
+    // A new body counts 20 quiet steps first, whatever the scene's delay.
+    Steps(22);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(row[i]->IsAsleep()) << i;
+    ASSERT_EQ(row[0]->GetManifolds().Count(), 1u);
+    ASSERT_EQ(row[0]->GetManifolds()[0]->bodyA, row[0]);
+    row[2]->SetLinearVelocity({0.0f, 0.5f, 0.0f});
+    Steps(1);
+    EXPECT_FALSE(row[0]->IsAsleep());
+    EXPECT_FALSE(row[1]->IsAsleep());
+}
