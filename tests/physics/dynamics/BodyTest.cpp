@@ -286,3 +286,20 @@ TEST_F(PhysicsBodyTest, RemovingABodyTakesItsManifoldsFromTheBodiesItTouched) {
     EXPECT_EQ(ground->GetManifolds()[0]->bodyB == other || ground->GetManifolds()[0]->bodyA == other, true);
     EXPECT_EQ(scene.GetCollisionSystem().GetManifolds().Count(), live - 1);
 }
+
+// Forces and torques act for the step they were added in: mass 2 pushed by (4, 0, 0) reaches
+// 4 x 0.05 / 2 = 0.1 m/s and keeps it; inertia 1 under (0, 1, 0) reaches 0.05 rad/s and keeps it.
+TEST_F(PhysicsBodyTest, AForceOrTorqueActsForTheStepItWasAddedIn) {
+    Dyn::BodyDesc desc;
+    desc.mass = 2.0f;
+    desc.inertia = {1.0f, 1.0f, 1.0f};
+    Dyn::Body* body = Floating(desc);
+    body->AddForce({4.0f, 0.0f, 0.0f});
+    body->AddTorque({0.0f, 1.0f, 0.0f});
+    for (int step = 0; step < 2; ++step) {
+        scene.Simulate(0.05f);
+        EXPECT_FLOAT_EQ(body->GetLinearVelocity().x, 0.1f) << step;
+        EXPECT_FLOAT_EQ(body->GetAngularVelocity().y, 0.05f) << step;
+    }
+    EXPECT_FLOAT_EQ(body->GetPosition().x, 0.01f);
+}
