@@ -261,3 +261,31 @@ TEST_F(ContactGroupsTest, ARowOfCratesSleepsWholeAndOneThatMovesWakesTheRest) {
     EXPECT_FALSE(row[0]->IsAsleep());
     EXPECT_FALSE(row[1]->IsAsleep());
 }
+
+// A record is made for a contact when a body's callback names the other shape's groups, not its
+// own: floors are in group 2, crates in group 1. On the first floor (no callback) one crate listens
+// for group 2 (the floor), the other for group 1 (its own), which it never meets there. The second
+// floor, first body of its pair, listens for group 1 over a crate without a callback. Both steps
+// are heard: the first makes the manifolds, the second finds them.
+TEST_F(ContactGroupsTest, CallbacksHearOfTheGroupsOfTheOtherShape) {
+    Dyn::ShapeDesc floor = Dyn::ShapeDesc::Box({5.0f, 0.5f, 5.0f});
+    floor.groupBits = 2;
+    const Dyn::ShapeDesc* floorShapes[] = {&floor};
+    cShapeCallback floorHears(1), crateHears(2), crateOwnGroup(1);
+    for (float x : {0.0f, 100.0f}) {
+        Dyn::BodyDesc desc;
+        desc.flags = Dyn::kBodyStatic;
+        desc.transform.translation = {x, -0.5f, 0.0f};
+        desc.shapes = floorShapes;
+        desc.shapeCount = 1;
+        if (x > 0.0f) desc.contactListener = &floorHears;
+        scene.CreateBody(desc);
+    }
+    physicsdemo::AddBox(scene, {0.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f})->SetContactListener(&crateHears);
+    physicsdemo::AddBox(scene, {3.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f})->SetContactListener(&crateOwnGroup);
+    physicsdemo::AddBox(scene, {100.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    Steps(2);
+    EXPECT_EQ(crateHears.calls, 2);
+    EXPECT_EQ(crateOwnGroup.calls, 0);
+    EXPECT_EQ(floorHears.calls, 2);
+}
