@@ -312,6 +312,11 @@ private:
     float Capacity() const;
     int32_t LocalSlot() const;
     int32_t LocalParty() const;
+    // A launch from an own base counts for the support awards in single play: 15 for planes, 6 for
+    // ships.
+    void CountSupportCall(bool plane) const;
+    static constexpr int32_t kPlaneSupportCall = 15;
+    static constexpr int32_t kShipSupportCall = 6;
     int32_t GameMode() const;
     void ShowPayloadGroup(bool payload);
     // The backward turns a new unit on the wheel asks for, one after another.

@@ -6,6 +6,7 @@
 #include "gui/elements/GuiIcon.h"
 #include "gui/elements/GuiSection.h"
 #include "mission/HintSystem.h"
+#include "mission/Scoring.h"
 #include "screens/EngineMovieCamera.h"
 #include "screens/map/PowerUps.h"
 #include "screens/ScreenHelpers.h"
@@ -110,8 +111,16 @@ TEST_F(DemoSupportScreenTest, TheAirfieldAndCarrierAreTheSourcesAndTheAirfieldLa
     ASSERT_EQ(screen.StockClassList(), std::vector<MVehicleClass*>{fighter});
 
     screen.SetMaxLaunchSquadron(2);
+    auto* scoring = dynamic_cast<MScoring*>(g_World->Scoring());
+    ASSERT_NE(scoring, nullptr);
+    MScoreRecord* record = scoring->GetRecord(g_World->localPlayer);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->awards[cString("Counter_RUA_MU")], 0);
     screen.Purchase();
     EXPECT_EQ(screen.LastSound(), GISupportManager::kLaunchUnit);
+    // In single play the launch itself counts for the support awards: a plane call.
+    EXPECT_EQ(record->awards[cString("Counter_RUA_MU")], 1);
+    EXPECT_TRUE(scoring->HasAward(g_World->localPlayer, cString("GA_SL")));
     ASSERT_NE(air->Slot(0), nullptr);
     EXPECT_EQ(air->Slot(0)->planeClass, fighter);
     EXPECT_EQ(air->Slot(0)->count, 2);
