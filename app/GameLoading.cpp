@@ -497,6 +497,19 @@ void GGame::InitWorld() {
     world.scriptWatches = std::make_unique<cScriptWatchList>();
     managers.markers = std::make_unique<MMarkerManager>();
     managers.messages = std::make_unique<MMessageManager>();
+    managers.messages->SetVoiceFolderName(g_Options.GetVoiceFolderName());
+    managers.messages->SetLanguageWalk([](const std::function<void(const cString&)>& visit) {
+        const cAutomation* automation = cAutomation::Instance();
+        if (!automation || automation->mode != cAutomation::kModeScenes) return;
+        const cString current = g_Options.GetLanguageName();
+        cStringArray languages;
+        MOptions::ListLanguages(languages);
+        for (int32_t i = 0; i < languages.Count(); ++i) {
+            g_Options.SetLanguage(languages[i].CStr());
+            if (!languages[i].EqualsNoCaseStr(current)) visit(languages[i]);
+        }
+        g_Options.SetLanguage(current.CStr());
+    });
     managers.captions = std::make_unique<MCaptionSequence>();
     // The objectives announce through the captions and mark their units through the markers.
     for (int32_t slot = 0; slot < kSlots; ++slot)
