@@ -48,6 +48,7 @@
 #include "media/SoundSystem.h"
 #include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
+#include "mission/HintSystem.h"
 #include "mission/MessageManager.h"
 #include "mission/Objectives.h"
 #include "mission/PingList.h"
@@ -220,6 +221,8 @@ bool GGame::AddMissionScene(const cString& path, bool check, const cString& subS
     if (readHeader) GetSceneLoader()->Load(path, 0, false, *record, subScene, false);
     record->index = static_cast<int32_t>(scenes.size());
     scenes.push_back(std::move(record));
+    // A new mission: the hints stored for the last one and those still waiting are gone.
+    if (MHintSystem* hints = GetHintSystem()) hints->ResetMission();
     return true;
 }
 
