@@ -1,7 +1,7 @@
 #pragma once
-// Minimal (issue 41g owns the online achievement upload): achievements of the local player wait
-// in a list that its reader takes (reportedAchievements). The HUD takes the award notices
-// (TakeAwardNotices) and the score display's refresh (TakeScoreDisplayRefresh) each frame.
+// Achievements of the local player wait in a list (reportedAchievements) that the game hands to
+// the online upload queue each frame. The HUD takes the award notices (TakeAwardNotices) and the
+// score display's refresh (TakeScoreDisplayRefresh) each frame.
 //
 // The per-player scoring of a mission, held by the game object: the eight score records with the
 // active one, the scoring rules, the mission's scoring state and the score events of the units.
