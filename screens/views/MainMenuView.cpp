@@ -5,6 +5,7 @@
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/text/GuiText.h"
+#include "mission/HintSystem.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Help.h"
@@ -194,6 +195,8 @@ void GVMainMenu::SelectInterface(int32_t id) {
     if (id == INTF_MAINMENU && startPage == kStartPageMissionChoice) id = INTF_MISSIONTREE;
     GView::SelectInterface(id);
     if (!active) return;
+    // The hint library lists what the profile has seen: a profile loaded or changed since shows.
+    if (MHintSystem* hints = GetHintSystem()) hints->RebuildKnownHints();
     GIMissionTree* tree = GetMissionTree();
     if (id != INTF_REWARDS && rewards && rewards->IsShown()) rewards->Hide();
     if (id != INTF_BRIEFING && briefing && briefing->IsShown()) briefing->Hide();

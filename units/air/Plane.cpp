@@ -32,6 +32,7 @@
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
 #include "world/NoseArt.h"
+#include "world/ScoringEvents.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
@@ -465,7 +466,13 @@ void MPlane::StartRunwayPath() {
     constexpr int32_t kKamikazeLaunch = 1;
     if (active && !deadMeat && !killed && !removalPending && IsType(kKamikazeType) && baseEntity &&
         baseEntity->Party() == party)
-        lastScoringCode = kKamikazeLaunch;
+        ReportToScoring(kKamikazeLaunch);
+}
+
+void MPlane::ReportToScoring(int32_t code) {
+    lastScoringCode = code;
+    if (cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr)
+        scoring->OnPlaneEvent(static_cast<uint16_t>(Id()), ownerSlot, code);
 }
 
 void MPlane::EndRunwayPath() {

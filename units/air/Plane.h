@@ -651,9 +651,11 @@ public:
     bool reachedAltitude = false;
     // The speed multiplier of the carried ordnance (the flight model reads it).
     float ordnanceSpeedMul = 1.0f;
-    // The times the plane landed on a base and the scoring codes it reported (the scoring is not
-    // there yet).
+    // The last code the plane reported to the scoring (ReportToScoring).
     int32_t lastScoringCode = -1;
+    // Tells the scoring of the plane's landing (0, or 4 without a player), a kamikaze's return to
+    // its carrier (1) or a recon plane settling on the water (3), for the plane's owner slot.
+    void ReportToScoring(int32_t code);
 
     // The squadron the plane flies in (MPlaneSquadron::SetPlane keeps it), or null.
     SEntity* Squadron() const;

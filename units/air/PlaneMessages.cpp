@@ -293,7 +293,7 @@ void MPlane::RefreshRunwayState() {
 }
 
 void MPlane::OnLanded() {
-    lastScoringCode = (ownerSlot >= 8 || MNetEntity::GetPlayerSlotFlag(ownerSlot)) ? 4 : 0;
+    ReportToScoring(ownerSlot >= 8 || MNetEntity::GetPlayerSlotFlag(ownerSlot) ? 4 : 0);
     // The runway state's own entry work, without its early return: a wheeled plane that flew is
     // landed from here on, and the press-down of its motion holds it on its wheels while it rolls
     // out faster than its wings would lift it.

@@ -14,6 +14,7 @@
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
 #include "media/InputActionMap.h"
+#include "mission/HintSystem.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Help.h"
@@ -26,6 +27,7 @@
 #include "screens/views/MainMenuView.h"
 #include "support/DataLayout.h"
 #include "support/EvenFont.h"
+#include "support/FakeHintHost.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "units/classes/IdReplacementTable.h"
@@ -413,4 +415,25 @@ TEST_F(LibraryOpenersTest, TheMissionChoicesBriefingKeyBriefsTheMissionAndBackRe
     EXPECT_STREQ(tree->CurrentMission()->name.CStr(), "japan");
     EXPECT_EQ(GIBackgrounds::Instance()->LoadedSet(), GIBackgrounds::kFrontEndSet);
     EXPECT_TRUE(launcher.started.empty());
+}
+
+// The main menu's pages list the hints the profile has seen as it is now: a hint seen since the
+// hints were read shows in its group once a page is set up.
+TEST_F(LibraryOpenersTest, APageOfTheMainMenuListsTheHintsTheProfileHasSeenNow) {
+    folder.Write("scripts/datatables/hintsystemmessages.lua", "HintSystemMessages = { SYSTEM = { Weapon = { { id = 'gun', Title = 'G', "
+                                         "Description = 'g', Type = 'hints.weapons' } }, Unit = {}, Gameplay = {} }, "
+                                         "OTHER = { Single = {}, Multi = {} } }\n");
+    FakeHintHost profile;
+    MHintSystem* hints = GetHintSystem();
+    cHintHost* before = hints->Host();
+    hints->SetHost(&profile);
+    hints->Load();
+    ASSERT_NE(hints->Find(cString("gun")), nullptr);
+    EXPECT_EQ(hints->KnownHintsByType().count(cString("hints.weapons")), 0u);
+    profile.AddSeenHint(cString("gun"));
+    Menu().SelectInterface(GVMainMenu::INTF_MAINMENU);
+    const auto known = hints->KnownHintsByType();
+    hints->SetHost(before);
+    ASSERT_EQ(known.count(cString("hints.weapons")), 1u);
+    EXPECT_EQ(known.at(cString("hints.weapons")).size(), 1u);
 }

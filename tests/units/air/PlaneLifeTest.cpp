@@ -12,6 +12,8 @@
 #include "scene/3dNode.h"
 #include "support/FlatGround.h"
 #include "support/QuietEffectDef.h"
+#include "support/QuietScoringEvents.h"
+#include "support/StubGameFlow.h"
 #include "units/bases/AirBase.h"
 #include "units/air/PlaneKinds.h"
 #include "units/bases/AirBaseRunway.h"
@@ -28,6 +30,7 @@
 #include "units/naval/Mothership.h"
 #include "units/net/NetEntity.h"
 #include "units/traffic/TrafficManager.h"
+#include "world/GameWorld.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/Landscape.h"
 
@@ -367,6 +370,66 @@ TEST_F(PlaneLifeTest, StateChangeMessagesRunTheirTransitions) {
     plane->HandleMessage(takeoff);
     EXPECT_EQ(plane->State(), 7);
     EXPECT_FLOAT_EQ(plane->Dynamics().V.z, 30.0f);
+}
+
+namespace {
+
+// The plane events the scoring hears, as "id:player:code;".
+class PlaneEventLog : public cQuietScoringEvents {
+public:
+    void OnPlaneEvent(uint16_t planeId, int32_t player, int32_t event) override {
+        log += std::to_string(planeId) + ":" + std::to_string(player) + ":" + std::to_string(event) + ";";
+    }
+    std::string log;
+};
+
+} // namespace
+
+// A landing tells the scoring for the plane's player (4 without one), and a recon plane that its
+// player sets down gently on the water after it had flown tells it code 3.
+TEST_F(PlaneLifeTest, LandingsAndAReconPlaneSettlingOnTheWaterReachTheScoring) {
+    GameWorld world;
+    cStubGameFlow flow;
+    PlaneEventLog scoring;
+    flow.scoringEvents = &scoring;
+    world.flow = &flow;
+    AirBaseRunway& runway = Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 400.0f, 40.0f);
+    auto plane = Flying(2.0f, 20.0f);
+    plane->ownerSlot = 2;
+    Join(*plane, cls.Get());
+    plane->UpdateLandingSite(-1.0f);
+    ASSERT_EQ(plane->baseEntity, &runway);
+    MPlaneChangeStateMsg change;
+    change.oldState = 7;
+    change.newState = 4;
+    ASSERT_TRUE(plane->HandleMessage(change));
+    EXPECT_EQ(scoring.log, std::to_string(plane->Id()) + ":2:0;");
+
+    cRefPtr<MPlaneClass> floats;
+    floats.Attach(MakeClass(kFighterKeys));
+    const struct {
+        const char* name;
+        float power;
+        bool flew;
+        int32_t owner;
+        bool reported;
+    } kCases[] = {{"idle after a flight", 0.05f, true, 3, true},
+                  {"engines running", 0.2f, true, 3, false},
+                  {"never flew", 0.05f, false, 3, false},
+                  {"no player", 0.05f, true, 8, false}};
+    for (const auto& c : kCases) {
+        scoring.log.clear();
+        MReconPlane recon;
+        recon.AttachClass(floats.Get());
+        recon.InitPlane();
+        recon.active = true;
+        recon.ownerSlot = c.owner;
+        recon.pwrInput = c.power;
+        recon.reachedAltitude = c.flew;
+        recon.OnWaterContact();
+        EXPECT_EQ(scoring.log, c.reported ? std::to_string(recon.Id()) + ":3:3;" : std::string()) << c.name;
+    }
+    world.flow = nullptr;
 }
 
 // A plane goes onto its runway path only from the runway and off it only from the path; a

@@ -346,6 +346,46 @@ TEST_F(ShipDamageTest, ADoomedShipIsCountedOnceAndItsRepairIsWatchedBelowTheSave
     ReleaseAchievements();
 }
 
+// A repaired ship still afloat more than five seconds after its repair earns "GA_PL" at the next
+// evaluation; one that went down meanwhile leaves the watch and earns nothing.
+TEST_F(ShipDamageTest, ARepairedShipAfloatFiveSecondsLaterSavesTheShip) {
+    GGame game{cString("")};
+    game.scoring = std::make_unique<MScoring>();
+    folder.Write("Scripts/datatables/Achievements.lua", "Achievements = { GA_PL = { Params = {40} } }\n");
+    LoadAchievements();
+    for (const bool sinks : {false, true}) {
+        SCOPED_TRACE(sinks ? "sunk" : "afloat");
+        game.scoring->ClearAllMissionsScore();
+        GetWorldClock().worldTime = 100.0f;
+        Launch({0.0f, -0.5f, 0.0f}, 1000.0f);
+        ship->ownerSlot = 0;
+        ship->hp = 350.0f;
+        MShipDamageControl& dc = ship->damageControl;
+        dc.AddFire(10.0f);
+        dc.AddLeak(40.0f);
+        game.scoring->SetCurrentRecord(0);
+        dc.SetRepairPriority(MShipDamageControl::kFire);
+        dc.SetLeak(0.0f);
+        dc.SetFire(0.0f);
+        ship->hp = 350.0f;
+        Repair(0.05f);
+        MScoreRecord& record = game.scoring->GetActiveRecord();
+        ASSERT_EQ(record.repairWatch.size(), 1u);
+        const float repaired = record.repairWatch.front().time;
+        GetWorldClock().worldTime = repaired + 5.0f;
+        record.EvaluateActionAwards(*game.scoring);
+        EXPECT_FALSE(game.scoring->HasAward(0, cString("GA_PL"))) << "five seconds are not yet more";
+        EXPECT_EQ(record.repairWatch.size(), 1u);
+        if (sinks) ship->deadMeat = true;
+        GetWorldClock().worldTime = repaired + 5.25f;
+        record.EvaluateActionAwards(*game.scoring);
+        EXPECT_EQ(game.scoring->HasAward(0, cString("GA_PL")), !sinks);
+        EXPECT_TRUE(record.repairWatch.empty());
+    }
+    GetWorldClock().worldTime = 0.0f;
+    ReleaseAchievements();
+}
+
 TEST_F(ShipDamageTest, AShipThatCanSurviveItsFiresIsNotDoomed) {
     GGame game{cString("")};
     game.scoring = std::make_unique<MScoring>();
