@@ -512,3 +512,53 @@ TEST_F(AirBaseLandingTest, ThePlanesAheadSlowAPlaneByTheGapAndByTheRoomTheyAllNe
         EXPECT_NEAR(pe.speedmul, c.expected, 2e-4f) << c.why;
     }
 }
+
+// The base search over every runway: a strip the plane is over beats any it is not over; outside,
+// the nearest touchdown point wins with the along-strip part counted 0.3 between -1500 and 800 m.
+// A second field F2 stands at (700, 0, -1500), T2 = (712.5, 0.5, -1865).
+TEST_F(AirBaseLandingTest, TheBaseSearchPrefersTheStripBelowThenTheNearestTouchdownOfAFriendlyBase) {
+    auto other = std::make_unique<MAirfield>();
+    other->SetLocalMatrix(At({700.0f, 0.0f, -1500.0f}));
+    other->AirBasePart().CreateRunway({0.0f, 0.0f, 0.0f}, 60.0f, 800.0f);
+    AirBaseRunway* r1 = Base().Runway();
+    AirBaseRunway* r2 = other->AirBasePart().Runway();
+    field->party = 0;
+    other->party = 0;
+    MPlaneSquadron& wing = AddSquadron({{0.0f, 300.0f, -1300.0f}});
+    MPlane* plane = wing.PlaneAt(0);
+    float distance = -1.0f;
+    // Outside both: T1 is (-12.5, -935) away, scored (-12.5, -280.5): 280.8 m; T2 (-712.5, 565),
+    // scored 732.4 m (without the factor T2 would be the nearer, 909 against 935 m).
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(0, plane, distance, false, true), r1);
+    EXPECT_NEAR(distance, 280.78f, 0.05f);
+    // Over F2's strip, although T1 is nearer: F2, no distance.
+    plane->SetLocalMatrix(At({710.0f, 100.0f, -1850.0f}));
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(0, plane, distance, false, true), r2);
+    EXPECT_EQ(distance, 0.0f);
+    plane->SetLocalMatrix(At({0.0f, 300.0f, -1300.0f}));
+    // Only bases that take big planes, only the asked party, only live owners.
+    Base().suppplanetypes = 1;
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(0, plane, distance, true, true), r2);
+    EXPECT_NEAR(distance, 732.4f, 0.1f);
+    Base().suppplanetypes = 3;
+    other->party = 1;
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(1, plane, distance, false, true), r2);
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(-1, plane, distance, false, true), r1);
+    field->deadMeat = true;
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(0, plane, distance, false, true), nullptr);
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(0, plane, distance, false, false), r1);
+    field->deadMeat = false;
+    // A plane standing on a base lands there, unless that base is hostile to the asked party.
+    plane->parent = other.get();
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(1, plane, distance, false, true), r2);
+    EXPECT_EQ(distance, 0.0f);
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(0, plane, distance, false, true), nullptr);
+    plane->parent = nullptr;
+    // Small planes land where bit 1 is set, big ones where bit 2 is; never a squadron turned away.
+    EXPECT_TRUE(Base().CanTakePlane(plane));
+    Base().suppplanetypes = 2;
+    EXPECT_FALSE(Base().CanTakePlane(plane));
+    Base().suppplanetypes = 1;
+    Base().AddUnsupportedSquadron(&wing);
+    EXPECT_FALSE(Base().CanTakePlane(plane));
+}
