@@ -1139,3 +1139,31 @@ TEST_F(AirBaseTest, TheSceneStockClassesAreMarkedForTheBasesPartyAndLoadWithTheM
     EXPECT_EQ(flags[21][1], 1);
     EXPECT_EQ(flags[3][1], 0);
 }
+
+// The last plane home: the slot is free again with its class at the class's own equipment, refilled
+// as far as its last squadron, the free stock and the planes the base may have out allow.
+TEST_F(AirBaseTest, ALandedSquadronsSlotIsRefilledWithinItsLastCountTheStockAndTheLimit) {
+    auto* wing = script.Adopt(new MPlaneSquadron(), "Home", MPlaneSquadron::kTypeCode, {0, 0, 0});
+    const struct {
+        int32_t limit, expected;
+    } cases[] = {{12, 3}, {5, 2}, {3, 0}};
+    for (const auto& c : cases) {
+        Base().SetSlotCount(0);
+        Base().SetSlotCount(2);
+        Base().RemoveAllPlanes();
+        Base().AddStock(fighter, 6);
+        Base().SetPlaneLimit(c.limit);
+        Put(1, fighter, 3);
+        Put(0, fighter, 4, kSlotSent);
+        SlotAt(0).equipment = 1;
+        SlotAt(0).refillCount = 4;
+        SlotAt(0).SetSquadron(wing);
+        Base().OnSquadronLanded(wing);
+        // Refill 4, free stock 6 - 3 = 3, room limit - 3.
+        EXPECT_EQ(SlotAt(0).state, kSlotInHangar) << c.limit;
+        EXPECT_EQ(SlotAt(0).Squadron(), nullptr);
+        EXPECT_EQ(SlotAt(0).planeClass, fighter);
+        EXPECT_EQ(SlotAt(0).equipment, 2);
+        EXPECT_EQ(SlotAt(0).count, c.expected) << c.limit;
+    }
+}
