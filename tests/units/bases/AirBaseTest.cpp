@@ -1020,6 +1020,17 @@ TEST_F(AirBaseTest, TheCarrierIsAnAirBaseThatRefusesAttackMoves) {
     EXPECT_EQ(MMothership::OrderAnswer("moveto"), -1);
 }
 
+// A script's full repair of a carrier opens its deck and hangars again.
+TEST_F(AirBaseTest, AFullRepairOfACarrierClearsItsRunwayAndHangarFailures) {
+    auto* carrier = script.Adopt(new MMothership(), "Carrier", 9, {});
+    MAirBase& part = carrier->AirBasePart();
+    part.runwayFailure = true;
+    part.hangarFailure = true;
+    ASSERT_TRUE(script.Run("CheatMaxRepair(Carrier)")) << script.lastError;
+    EXPECT_FALSE(part.runwayFailure);
+    EXPECT_FALSE(part.hangarFailure);
+}
+
 // A squadron the script lands and removes leaves the slot that sent it: the slot is back in the
 // hangar with nothing in it; the other slot keeps its squadron.
 TEST_F(AirBaseTest, ASquadronLandedAndRemovedByScriptLeavesItsSlot) {
