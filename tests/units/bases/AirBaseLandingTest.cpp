@@ -562,3 +562,29 @@ TEST_F(AirBaseLandingTest, TheBaseSearchPrefersTheStripBelowThenTheNearestTouchd
     Base().AddUnsupportedSquadron(&wing);
     EXPECT_FALSE(Base().CanTakePlane(plane));
 }
+
+// The base looks at a landing squadron again after its poll interval, but never later than the
+// interval it had before: 0 while its entries are made, 1 s while the leader is far, 0.25 s once
+// it holds or is on final. A poll shows when the leader, moved past 1.2 StandbyDist, loses the
+// squadron's entries.
+TEST_F(AirBaseLandingTest, ALandingSquadronIsPolledSoonerOnceItsLeaderIsOnFinal) {
+    GetPlaneGlobals()->pilot.landing.radiusChange = {2.0f, 6.0f};
+    MPlaneSquadron& wing = AddSquadron({{12.5f, 300.0f, -1000.0f}});
+    MPlane* leader = wing.PlaneAt(0);
+    Base().EnterLandingQueue(&wing);
+    // 635 m out: the first poll makes the entry (interval 0).
+    Base().PollLandingSquadrons(0.1f);
+    ASSERT_EQ(Base().LandingPlaneCount(), 1u);
+    // 900 m out, far but within 1.2 StandbyDist: polled at once (the last interval was 0), 1 s next.
+    leader->SetLocalMatrix(At({12.5f, 300.0f, -1265.0f}));
+    Base().PollLandingSquadrons(0.1f);
+    EXPECT_EQ(EntryOf(leader).state, 1);
+    // On final 300 m short of T: still polled in the next step (the timer kept the 0 before).
+    leader->SetLocalMatrix(At({12.5f, 50.5f, -665.0f}));
+    Base().PollLandingSquadrons(0.1f);
+    EXPECT_EQ(EntryOf(leader).state, 4);
+    // The next poll is due 0.25 s later, not 1 s: 0.3 s on it has run.
+    leader->SetLocalMatrix(At({12.5f, 300.0f, -1465.0f}));
+    Base().PollLandingSquadrons(0.3f);
+    EXPECT_EQ(Base().LandingPlaneCount(), 0u) << "polled within 0.3 s";
+}
