@@ -366,6 +366,11 @@ TEST_F(AirBaseLandingTest, OnFinalTheLastLandingHoldsAPlaneBackAndTheFactorStays
     Base().lastLandingTime = 0.0f;
     Base().ComputeSpeedMul(e);
     EXPECT_EQ(e.speedmul, 1.0f);
+    // 0.8 s since the last landing and 1 s to go (120 m): 1.8 s lies 0.3 of the way from 1.5 to 2.
+    Base().lastLandingTime = 100.0f - 0.8f;
+    e.distance = 120.0f;
+    Base().ComputeSpeedMul(e);
+    EXPECT_NEAR(e.speedmul, 0.01f + 0.99f * 0.6f, 1e-3f);
     // A plane standing still at the touchdown point: finite all the same.
     p->Dynamics().SetForwardSpeed(0.0f);
     e.distance = 0.0f;
