@@ -31,10 +31,19 @@ TEST_F(GunBotTest, LeadsByTheShellsFlightTimeAndTheOffsetFollowsAtThirtyPerSecon
     bot.Update(0.05f);
     // The first step's offset (1.5) is part of the distance: flight time at 2,001.5 m is
     // 2,001.5 / (790 cos(asin(2,001.5 x 9.81 / 790^2) / 2)) = 2.53386 s.
-    EXPECT_NEAR(bot.lastAim.z, 25.3386f, 0.005f);
+    // (A shell that left flat, without the cosine, would take 2.53354 s: 0.003 shorter.)
+    EXPECT_NEAR(bot.lastAim.z, 25.3386f, 0.0005f);
     EXPECT_FLOAT_EQ(bot.smoothedOffset.x, 1.5f);
     EXPECT_NEAR(bot.lastAim.x, 2001.5f, 0.01f);
     EXPECT_FLOAT_EQ(bot.lastAim.y, 0.0f) << "no vertical lead";
+    // Crossing the other way, 2,000 m north at 10 m/s east: the lead is along x, 2.53196 s of it.
+    MovingTarget crossing(0.0f, 0.0f, 2000.0f, {10.0f, 0.0f, 0.0f});
+    bot.SetTargetEntity(&crossing);
+    bot.ErrorOffset = {};
+    bot.smoothedOffset = {};
+    bot.Update(0.05f);
+    EXPECT_NEAR(bot.lastAim.x, 25.3196f, 0.0005f);
+    EXPECT_NEAR(bot.lastAim.z, 2000.0f, 0.01f);
     // A point target is aimed at as it is.
     bot.SetTargetPosition(1500.0f, 0.0f, 300.0f);
     bot.Update(0.05f);
