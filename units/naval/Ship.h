@@ -217,7 +217,7 @@ public:
     void ApplyFailureMessage(const MNetEntMsg& message);
     bool SetControlFactor(const char* name, int32_t index, float value) override;
     bool GetControlFactor(const char* name, int32_t index, float& value) const override;
-    bool RepairAll();
+    virtual bool RepairAll();
     void UpdateDamageControl(float dt);
     int32_t RemoveRepairCrew(int32_t system);
     // One more crew on the system (0 the free crews), taken from the free crews or the highest
