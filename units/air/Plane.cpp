@@ -275,7 +275,7 @@ void MPlane::ReadCreationProperties(const CPropTree* properties) {
     SetStateRaw(state);
     FindPilotGuns();
     if (SessionMode() != 2) {
-        if (hasPilotGuns) CreateWeaponDirector();
+        if (HasGunnerGuns()) CreateWeaponDirector();
         pilotBot = std::make_unique<MPilotBot>(this);
     }
     if (properties && PropRead::IsType(*properties, "SubType", kPropInt))

@@ -200,6 +200,9 @@ public:
     // Spent hit points choose the death mode from PlaneGlobals.DeathModeChances.
     void OnHPChanged() override;
     void OnKilled() override;
+    // Out of the world: no longer in formation, and the pilot and the weapon director go with it,
+    // so nothing steers or aims for a plane that is gone.
+    void OnRemoved() override;
     void ResetDamage();
     // Advances the dead time, engine fire and delayed explosion; forces a doomed plane's controls.
     void DeadStep(float dt);
@@ -696,6 +699,10 @@ public:
     // hasPilotGuns = some gun child stands on a platform that the class's table marks as fired by
     // the pilot ("PilotFires"). Run once the plane's devices are there.
     void FindPilotGuns();
+    // Some gun child serves an anti-aircraft function (machine gun, flak, light flak artillery):
+    // its gunners need the weapon director to hand them targets, so such a plane gets one when
+    // it is set up (not on a client, whose gunners follow the host).
+    bool HasGunnerGuns() const;
     // The latched trigger reaches the guns: every pilot-fired gun child fires while it is on, and
     // the class's shell casings run from its shell points while it is on and stop when it is off.
     void SetGunFire(bool on);

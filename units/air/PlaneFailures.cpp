@@ -255,6 +255,13 @@ void MPlane::OnHPChanged() {
     SetFailure(ChooseDeathMode(GetPlaneGlobals()->deathModeChances, struckByVehicle, lastHitSide, r));
 }
 
+void MPlane::OnRemoved() {
+    formationFlight = false;
+    pilotBot.reset();
+    helperBot.reset();
+    MVehicle::OnRemoved();
+}
+
 void MPlane::OnKilled() {
     // The plane's own part of dying, then the entity's: the entity marks dead meat itself and
     // tells the observers only while the mark is not yet set.
