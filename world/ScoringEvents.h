@@ -39,4 +39,7 @@ public:
     virtual void OnCommandBuildingCaptured(int32_t player, int32_t landingTroops, int32_t paratroopers) = 0;
     // The player has used a power-up (on the host and in single play).
     virtual void OnPowerupUsed(int32_t player) = 0;
+    // A squadron leader the player ordered launched a weapon seconds after the order: an entry of
+    // the player's command time list (slots outside 0..7 take nothing).
+    virtual void AddCommandTime(int32_t /*player*/, uint16_t /*unitId*/, float /*seconds*/) {}
 };

@@ -249,6 +249,17 @@ public:
     // The velocity the plane shares with its parent (none without one).
     cVector3 ParentVelocity() const;
     void SetLaunchTimer(bool flag) { launchTimer = flag ? 5.0f : -1.0f; }
+    // The squadron's record of the player's last order (id: the ordering player, time: the world
+    // time of the order). A client hands it to the host (MT_PLANE_PCMDLASTTIME); elsewhere a plane
+    // of a squadron keeps it unless it is the time it holds already, and a leader hands it on to
+    // every other plane of its squadron. A plane without a squadron keeps nothing.
+    void SetCommandTime(int32_t id, float time);
+    float commandTime = 0.0f;
+    int32_t commandId = -1;
+    // A launch of the plane's weapons: a squadron leader that no player flies and that holds a
+    // player's order reports the time from the order to the launch to the scoring (the ordering
+    // player's command time) and forgets the order.
+    void ReportCommandTime(float now);
     // Posts MT_PLANE_CHANGE_STATE {state, newState} to every machine.
     void PostChangeState(int32_t newState);
 

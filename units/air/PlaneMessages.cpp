@@ -158,8 +158,12 @@ bool MPlane::HandleMessage(const MNetEntMsg& message) {
         OnHitAsOrdnance(static_cast<int32_t>(hit.kind), hit.point, hit.direction);
         break;
     }
-    case MT_PLANE_PCMDLASTTIME:
+    case MT_PLANE_PCMDLASTTIME: {
+        // Only the host keeps the record; a client's own order came to it this way.
+        const auto& last = static_cast<const MPlanePCmdLastTimeMsg&>(message);
+        if (PlaneSessionMode() != 2 && std::isfinite(last.time)) SetCommandTime(last.value, last.time);
         break;
+    }
     case MT_ROLEOWNER:
         MVehicle::HandleMessage(message);
         OnPilotSeatMessage(message);
@@ -489,4 +493,21 @@ int32_t MPlane::ExitParty(const cVector3& at) const {
     // Past the zones' outer edge the plane leaves through the zone it came out of.
     if (!zone) zone = FindClosestBorderZone(g_World->playfield, at, -1);
     return zone ? zone->party : Party::kNeutral;
+}
+
+void MPlane::SetCommandTime(int32_t id, float time) {
+    if (PlaneSessionMode() == 2) {
+        MPlanePCmdLastTimeMsg message;
+        message.value = id;
+        message.time = time;
+        MNetEntity::PostMessage(this, message, MNetEntity::kDeliverToServer);
+        return;
+    }
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(Squadron());
+    if (!squadron || time == commandTime) return;
+    commandTime = time;
+    commandId = id;
+    if (squadron->Leader() != this || squadron->Count() == 0) return;
+    for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place)
+        if (MPlane* member = squadron->PlaneAt(place); member && member != this) member->SetCommandTime(id, time);
 }
