@@ -194,6 +194,9 @@ public:
     // A damage report: the source entity (may be null), the hit side code (-1 none: 0 left, 1
     // right) and the damage, which the vehicle then takes.
     bool OnDamaged(SEntity* source, int32_t hitSide, float damage);
+    // What a damage report tells the plane before the damage: out of formation, rammed when the
+    // source is a vehicle, and the side code of the hit (-1 keeps the last).
+    void NoteDamageReport(SEntity* source, int32_t hitSide);
     // The failure a plane dies by for the draw r in [0, 1): a rammed plane explodes; a hit on a
     // side may spin it; else the chances in their order, the rest a delayed explosion.
     static const char* ChooseDeathMode(const sPlaneDeathModeChances& chances, bool rammed, int32_t hitSide, float r);

@@ -227,10 +227,14 @@ void MPlane::BecomeDeadMeat() {
     helperBot.reset();
 }
 
-bool MPlane::OnDamaged(SEntity* source, int32_t hitSide, float damage) {
+void MPlane::NoteDamageReport(SEntity* source, int32_t hitSide) {
     formationFlight = false;
     if (source && source->IsType(EntityType::kVehicle)) struckByVehicle = true;
     if (hitSide != -1) lastHitSide = hitSide;
+}
+
+bool MPlane::OnDamaged(SEntity* source, int32_t hitSide, float damage) {
+    NoteDamageReport(source, hitSide);
     TakeDamage(damage);
     return true;
 }

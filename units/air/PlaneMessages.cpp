@@ -23,6 +23,7 @@
 #include "world/GameWorld.h"
 #include "world/WarningManager.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/HitRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,8 @@ void MPlane::PostChangeState(int32_t newState) {
 
 bool MPlane::HandleHit(HitRecord& hit) {
     if (pilotBot) pilotBot->OfferHit(hit);
+    // The struck part's code tells the wing (0 left, 1 right) a spin of the dying plane turns to.
+    NoteDamageReport(hit.sourceEntity, hit.value);
     return MVehicle::HandleHit(hit);
 }
 

@@ -28,6 +28,7 @@
 #include "units/naval/Mothership.h"
 #include "units/net/NetEntity.h"
 #include "units/traffic/TrafficManager.h"
+#include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/Landscape.h"
 
@@ -243,6 +244,26 @@ TEST_F(PlaneLifeTest, DeathModesFollowTheChances) {
     EXPECT_TRUE(plane->struckByVehicle);
     EXPECT_EQ(plane->lastHitSide, 0);
     EXPECT_TRUE(plane->IsDestroyed());
+
+    // A shell on the right wing (the struck part's code 1) takes the wingman out of formation and
+    // marks the side its spin turns to; a shell is no ram, and a hit without a part keeps the side.
+    auto wingman = Flying();
+    wingman->formationFlight = true;
+    const float before = wingman->hp;
+    SEntity shell;
+    HitRecord hit;
+    hit.SetHitEntity(wingman.get());
+    hit.sourceEntity = &shell;
+    hit.damage = 5.0f;
+    hit.value = 1;
+    wingman->HandleHit(hit);
+    EXPECT_FALSE(wingman->formationFlight);
+    EXPECT_FALSE(wingman->struckByVehicle);
+    EXPECT_EQ(wingman->lastHitSide, 1);
+    EXPECT_LT(wingman->hp, before);
+    hit.value = -1;
+    wingman->HandleHit(hit);
+    EXPECT_EQ(wingman->lastHitSide, 1);
 }
 
 TEST_F(PlaneLifeTest, DeadPlanesCatchFireAndExplodeOnTime) {
