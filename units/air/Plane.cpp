@@ -342,6 +342,14 @@ void MPlane::SetPlayerControllable(bool on) {
     playerControllable = on;
 }
 
+bool MPlane::IsReadyForPlayer() const {
+    if (!playerControllable || launchTimer > 0.0f || deadMeat) return false;
+    if (partAnims && partAnims->wings.present && partAnims->wings.currentState != 1.0f) return false;
+    const int32_t state = flight.planestate;
+    return state == PlaneState::kLifting || state == PlaneState::kWater || state == PlaneState::kFlying ||
+           (state == PlaneState::kRunway && !flight.planelanded);
+}
+
 void MPlane::SetGears(int32_t command, bool force) {
     gearsCommand = command;
     if (!force || command == 0) return;

@@ -111,6 +111,10 @@ public:
     void LatchControls();
     void SetPlayerControllable(bool on);
     bool IsPlayerControllable() const { return playerControllable; }
+    // A player may take the controls: the plane is controllable and no launch runs, its wings are
+    // spread (or do not fold), it is lifting, flying, in the water or on a runway it has not
+    // landed on, and it is not dead meat.
+    bool IsReadyForPlayer() const;
     // 1 lowers the gear, 2 raises it; with force the gear jumps there without animation.
     void SetGears(int32_t command, bool force);
     // Feeds an observed placement to the control estimator (an externally driven plane).

@@ -20,6 +20,7 @@
 #include "units/air/PlaneSquadron.h"
 #include "units/air/DamageSmoke.h"
 #include "units/air/PlaneBreakUpRules.h"
+#include "units/air/PartAnims.h"
 #include "units/air/PlaneLoadout.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
@@ -1218,4 +1219,40 @@ TEST_F(PlaneLifeTest, OnlyTimeInTheAirCountsAsFlownSoATaxiedPlaneRollsOffItsRunw
     EXPECT_NEAR(flown->flight.planeflown, 6.0f, 1e-3f);
     flown->SetStateLocal(PlaneState::kRunway);
     EXPECT_TRUE(flown->flight.planelanded);
+}
+
+TEST_F(PlaneLifeTest, APlayerTakesOnlyAPlaneThatIsLaunchedSpreadAndNotParked) {
+    auto plane = Flying();
+    ASSERT_NE(plane->PartAnims(), nullptr);
+    ASSERT_TRUE(plane->PartAnims()->wings.present);
+    plane->SetPlayerControllable(true);
+    struct Case {
+        int32_t state;
+        bool landed;
+        bool ready;
+    };
+    const Case cases[] = {{PlaneState::kInside, false, false}, {PlaneState::kLocked, false, false},
+                          {PlaneState::kLifting, false, true}, {PlaneState::kRunway, false, true},
+                          {PlaneState::kRunway, true, false},  {PlaneState::kRunwayOnPath, false, false},
+                          {PlaneState::kWater, true, true},    {PlaneState::kFlying, false, true}};
+    for (const Case& c : cases) {
+        plane->flight.planestate = c.state;
+        plane->flight.planelanded = c.landed;
+        EXPECT_EQ(plane->IsReadyForPlayer(), c.ready) << c.state << " " << c.landed;
+    }
+    // Flying, each of the other conditions alone holds the player back.
+    plane->flight.planestate = PlaneState::kFlying;
+    plane->flight.planelanded = false;
+    plane->launchTimer = 5.0f;
+    EXPECT_FALSE(plane->IsReadyForPlayer());
+    plane->launchTimer = -1.0f;
+    plane->PartAnims()->wings.currentState = 0.5f;
+    EXPECT_FALSE(plane->IsReadyForPlayer());
+    plane->PartAnims()->wings.currentState = 1.0f;
+    EXPECT_TRUE(plane->IsReadyForPlayer());
+    plane->SetPlayerControllable(false);
+    EXPECT_FALSE(plane->IsReadyForPlayer());
+    plane->SetPlayerControllable(true);
+    plane->deadMeat = true;
+    EXPECT_FALSE(plane->IsReadyForPlayer());
 }
