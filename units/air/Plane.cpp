@@ -361,6 +361,12 @@ void MPlane::ObserveTransform(const cVector3& position, const cVector3& forward,
     controlEstimator.Observe(position, forward, up, time, planeClass);
 }
 
+void MPlane::SetLocalFrame(float px, float py, float pz, float fx, float fy, float fz, float ux, float uy, float uz,
+                           float time) {
+    MVehicle::SetLocalFrame(px, py, pz, fx, fy, fz, ux, uy, uz, time);
+    ObserveTransform(localMatrix.Translation(), localMatrix.Axis(2), localMatrix.Axis(1), time);
+}
+
 // --- States ---
 
 int32_t MPlane::RequestState(int32_t newState, bool force) {

@@ -119,6 +119,11 @@ public:
     void SetGears(int32_t command, bool force);
     // Feeds an observed placement to the control estimator (an externally driven plane).
     void ObserveTransform(const cVector3& position, const cVector3& forward, const cVector3& up, float time);
+    // A cut-scene places the plane sample by sample: the placement is taken as any entity takes
+    // it, and its axes (made orthonormal) with the sample's time go to the control estimator, so
+    // the rudder, elevator, ailerons and propeller move with the motion.
+    void SetLocalFrame(float px, float py, float pz, float fx, float fy, float fz, float ux, float uy, float uz,
+                       float time) override;
 
     // --- States ---
     // Single play and host change the state for every machine; a client changes only among the

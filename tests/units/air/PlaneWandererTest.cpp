@@ -35,6 +35,7 @@ TEST_F(PlaneWandererTest, OneStepDecaysTheAccelerationIntegratesTheRateAndPullsT
     w.driftRate = {1.0f, 0.0f, 0.0f};
     w.drift = {3.0f, 0.0f, 0.0f};
     w.targetRoll = 0.2f;
+    w.roll = 0.1f;
     w.multiplier = 2.0f;
     w.Step(0.05f);
     // |accel| 1 loses 0.05: (0.57, 0, 0.76).
@@ -49,7 +50,7 @@ TEST_F(PlaneWandererTest, OneStepDecaysTheAccelerationIntegratesTheRateAndPullsT
     EXPECT_NEAR(w.drift.z, 0.0015704f, 1e-6f);
     EXPECT_NEAR(w.timer, 9.95f, 1e-6f);
     // The roll moves 0.3 x 0.05 of the way to its target; the target levels out by 0.05 x 0.5.
-    EXPECT_NEAR(w.roll, 0.003f, 1e-7f);
+    EXPECT_NEAR(w.roll, 0.1015f, 1e-6f);
     EXPECT_NEAR(w.targetRoll, 0.175f, 1e-6f);
     EXPECT_FLOAT_EQ(w.multiplier, 1.0f);
 }
