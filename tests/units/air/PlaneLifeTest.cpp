@@ -707,6 +707,10 @@ TEST_F(PlaneLifeTest, OrdnanceQueriesAndRelease) {
     fighter->Dynamics().SetWorldVelocity({0.0f, 0.0f, 100.0f});
     EXPECT_FLOAT_EQ(fighter->GetBombFallTime(0.0f), 0.0f);
     EXPECT_NEAR(fighter->GetBombFallTime(100.0f), 4.22f, 0.01f);
+    // Diving at 10 m/s the bomb leaves at 13 m/s down: (-13 + sqrt(169 + 1962)) / 9.81.
+    fighter->Dynamics().SetWorldVelocity({0.0f, -10.0f, 100.0f});
+    EXPECT_NEAR(fighter->GetBombFallTime(100.0f), 3.38051f, 1e-4f);
+    fighter->Dynamics().SetWorldVelocity({0.0f, 0.0f, 100.0f});
     // Unarmed: no forced drop, no control limit.
     fighter->SetForcedDrop(3);
     EXPECT_EQ(fighter->forcedDrop, 0);
