@@ -14,6 +14,7 @@
 #include "units/air/RotorManager.h"
 #include "world/scene/EntityModel.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
