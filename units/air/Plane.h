@@ -636,7 +636,7 @@ public:
     bool formationFlight = false;
     // The flight model has taken the plane out of the water simulation.
     bool sunk = false;
-    // Explosions that removed the plane (the effect library is not asked yet).
+    // Explosions that removed the plane.
     int32_t explosionEffects = 0;
     bool replayingSync = false;
     bool applyingSync = false;

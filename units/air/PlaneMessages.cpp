@@ -17,8 +17,10 @@
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneSession.h"
 #include "units/air/PlaneSync.h"
+#include "units/BulletClass.h"
 #include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
+#include "units/weapons/ProjectileSegment.h"
 #include "world/BorderZoneSearch.h"
 #include "world/GameWorld.h"
 #include "world/WarningManager.h"
@@ -393,7 +395,7 @@ void MPlane::OnTouchdownMessage() {
     RequestState(4, false);
 }
 
-void MPlane::OnHitAsOrdnance(int32_t kind, const cVector3&, const cVector3&) {
+void MPlane::OnHitAsOrdnance(int32_t kind, const cVector3& point, const cVector3& direction) {
     if (kind == 2) {
         if (!(PlaneSessionMode() == 2)) dynamics->StartFalling(true);
         if (!deadMeat) {
@@ -402,6 +404,11 @@ void MPlane::OnHitAsOrdnance(int32_t kind, const cVector3&, const cVector3&) {
         }
         return;
     }
+    // The plane's own charge goes off where it struck: the ground burst of its warhead's class on
+    // the ground, the armour burst on anything else.
+    if (kamikazeBullet)
+        SpawnImpactEffect(kind == 3 ? kamikazeBullet->impactEffects.ground : kamikazeBullet->impactEffects.armor, point,
+                          direction);
     ++explosionEffects;
     destroyed = true;
     Remove(1);

@@ -1260,3 +1260,50 @@ TEST_F(PlaneLifeTest, APlayerTakesOnlyAPlaneThatIsLaunchedSpreadAndNotParked) {
     plane->deadMeat = true;
     EXPECT_FALSE(plane->IsReadyForPlayer());
 }
+
+TEST_F(PlaneLifeTest, APlaneThatStrikesAsOrdnanceBurstsByWhatItStruck) {
+    cRefPtr<cEffectDef> ground;
+    cRefPtr<cEffectDef> armour;
+    ground.Attach(NewQuietEffectDef());
+    armour.Attach(NewQuietEffectDef());
+    MBulletClass warhead(1, cString("warhead"));
+    warhead.impactEffects.ground = ground.Get();
+    warhead.impactEffects.armor = armour.Get();
+    auto started = [](const cEffectDef* def) {
+        std::vector<const cEffect*> found;
+        cEffectRegistry* registry = GetEffectRegistry();
+        for (int32_t i = 0; i < registry->EffectCount(); ++i)
+            if (registry->EffectAt(i)->Definition() == def) found.push_back(registry->EffectAt(i));
+        return found;
+    };
+    // Kind 3 the ground, kind 1 a unit (and 4 a plane): the burst at the point, along the
+    // direction, and the plane is gone.
+    const struct {
+        int32_t kind;
+        const cEffectDef* burst;
+    } cases[] = {{3, ground.Get()}, {1, armour.Get()}, {4, armour.Get()}};
+    size_t expected[2] = {0, 0};
+    for (const auto& c : cases) {
+        auto plane = Flying();
+        plane->kamikazeBullet = &warhead;
+        plane->OnHitAsOrdnance(c.kind, {10.0f, 2.0f, -5.0f}, {0.0f, 0.0f, 3.0f});
+        EXPECT_TRUE(plane->IsDestroyed()) << c.kind;
+        ++expected[c.burst == ground.Get() ? 0 : 1];
+        std::vector<const cEffect*> grounds = started(ground.Get());
+        std::vector<const cEffect*> armours = started(armour.Get());
+        EXPECT_EQ(grounds.size(), expected[0]) << c.kind;
+        EXPECT_EQ(armours.size(), expected[1]) << c.kind;
+        const cEffect* last = (c.burst == ground.Get() ? grounds : armours).back();
+        EXPECT_NEAR((last->WorldMatrix().Translation() - cVector3{10.0f, 2.0f, -5.0f}).Length(), 0.0f, 1e-4f);
+        EXPECT_NEAR(last->WorldMatrix().Axis(2).z, 1.0f, 1e-5f) << c.kind;
+    }
+    // Into the water (kind 2) the plane is not ended by a burst: it dies and falls.
+    auto ditched = Flying();
+    ditched->kamikazeBullet = &warhead;
+    ditched->OnHitAsOrdnance(2, {}, {});
+    EXPECT_FALSE(ditched->IsDestroyed());
+    EXPECT_TRUE(ditched->deadMeat);
+    EXPECT_FLOAT_EQ(ditched->explosionDelay, 99.0f);
+    EXPECT_EQ(started(ground.Get()).size() + started(armour.Get()).size(), 3u);
+    GetEffectRegistry()->Clear();
+}
