@@ -231,7 +231,7 @@ public:
     // --- Score events of the units ---
     // The seconds between a player's order to a unit and its next weapon launch, truncated to whole
     // seconds: one more entry of the command time list.
-    void AddCommandTime(int32_t player, uint16_t unitId, float seconds);
+    void AddCommandTime(int32_t player, uint16_t unitId, float seconds) override;
     // A plane of the player changed state: 0 registers its launch, 4 forgets it, 1 (a kamikaze
     // reaching its carrier) awards "SA_IM" to a registered plane, 3 awards "SA_OC".
     void OnPlaneEvent(uint16_t planeId, int32_t player, int32_t event) override;

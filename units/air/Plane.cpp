@@ -276,7 +276,7 @@ void MPlane::ReadCreationProperties(const CPropTree* properties) {
     SetStateRaw(state);
     FindPilotGuns();
     if (SessionMode() != 2) {
-        if (hasPilotGuns) CreateWeaponDirector();
+        if (HasGunnerGuns()) CreateWeaponDirector();
         pilotBot = std::make_unique<MPilotBot>(this);
     }
     if (properties && PropRead::IsType(*properties, "SubType", kPropInt))
@@ -343,6 +343,14 @@ void MPlane::SetPlayerControllable(bool on) {
     playerControllable = on;
 }
 
+bool MPlane::IsReadyForPlayer() const {
+    if (!playerControllable || launchTimer > 0.0f || deadMeat) return false;
+    if (partAnims && partAnims->wings.present && partAnims->wings.currentState != 1.0f) return false;
+    const int32_t state = flight.planestate;
+    return state == PlaneState::kLifting || state == PlaneState::kWater || state == PlaneState::kFlying ||
+           (state == PlaneState::kRunway && !flight.planelanded);
+}
+
 void MPlane::SetGears(int32_t command, bool force) {
     gearsCommand = command;
     if (!force || command == 0) return;
@@ -352,6 +360,12 @@ void MPlane::SetGears(int32_t command, bool force) {
 
 void MPlane::ObserveTransform(const cVector3& position, const cVector3& forward, const cVector3& up, float time) {
     controlEstimator.Observe(position, forward, up, time, planeClass);
+}
+
+void MPlane::SetLocalFrame(float px, float py, float pz, float fx, float fy, float fz, float ux, float uy, float uz,
+                           float time) {
+    MVehicle::SetLocalFrame(px, py, pz, fx, fy, fz, ux, uy, uz, time);
+    ObserveTransform(localMatrix.Translation(), localMatrix.Axis(2), localMatrix.Axis(1), time);
 }
 
 // --- States ---
