@@ -9,6 +9,7 @@
 #include "units/Formation.h"
 #include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
+#include "units/ReconLevels.h"
 #include "units/UnitOrderType.h"
 #include "units/net/NetEntity.h"
 #include "units/orders/OrderExecutor.h"
@@ -158,6 +159,11 @@ bool MGameUnit::GetDestination(cVector3& out) {
     return true;
 }
 
+SEntity* MGameUnit::GetKnownTargetEntity() {
+    if (commandMode == 0) return nullptr;
+    return GetVisibleForParty(unit ? unit->party : 0, GetCurrentTarget().GetEntity());
+}
+
 bool MGameUnit::IsIdle() const {
     if (holdTime > 0.0f) return false;
     for (const OrderEntry& entry : orders)
@@ -249,8 +255,8 @@ void MGameUnit::PostFreeAttack(bool on) {
 }
 
 void MGameUnit::SetFireStance(int32_t stance) {
-    PostFreeFire(stance == 1 || stance == 2);
-    PostFreeAttack(stance == 2 || stance == 3);
+    PostFreeFire(StanceAllowsFire(stance));
+    PostFreeAttack(StanceAllowsAttack(stance));
 }
 
 void MGameUnit::PostPlayerCommandMask(int32_t mask) {

@@ -9,6 +9,8 @@
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "units/Formation.h"
+#include "units/ReconData.h"
+#include "units/ReconLevels.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
 #include "units/net/NetEntity.h"
@@ -55,6 +57,14 @@ public:
 class cTarget : public SGameEntity {
 public:
     explicit cTarget(int32_t code) : SGameEntity(true, 0) { SetTypeCode(code); }
+};
+
+// A game entity that carries recon data, as every networked unit does.
+class cDetectable : public cTarget, public MNetEntity {
+public:
+    explicit cDetectable(int32_t unitParty) : cTarget(6) { party = unitParty; }
+    bool IsType(int32_t code) const override { return code == EntityType::kNetEntity || cTarget::IsType(code); }
+    MNetEntity* GetNetEntity() override { return this; }
 };
 
 class GameUnitTest : public ::testing::Test {
@@ -304,6 +314,32 @@ TEST_F(GameUnitTest, AnAttackOnAnOwnCommandBuildingStartsAsAMove) {
     self.command.Update(0.05f);
     EXPECT_EQ(self.command.orders[0].type, &k.moveto);
     EXPECT_TRUE(self.command.primaryStarted);
+}
+
+TEST_F(GameUnitTest, TheKnownTargetIsTheCurrentOneOnceTheUnitsPartyHasDetectedIt) {
+    MGameUnit& unit = self.command;
+    self.party = 0;
+    cDetectable enemy(1);
+    // No command yet: nothing is known, whatever the queue holds.
+    unit.AddOrder(&k.artillery, OrderTarget(&enemy));
+    unit.commandMode = 0;
+    ASSERT_NE(GetReconData(&enemy), nullptr);
+    GetReconData(&enemy)->GetReconState(0).AddValue(0.3f, false, nullptr);
+    EXPECT_EQ(unit.GetKnownTargetEntity(), nullptr);
+    unit.commandMode = 1;
+    EXPECT_EQ(unit.GetKnownTargetEntity(), &enemy);
+    EXPECT_EQ(unit.GetAttackTargetEntity(), &enemy);
+    // Detected by the other party only: unknown to this unit's.
+    cDetectable hidden(1);
+    GetReconData(&hidden)->GetReconState(1).AddValue(0.3f, false, nullptr);
+    unit.ClearAllOrders();
+    unit.AddOrder(&k.artillery, OrderTarget(&hidden));
+    EXPECT_EQ(unit.GetAttackTargetEntity(), &hidden);
+    EXPECT_EQ(unit.GetKnownTargetEntity(), nullptr);
+    // A target without recon data is always known.
+    unit.ClearAllOrders();
+    unit.AddOrder(&k.follow, OrderTarget(&ship));
+    EXPECT_EQ(unit.GetKnownTargetEntity(), &ship);
 }
 
 TEST_F(GameUnitTest, ALostTargetEndsAttacksAndTurnsMovesIntoPoints) {
