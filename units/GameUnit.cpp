@@ -204,7 +204,7 @@ void MGameUnit::PostClear(bool hasIndex, int32_t index) {
 void MGameUnit::SetCommand(UnitOrderType* type, const OrderTarget& target) {
     // The group's AI hears of the order first, unless the unit only follows a formation's leader.
     SEntity* group = GroupEntityOf(unit);
-    if (group && group->IsType(EntityType::kGameEntity) && group->aiGroup && !IsFormationFollower(group))
+    if (group && group->IsType(EntityType::kNetEntity) && group->aiGroup && !IsFormationFollower(group))
         group->aiGroup->OnMemberOrder(type, target);
     ReplaceLastAttackOrder(type, target);
     PostSetCommand(true, type, target);
@@ -264,15 +264,11 @@ void MGameUnit::PostPlayerCommandMask(int32_t mask) {
 }
 
 void MGameUnit::PostAddUserPathPoint(const cVector3& point) {
-    MGameUnitAddUserPathPointMsg message;
-    message.hasPoint = true;
-    message.point = point;
-    Post(message);
+    executors[0]->PostAddPathPoint(point);
 }
 
 void MGameUnit::PostRemoveUserPathPoint() {
-    MGameUnitAddUserPathPointMsg message;
-    Post(message);
+    executors[0]->PostRemovePathPoint();
 }
 
 // --- Messages ----------------------------------------------------------------------------------

@@ -34,6 +34,8 @@ namespace {
 class cOrderUnit : public MVehicle {
 public:
     cOrderUnit() { active = true; }
+    // A networked unit, as every unit kind is.
+    bool IsType(int32_t code) const override { return code == EntityType::kNetEntity || MVehicle::IsType(code); }
     void* GetCommandObject() override { return &command; }
     bool HandleMessage(const MNetEntMsg& message) override {
         ++handled;
@@ -342,6 +344,23 @@ TEST_F(GameUnitTest, TheKnownTargetIsTheCurrentOneOnceTheUnitsPartyHasDetectedIt
     EXPECT_EQ(unit.GetKnownTargetEntity(), &ship);
 }
 
+TEST_F(GameUnitTest, AUnitIsIdleWithoutAHoldAndWithoutAnAttackOrder) {
+    MGameUnit& unit = self.command;
+    const struct {
+        float holdTime;
+        bool idle;
+    } holds[] = {{-1.0f, true}, {0.0f, true}, {0.5f, false}, {3.0f, false}};
+    for (const auto& row : holds) {
+        unit.holdTime = row.holdTime;
+        EXPECT_EQ(unit.IsIdle(), row.idle) << row.holdTime;
+    }
+    unit.holdTime = -1.0f;
+    unit.AddOrder(&k.moveto, OrderTarget(cVector3{10, 0, 10}));
+    EXPECT_TRUE(unit.IsIdle()) << "a move is no attack";
+    unit.AddOrder(&k.artillery, OrderTarget(&ship));
+    EXPECT_FALSE(unit.IsIdle()) << "an attack anywhere in the queue";
+}
+
 TEST_F(GameUnitTest, ALostTargetEndsAttacksAndTurnsMovesIntoPoints) {
     MGameUnit& unit = self.command;
     cTarget other{6};
@@ -374,6 +393,7 @@ TEST_F(GameUnitTest, AMoveOnPathOrderWalksTheGamePathPointByPoint) {
     self.command.HandleMessage(move);
     mirrorUnit.command.HandleMessage(move);
     ASSERT_EQ(self.command.orders[0].type, &k.moveonpath);
+    EXPECT_EQ(self.command.GetQueueLoad(), 1) << "a scene path's order weighs one, having no drawn points";
     self.command.Update(0.05f);
     mirrorUnit.active = true;
     mirrorUnit.command.Update(0.05f);
@@ -416,6 +436,42 @@ TEST_F(GameUnitTest, DrawnPointsMakeAPathOrderAndAreThinned) {
     EXPECT_EQ(executor.userPath.size(), 1u);
 }
 
+// A 2000 by 2000 playfield about the origin: the first drawn points leave it.
+TEST_F(GameUnitTest, DrawnPointsOffThePlayfieldAreClippedOntoItsEdgeWhileThePathIsShort) {
+    GameWorld game;
+    game.playfield.Setup(-1, {}, 2000.0f, 2000.0f);
+    MGameUnit& unit = self.command;
+    unit.AddUserPathPoint({500, 0, 500});
+    // Across the east edge: the crossing one unit inside it, then the way on, 3000 along the shorter axis.
+    unit.AddUserPathPoint({1500, 0, 1000});
+    const PointList& path = unit.GetExecutor(0)->userPath;
+    ASSERT_EQ(path.size(), 3u);
+    EXPECT_NEAR(path[1].x, 999.0f, 1e-3f);
+    EXPECT_NEAR(path[1].z, 750.0f, 1e-3f);
+    EXPECT_NEAR(path[2].z, 750.0f + 3000.0f, 0.05f);
+    EXPECT_NEAR(path[2].x, 999.0f + 3000.0f * 499.0f / 250.0f, 0.5f);
+
+    // Seven points: an outside point goes in as it is, and the next point's clean-up takes it out.
+    cOrderUnit other;
+    MGameUnit& long_ = other.command;
+    for (int32_t i = 0; i < 7; ++i)
+        long_.AddUserPathPoint({0, 0, 100.0f * static_cast<float>(i)});
+    const PointList& points = long_.GetExecutor(0)->userPath;
+    ASSERT_EQ(points.size(), 7u);
+    long_.AddUserPathPoint({1500, 0, 600});
+    ASSERT_EQ(points.size(), 8u);
+    EXPECT_EQ(points.back().x, 1500.0f);
+    long_.AddUserPathPoint({700, 0, 600});
+    ASSERT_EQ(points.size(), 8u);
+    EXPECT_EQ(points.back().x, 700.0f);
+    // Eight points beyond the cursor's at most.
+    long_.AddUserPathPoint({800, 0, 600});
+    EXPECT_EQ(points.size(), 9u);
+    long_.AddUserPathPoint({900, 0, 600});
+    EXPECT_EQ(points.size(), 9u);
+    EXPECT_EQ(long_.GetOrderCount(), 1);
+}
+
 TEST(UnitOrderTypeTest, KindsAreNumberedInOrderAndFoundByNumber) {
     struct cCase {
         int32_t id;
@@ -435,7 +491,7 @@ TEST(UnitOrderTypeTest, KindsAreNumberedInOrderAndFoundByNumber) {
 }
 
 TEST(UnitOrderTypeTest, AcceptedKindsComeInListOrderWithTheSortKeyFirst) {
-    SGameEntity unit(true, 0);
+    cDetectable unit(0);
     std::vector<UnitOrderType*> out;
     auto accepts = [](std::vector<const char*> names) {
         return [names](const char* name) {
@@ -453,7 +509,8 @@ TEST(UnitOrderTypeTest, AcceptedKindsComeInListOrderWithTheSortKeyFirst) {
     EXPECT_EQ(out, plain);
     UnitOrderType::ListAccepted(&unit, 4, out, accepts({"stop"}));
     EXPECT_TRUE(out.empty());
-    SEntity plainEntity;
+    // Only networked units are offered orders: a scene's plain game entity is not.
+    SGameEntity plainEntity(true, 0);
     UnitOrderType::ListAccepted(&plainEntity, 3, out, accepts({"stop"}));
     EXPECT_TRUE(out.empty());
 }
