@@ -361,6 +361,57 @@ TEST_F(GameUnitTest, AUnitIsIdleWithoutAHoldAndWithoutAnAttackOrder) {
     EXPECT_FALSE(unit.IsIdle()) << "an attack anywhere in the queue";
 }
 
+// In a session the clear comes back later through the queue: until then a second report of the
+// same state must not post a second clear, which would remove the next order too.
+TEST_F(GameUnitTest, ADoneStateIsPostedOnceWhileItsClearIsOnTheWay) {
+    MGameUnit detached(nullptr);
+    detached.AddOrder(&k.moveto, OrderTarget(cVector3{10, 0, 10}));
+    detached.SetInternalCommand(&k.moveto, OrderTarget(cVector3{20, 0, 20}));
+    const int32_t before = MNetEntity::postedMessages.Count();
+    detached.RaiseCommandState2(MGameUnit::kStateDone);
+    detached.RaiseCommandState2(MGameUnit::kStateDone);
+    detached.RaiseCommandState2(MGameUnit::kStatePartlyDone);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 1);
+    detached.RaiseCommandState(MGameUnit::kStatePartlyDone);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 1) << "partly done posts nothing";
+    detached.RaiseCommandState(MGameUnit::kStateDone);
+    detached.RaiseCommandState(MGameUnit::kStateDone);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 2);
+    EXPECT_EQ(detached.primaryState, MGameUnit::kStateDone);
+    EXPECT_EQ(detached.internalState, MGameUnit::kStateDone);
+}
+
+// A bot's report goes to the primary command for a move of any mode and for anything in mode 1;
+// to the internal command for an attack or no kind in mode 2; in mode 0 it wakes the queue.
+TEST_F(GameUnitTest, ABotsReportRaisesTheStateOfTheCommandItConcerns) {
+    const struct {
+        const char* what;
+        int32_t mode;
+        UnitOrderType* type;
+        bool done;
+        int32_t primary;
+        int32_t internal;
+        int32_t modeAfter;
+    } rows[] = {
+        {"move, internal drives", 2, &k.moveto, true, 2, 0, 2},
+        {"attack, internal drives", 2, &k.artillery, true, 0, 2, 2},
+        {"no kind, internal drives", 2, nullptr, false, 0, 1, 2},
+        {"attack, queue drives", 1, &k.artillery, false, 1, 0, 1},
+        {"nothing drives", 0, &k.artillery, true, 0, 0, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        MGameUnit detached(nullptr);
+        detached.AddOrder(&k.moveto, OrderTarget(cVector3{10, 0, 10}));
+        detached.SetInternalCommand(&k.moveto, OrderTarget(cVector3{20, 0, 20}));
+        detached.commandMode = row.mode;
+        detached.ReportCommandDone(row.type, row.done);
+        EXPECT_EQ(detached.primaryState, row.primary);
+        EXPECT_EQ(detached.internalState, row.internal);
+        EXPECT_EQ(detached.commandMode, row.modeAfter);
+    }
+}
+
 TEST_F(GameUnitTest, ALostTargetEndsAttacksAndTurnsMovesIntoPoints) {
     MGameUnit& unit = self.command;
     cTarget other{6};
@@ -441,15 +492,26 @@ TEST_F(GameUnitTest, DrawnPointsOffThePlayfieldAreClippedOntoItsEdgeWhileThePath
     GameWorld game;
     game.playfield.Setup(-1, {}, 2000.0f, 2000.0f);
     MGameUnit& unit = self.command;
+    unit.AddUserPathPoint({0, 0, -500});
     unit.AddUserPathPoint({500, 0, 500});
-    // Across the east edge: the crossing one unit inside it, then the way on, 3000 along the shorter axis.
+    // Across the east edge from the last point: the crossing one unit inside the edge, then the way
+    // on, 3000 along the shorter axis.
     unit.AddUserPathPoint({1500, 0, 1000});
     const PointList& path = unit.GetExecutor(0)->userPath;
-    ASSERT_EQ(path.size(), 3u);
-    EXPECT_NEAR(path[1].x, 999.0f, 1e-3f);
-    EXPECT_NEAR(path[1].z, 750.0f, 1e-3f);
-    EXPECT_NEAR(path[2].z, 750.0f + 3000.0f, 0.05f);
-    EXPECT_NEAR(path[2].x, 999.0f + 3000.0f * 499.0f / 250.0f, 0.5f);
+    ASSERT_EQ(path.size(), 4u);
+    EXPECT_NEAR(path[2].x, 999.0f, 1e-3f);
+    EXPECT_NEAR(path[2].z, 750.0f, 1e-3f);
+    EXPECT_NEAR(path[3].z, 750.0f + 3000.0f, 0.05f);
+    EXPECT_NEAR(path[3].x, 999.0f + 3000.0f * 499.0f / 250.0f, 0.5f);
+    // The formation's offset moves every point the cursor reads.
+    unit.Update(0.05f);
+    MOrderPathCursor& cursor = unit.GetExecutor(0)->pathCursor;
+    cursor.offsetEnabled = true;
+    cursor.offset = {5, 0, -3};
+    cVector3 read;
+    cursor.GetPoint(read, 1);
+    EXPECT_EQ(read.x, 505.0f);
+    EXPECT_EQ(read.z, 497.0f);
 
     // Seven points: an outside point goes in as it is, and the next point's clean-up takes it out.
     cOrderUnit other;
