@@ -262,6 +262,21 @@ TEST_F(ShipDamageTest, DamageSmokeSlotsFollowTheLostHitPoints) {
     smoke.Update(0.1f);
     for (const DamageSmokeSet::Slot& slot : smoke.Slots())
         EXPECT_EQ(slot.effect.Get(), nullptr);
+    // The frame scales the smoke by the ship's visibility, and by half over the player's own ship.
+    const struct {
+        float visibility;
+        bool always;
+        bool players;
+        float scale;
+    } rows[] = {{0.6f, false, false, 0.6f}, {0.6f, false, true, 0.3f}, {0.6f, true, false, 1.0f}, {0.0f, true, true, 0.5f}};
+    for (const auto& row : rows) {
+        ship->visibility = row.visibility;
+        ship->alwaysVisible = row.always;
+        SetPlayerUnit(row.players ? ship.get() : nullptr);
+        ship->Update(0.0f);
+        EXPECT_FLOAT_EQ(smoke.scale, row.scale) << row.visibility << row.always << row.players;
+    }
+    SetPlayerUnit(nullptr);
 }
 
 TEST_F(ShipDamageTest, ADeadShipSinksBelowTheKillDepthAndIsRemoved) {

@@ -62,13 +62,14 @@ TEST_F(GameUnitTrackingTest, ALostPlaneTargetMovesToTheNearestLivingPlaneOfItsSq
 TEST_F(GameUnitTrackingTest, ALeadersLandingsReachAShipAsAttacksOnTheNearestCommandBuilding) {
     MShip* lead = Ship("Lead", {});
     MShip* wing = Ship("Wing", {0, 0, -100});
-    // Nearest in x and z: the far one stands right below the landing point.
-    SGameEntity* near = script.Add("Near", 28, {140, 0, 100});
-    script.Add("Far", 28, {100, -5000, -300});
+    // Nearest in x and z (40 against 60): the height, far off for the near one, does not count.
+    SGameEntity* near = script.Add("Near", 28, {140, -4000, 100});
+    script.Add("Far", 28, {100, 0, 160});
     MGameUnit& leader = *lead->gameUnit;
     ASSERT_TRUE(leader.AddOrder(&k.land, OrderTarget(cVector3{100, 0, 100})));
     ASSERT_TRUE(leader.AddOrder(&k.moveto, OrderTarget(cVector3{0, 0, 800})));
-    leader.freeFire = true;
+    leader.freeFire = false;
+    wing->gameUnit->freeFire = true;
     wing->gameUnit->AddOrder(&k.stop, OrderTarget{});
 
     wing->gameUnit->CopyCommandsFrom(leader);
@@ -79,10 +80,13 @@ TEST_F(GameUnitTrackingTest, ALeadersLandingsReachAShipAsAttacksOnTheNearestComm
     EXPECT_TRUE(GetLinkRegistry()->IsLinked(near, &copy));
     EXPECT_EQ(copy.orders[1].type, &k.moveto);
     EXPECT_EQ(copy.commandMode, 1);
-    EXPECT_TRUE(copy.freeFire);
+    EXPECT_FALSE(copy.freeFire);
     EXPECT_FALSE(copy.primaryStarted);
-    // The leader keeps its own landing.
+    // The leader keeps its own landing, and a unit that is no ship takes it as it is.
     EXPECT_EQ(leader.orders[0].type, &k.land);
+    MGameUnit plain(script.Add("Lone", EntityType::kGameEntity, {0, 0, 0}));
+    plain.CopyCommandsFrom(leader);
+    EXPECT_EQ(plain.orders[0].type, &k.land);
 }
 
 } // namespace
