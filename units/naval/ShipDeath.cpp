@@ -67,7 +67,7 @@ void MShip::OnDeath() {
 }
 
 void MShip::UpdateDeadSound(float dt) {
-    const cCamera* camera = g_World ? g_World->camera.Get() : nullptr;
+    cCamera* camera = g_World ? g_World->camera.Get() : nullptr;
     if (!camera || !(camera->WorldMatrix().Translation().y < 0.0f)) return;
     deadSoundTimer -= dt;
     if (deadSoundTimer > 0.0f) return;

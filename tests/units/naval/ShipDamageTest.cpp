@@ -9,6 +9,7 @@
 #include "mission/Achievements.h"
 #include "mission/Scoring.h"
 #include "net/messages/ShipMsgs.h"
+#include "scene/Camera.h"
 #include "support/NetTestEntity.h"
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
@@ -277,6 +278,27 @@ TEST_F(ShipDamageTest, DamageSmokeSlotsFollowTheLostHitPoints) {
         EXPECT_FLOAT_EQ(smoke.scale, row.scale) << row.visibility << row.always << row.players;
     }
     SetPlayerUnit(nullptr);
+}
+
+// A dead ship's groan waits its interval only while the camera is under water, and then draws a
+// new one from the tuning's range (3 to 6 s).
+TEST_F(ShipDamageTest, ADeadShipsGroanCountsDownOnlyWhileTheCameraIsUnderWater) {
+    Launch();
+    ship->deadMeat = true;
+    GGame game{cString("")};
+    game.world.camera.Attach(new cCamera(cString("view")));
+    cCamera& camera = *game.world.camera;
+    ship->deadSoundTimer = 0.3f;
+    camera.SetPosition({0.0f, 20.0f, 0.0f});
+    ship->Update(0.1f);
+    EXPECT_FLOAT_EQ(ship->deadSoundTimer, 0.3f) << "above the water";
+    camera.SetPosition({0.0f, -4.0f, 0.0f});
+    ship->Update(0.1f);
+    EXPECT_FLOAT_EQ(ship->deadSoundTimer, 0.2f);
+    ship->Update(0.25f);
+    EXPECT_GE(ship->deadSoundTimer, 3.0f);
+    EXPECT_LE(ship->deadSoundTimer, 6.0f);
+    game.world.camera.Reset();
 }
 
 TEST_F(ShipDamageTest, ADeadShipSinksBelowTheKillDepthAndIsRemoved) {
