@@ -282,6 +282,11 @@ public:
     // target is struck along the contact's line with the class's "KamikazeDamage" and the class's
     // explosion plays at the ship.
     void DetonateKamikaze(SEntity* target, const cVector3& contact);
+    // A hull's contact with another ship (on the authority): a kamikaze boat of either side that is
+    // still afloat posts its detonation against the other, when the two are hostile.
+    void SendKamikazeContact(const cVector3& point, MShip* other);
+    // The class deals a kamikaze strike or blast.
+    bool IsKamikazeBoat() const;
     // Every section explodes; a kamikaze craft goes with it.
     void ExplodeToParts();
 
