@@ -68,6 +68,14 @@ public:
     bool GetDestination(cVector3& out);
     bool IsIdle() const;
     SEntity* Unit() const { return unit; }
+    // The current target's entity as far as the unit's party knows it: null without a command, or
+    // while a target that carries recon data is undetected by the party.
+    virtual SEntity* GetKnownTargetEntity();
+    SEntity* GetAttackTargetEntity() { return GetAttackTarget().GetEntity(); }
+    // What a fire stance (0 hold fire, 1 free fire, 2 free attack, 3 attack only) switches on; the
+    // unit kinds may read a stance their own way.
+    virtual bool StanceAllowsFire(int32_t stance) const { return stance == 1 || stance == 2; }
+    virtual bool StanceAllowsAttack(int32_t stance) const { return stance == 2 || stance == 3; }
 
     // --- Requests: each posts a message ---
     void SetCommand(UnitOrderType* type, const OrderTarget& target);
@@ -81,7 +89,11 @@ public:
     void ReportCommandDone(UnitOrderType* type, bool done);
     virtual void PostFreeFire(bool on);
     virtual void PostFreeAttack(bool on);
+    // Posts both switches of the stance (StanceAllowsFire, StanceAllowsAttack).
     void SetFireStance(int32_t stance);
+    void HoldFire() { SetFireStance(0); }
+    void FreeFire() { SetFireStance(1); }
+    void FreeAttack() { SetFireStance(2); }
     void PostPlayerCommandMask(int32_t mask);
     void PostArtilleryEnabled(bool on) { PostAttribute(kAttrArtillery, on); }
     void PostAaEnabled(bool on) { PostAttribute(kAttrAa, on); }
