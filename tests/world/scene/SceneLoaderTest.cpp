@@ -4,6 +4,8 @@
 #include "core/text/TextLexer.h"
 #include "files/FileSystemX86.h"
 #include "render/EnvironmentSettings.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptState.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
@@ -353,6 +355,27 @@ TEST_F(SceneLoaderModeTest, ModeBlocksDecideWhatExists) {
     EXPECT_EQ(std::vector<int32_t>(loader->UsedClasses().begin() + static_cast<std::ptrdiff_t>(before),
                                    loader->UsedClasses().end()),
               (std::vector<int32_t>{31, 44}));
+
+    // The precache pass preloads the used classes but class 71 and the ground units' classes.
+    ASSERT_TRUE(game->ScriptHost()->Start());
+    game->Context().SetState(game->ScriptHost()->State()->Get());
+    ASSERT_EQ(game->Context().DoString("VehicleClass = { [71] = { Type = 'Ship' }, [12] = { Type = 'commandbuilding' },"
+                                       " [13] = { Type = 'Ship' }, [14] = { Type = 'LandFort' } }\n"),
+              0);
+    loader->Reset();
+    ClearVehicleClassPreload();
+    game->world.extraClassIds = {71, 12, 13, 14, 0, 0, 0, 0};
+    ASSERT_TRUE(LoadText("", false, true));
+    EXPECT_EQ(GetVehicleClassPreloadList(), (std::vector<int32_t>{13}));
+
+    // In a duel a spawn point's stocks are not queued.
+    game->SetGameMode(kGameModeDuel, true);
+    CPropTree spawn;
+    const std::string stocks = "{ JapanList { \"Stock 1\" { Type = I 21; Count = I 1; } } }";
+    cTextLexer lexer(stocks.data(), static_cast<int32_t>(stocks.size()), "{}=:()");
+    ASSERT_TRUE(spawn.Parse(lexer, false, nullptr));
+    loader->ReadSpawnLists(spawn, "SpawnPoint");
+    EXPECT_TRUE(loader->PrecacheQueue().empty());
 }
 
 // In the precache pass nothing is created: a child of a prepared entity is placed for the mode's
