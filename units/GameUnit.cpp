@@ -104,6 +104,11 @@ UnitOrderType* MGameUnit::GetCurrentOrder() const {
     return nullptr;
 }
 
+const char* MGameUnit::CurrentCommandName() const {
+    const UnitOrderType* order = GetCurrentOrder();
+    return order ? order->GetName() : nullptr;
+}
+
 OrderTarget& MGameUnit::GetCurrentTarget() {
     if (commandMode == 1) return orders[0].target;
     if (commandMode == 2) return internalCommand.target;

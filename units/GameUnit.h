@@ -7,6 +7,7 @@
 #include "world/update/PriorityListItem.h"
 #include "core/link/LinkObserver.h"
 #include "world/OrderTarget.h"
+#include "world/entity/CommandObject.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +32,7 @@ public:
     virtual void Step(float dt) = 0;
 };
 
-class MGameUnit : public cPriorityListItem, public cLinkObserver {
+class MGameUnit : public cPriorityListItem, public cLinkObserver, public cCommandObject {
 public:
     static constexpr int32_t kQueueSize = 10;
     // Command states: running, partly done, done.
@@ -55,6 +56,8 @@ public:
 
     // --- Queries ---
     UnitOrderType* GetCurrentOrder() const;
+    // The current order's script name (null without one): a unit's "unitcommand" property.
+    const char* CurrentCommandName() const override;
     OrderTarget& GetCurrentTarget();
     int32_t GetOrderCount() const;
     // The executor's cursor of the position (position 0's outside 0..9).

@@ -137,7 +137,7 @@ public:
 
     // --- Orders ---
     // The command part is the command object.
-    void* GetCommandObject() override;
+    cCommandObject* GetCommandObject() override;
     // A scene ship's crew skill, navigator switch and the command part's switches: the weapon
     // directors, the three avoidances, the player's commands, the deepest level and the fire
     // stance (1 for none or a negative one).

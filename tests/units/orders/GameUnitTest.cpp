@@ -36,7 +36,7 @@ public:
     cOrderUnit() { active = true; }
     // A networked unit, as every unit kind is.
     bool IsType(int32_t code) const override { return code == EntityType::kNetEntity || MVehicle::IsType(code); }
-    void* GetCommandObject() override { return &command; }
+    cCommandObject* GetCommandObject() override { return &command; }
     bool HandleMessage(const MNetEntMsg& message) override {
         ++handled;
         if (mirror) {
@@ -131,6 +131,27 @@ TEST_F(GameUnitTest, TheQueueRefusesRepeatsInvalidTargetsAndOverflowAlikeOnBothM
     EXPECT_EQ(unit.GetOrderCount(), MGameUnit::kQueueSize);
     EXPECT_EQ(unit.GetQueueLoad(), MGameUnit::kQueueSize);
     ExpectMirrored();
+}
+
+// The script property "unitcommand" (any case) names the command the unit runs: the queue's head
+// in mode 1, the internal command in mode 2, "nocommand" without one. Entities without a command
+// object, and other names, answer nothing.
+TEST_F(GameUnitTest, TheUnitCommandPropertyNamesTheRunningCommand) {
+    const auto property = [](SGameEntity& entity, const char* key) {
+        cString text;
+        entity.GetPropertyText(text, cString(key));
+        return std::string(text.CStr());
+    };
+    EXPECT_EQ(property(self, "unitcommand"), "nocommand");
+    self.command.SetCommand(&k.moveto, OrderTarget(cVector3{100, 0, 0}));
+    self.command.SetCommand(&k.torpedo, OrderTarget(&ship));
+    EXPECT_EQ(property(self, "UnitCommand"), "moveto");
+    EXPECT_EQ(property(self, "unitcommands"), "");
+    self.command.ClearCommands();
+    self.command.PostInternalCommand(&k.cruise, OrderTarget(cVector3{1, 0, 1}));
+    ASSERT_EQ(self.command.commandMode, 2);
+    EXPECT_EQ(property(self, "unitcommand"), "cruise");
+    EXPECT_EQ(property(ship, "unitcommand"), "");
 }
 
 TEST_F(GameUnitTest, AnAttackOrderReplacesATrailingAttackOrderAndEndsTheInternalCommand) {
