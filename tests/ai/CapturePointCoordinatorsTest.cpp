@@ -45,6 +45,16 @@ public:
     }
 };
 
+// A squadron stand-in: an air unit for the group split.
+class CaptureSquadron : public CaptureShip {
+public:
+    using CaptureShip::CaptureShip;
+    bool IsType(int32_t code) const override {
+        return code == 0 || code == type || code == EntityType::kVehicle || code == EntityType::kPlaneSquadron ||
+               code == EntityType::kGameEntity || code == EntityType::kNetEntity;
+    }
+};
+
 class CapturePointCoordinatorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,6 +84,13 @@ protected:
         Join(ship, EntityType::kShip);
         Join(ship, EntityType::kNetEntity);
         return ship;
+    }
+    CaptureSquadron* Squadron(const char* name, int32_t slot, const cVector3& at) {
+        auto* squadron = script.Adopt(new CaptureSquadron(slot, slot < 4 ? 0 : 1), name, kDestroyer, at);
+        squadron->active = true;
+        Join(squadron, EntityType::kPlaneSquadron);
+        Join(squadron, EntityType::kNetEntity);
+        return squadron;
     }
     SGameEntity* Point(const char* name, int32_t side, const cVector3& at, const char* strategicGain = nullptr) {
         SGameEntity* point = script.Add(name, EntityType::kCommandBuilding, at);
@@ -317,4 +334,45 @@ TEST_F(CapturePointCoordinatorsTest, CaptureHandsUnusedGroupsToSellOrAttack) {
     player.capture->AddGroup(group);
     player.capture->Update();
     EXPECT_EQ(group->coordinator, player.sell);
+}
+
+// A mixed group of ships and planes that Sell takes becomes a ship group and an air group, both
+// selling; a group already selling keeps its command from one step to the next.
+TEST_F(CapturePointCoordinatorsTest, SellSplitsOffTheAirUnitsAndGivesEveryGroupOneSellingCommand) {
+    HighLvlAIPlayer player(4);
+    auto* mixed = new AiGroup(Ship("ship", kDestroyer, 4, {0, 0, 0}));
+    CaptureSquadron* planes = Squadron("planes", 4, {100, 0, 0});
+    mixed->AddMember(planes);
+    player.sell->AddGroup(mixed);
+    player.sell->Update();
+    ASSERT_EQ(player.sell->Groups().size(), 2u);
+    AiGroup* air = player.sell->Groups()[1];
+    EXPECT_EQ(mixed->MemberCount(), 1);
+    EXPECT_FALSE(mixed->HasMember(planes));
+    EXPECT_TRUE(air->HasMember(planes));
+    const AiCommand* kept[2] = {mixed->Command(), air->Command()};
+    for (const AiGroup* group : player.sell->Groups())
+        EXPECT_TRUE(group->IsSelling());
+    player.sell->Update();
+    EXPECT_EQ(mixed->Command(), kept[0]);
+    EXPECT_EQ(air->Command(), kept[1]);
+}
+
+// Default parameters: the value in full up to 5000 m, a tenth from 12000 m, 0.55 of it at 8500 m;
+// twice for a group holding an objective of the party, 1.5 times for the group already attacked.
+TEST_F(CapturePointCoordinatorsTest, AttackScoresEnemyGroupsByValueDistanceObjectiveAndTheCurrentTarget) {
+    const AiParamBlock& p = GetHighLvlAIGlobalsStore()->Block(1);
+    const struct {
+        float distance;
+        bool objective;
+        bool current;
+        float score;
+    } cases[] = {
+        {3000, false, false, 10},  {5000, false, false, 10}, {8500, false, false, 5.5f}, {12000, false, false, 1},
+        {20000, false, false, 1}, {3000, true, false, 20},  {3000, false, true, 15},   {8500, true, true, 16.5f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(AttackCoordinator::TargetScore(p, 10.0f, c.distance, c.objective, c.current), c.score, 1e-4f)
+            << c.distance << " " << c.objective << c.current;
+    EXPECT_NEAR(AttackCoordinator::TargetScore(p, -4.0f, 12000.0f, false, false), -0.4f, 1e-5f);
 }
