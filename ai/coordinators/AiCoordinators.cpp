@@ -486,7 +486,38 @@ void DuelCoordinator::UpdateGroup(AiGroup* group) {
 }
 
 void EscortCoordinator::UpdateGroup(AiGroup* group) {
-    AttackCoordinator::AttackBestTarget(*this, group, 1.0f);
+    // The party's charges are its objective units; the nearest one decides the escort's work.
+    const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
+    const cVector3 at = group->GetLeaderPosition();
+    bool anyCharge = false;
+    SEntity* charge = nullptr;
+    float nearest = 1e10f;
+    if (world)
+        for (SEntity* unit : world->TypeList(EntityType::kGameEntity)) {
+            if (unit->deadMeat || !AiGroup::IsPartyObjective(unit, party)) continue;
+            anyCharge = true;
+            const float square = FlatDistanceSquared(unit->GetWorldPosition(), at);
+            if (square < nearest) {
+                nearest = square;
+                charge = unit;
+            }
+        }
+    if (!anyCharge) {
+        AttackCoordinator::AttackBestTarget(*this, group, 1.0f);
+        return;
+    }
+    if (!charge) return;
+    const cVector3 place = charge->GetWorldPosition();
+    if (charge->party == party) {
+        // Between the charge and the enemy's weighted centre.
+        const cVector3 enemy = GetPartyCentroid(enemyParty);
+        group->PatrolTo(cVector3{(place.x + enemy.x) * 0.5f, (place.y + enemy.y) * 0.5f, (place.z + enemy.z) * 0.5f});
+    } else if (charge->party == enemyParty) {
+        if (charge->aiGroup && charge->aiGroup != group)
+            group->Attack(charge->aiGroup, 1.0f);
+        else
+            group->PatrolTo(place);
+    }
 }
 
 void SiegeCoordinator::UpdateGroup(AiGroup* group) {

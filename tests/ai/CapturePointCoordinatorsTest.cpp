@@ -21,6 +21,7 @@
 #include "units/Vehicle.h"
 #include "units/net/NetEntity.h"
 #include "world/GameModes.h"
+#include "world/entity/TargetingRules.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,13 @@ protected:
             EXPECT_TRUE(script.Run(std::string(name) + ".StrategicGain = " + strategicGain));
         }
         return point;
+    }
+    // The single modes' blocks weigh a destroyer 2, as the island-capture blocks do here.
+    void WeighDestroyersInTheSingleModes() {
+        folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                     "local w = { UnitWeights = { Destroyer = 2 } }\n"
+                     "HighLvlAIGlobals = { DuelParams = w, EscortParams = w }");
+        DestroyHighLvlAIGlobalsStore();
     }
     // Lists the entity under the code unless its set-up did.
     void Join(SEntity* entity, int32_t code) {
@@ -375,4 +383,82 @@ TEST_F(CapturePointCoordinatorsTest, AttackScoresEnemyGroupsByValueDistanceObjec
         EXPECT_NEAR(AttackCoordinator::TargetScore(p, 10.0f, c.distance, c.objective, c.current), c.score, 1e-4f)
             << c.distance << " " << c.objective << c.current;
     EXPECT_NEAR(AttackCoordinator::TargetScore(p, -4.0f, 12000.0f, false, false), -0.4f, 1e-5f);
+}
+
+// Party 1's duel group at the origin with a second own group 3000 m east (own centre 1500 m east).
+// With no enemy it heads for the own centre; within 4000 m of the nearest enemy it attacks it;
+// beyond, f = (1500 - 500) / 1500 = 2/3 puts its goal 2/3 of the way from the enemy's centre to its
+// own: (1000, 0, 4001 / 3). Alone on its side it attacks however far.
+TEST_F(CapturePointCoordinatorsTest, DuelAttacksWithin4000MetresOrAloneElseSteersBetweenTheCentres) {
+    script.game.world.SetGameMode(kGameModeDuel, true);
+    WeighDestroyersInTheSingleModes();
+    HighLvlAIPlayer player(4);
+    ASSERT_NE(player.duel, nullptr);
+    auto* group = new AiGroup(Ship("g", kDestroyer, 4, {0, 0, 0}));
+    player.duel->AddGroup(group);
+    auto* other = new AiGroup(Ship("o", kDestroyer, 5, {3000, 0, 0}));
+    player.duel->Update();
+    EXPECT_TRUE(group->IsMovingTo({1500, 0, 0})) << "no enemy";
+
+    auto* enemy = new AiGroup(Ship("near", kDestroyer, 0, {0, 0, 3999}));
+    player.duel->Update();
+    EXPECT_TRUE(group->IsAttacking(enemy)) << "3999 m";
+    delete enemy;
+    enemy = new AiGroup(Ship("far", kDestroyer, 0, {0, 0, 4001}));
+    player.duel->Update();
+    EXPECT_TRUE(group->IsMovingTo({1000, 0, 4001.0f / 3.0f})) << "4001 m";
+    delete other;
+    player.duel->Update();
+    EXPECT_TRUE(group->IsAttacking(enemy)) << "alone on its side";
+}
+
+// Party 1's escort at the origin; its charges are the units the objective test names for slot 4.
+// Without charges it attacks the best enemy group. The nearest charge decides: an own one 2000 m
+// east (the other 5000 m west) with the enemy's centre 4000 m north: patrol to the midpoint
+// (1000, 0, 2000); an enemy one in an AI group: attack that group; one in no group: patrol to it;
+// one of a third side: the command stays.
+namespace {
+std::vector<const SEntity*> g_charges;
+bool ChargeTest(const SEntity* entity, int32_t slot) {
+    return slot == 4 && std::find(g_charges.begin(), g_charges.end(), entity) != g_charges.end();
+}
+struct ChargeRules {
+    ChargeRules() { cTargetingRules::Register(nullptr, ChargeTest); }
+    ~ChargeRules() {
+        cTargetingRules::Register(nullptr, nullptr);
+        g_charges.clear();
+    }
+};
+} // namespace
+
+TEST_F(CapturePointCoordinatorsTest, EscortGuardsItsNearestChargeOrAttacksTheEnemysOne) {
+    script.game.world.SetGameMode(kGameModeEscort, true);
+    WeighDestroyersInTheSingleModes();
+    const ChargeRules rules;
+    HighLvlAIPlayer player(4);
+    ASSERT_NE(player.escort, nullptr);
+    auto* group = new AiGroup(Ship("g", kDestroyer, 4, {0, 0, 0}));
+    player.escort->AddGroup(group);
+    CaptureShip* enemyShip = Ship("e", kDestroyer, 0, {0, 0, 4000});
+    auto* enemy = new AiGroup(enemyShip);
+    player.escort->Update();
+    EXPECT_TRUE(group->IsAttacking(enemy)) << "no charge";
+
+    g_charges = {Ship("far", kDestroyer, 5, {-5000, 0, 0}), Ship("near", kDestroyer, 5, {2000, 0, 0})};
+    player.escort->Update();
+    EXPECT_TRUE(group->IsPatrollingTo({1000, 0, 2000})) << "own charge";
+
+    CaptureShip* target = Ship("target", kDestroyer, 0, {0, 0, 1500});
+    g_charges.push_back(target);
+    auto* convoy = new AiGroup(target);
+    player.escort->Update();
+    EXPECT_TRUE(group->IsAttacking(convoy)) << "enemy charge in a group";
+    delete convoy;
+    player.escort->Update();
+    EXPECT_TRUE(group->IsPatrollingTo({0, 0, 1500})) << "enemy charge alone";
+
+    const AiCommand* before = group->Command();
+    g_charges.push_back(Ship("neutral", kDestroyer, 8, {0, 0, 100}, 2));
+    player.escort->Update();
+    EXPECT_EQ(group->Command(), before) << "a third side's charge";
 }
