@@ -155,18 +155,9 @@ bool AiCoordinator::RequestUnits(const cVector3* point, float amount, const std:
         const float value = ComposeSkirmishAttackGroup(composition, targets, classes, request);
         composition.erase(composition.begin(), composition.begin() + static_cast<std::ptrdiff_t>(existing));
         if (composition.empty()) continue;
-        float score = 1.0f;
-        if (sorted.size() > 1) {
-            float travel = p.travelTimeValue[0];
-            if (point) {
-                const float speed = GetSlowestSpeed(composition);
-                const float square = FlatDistanceSquared(at, *point);
-                travel = square <= 1e-10f || speed <= 0.0f ? 0.0f : std::sqrt(square) / speed;
-            }
-            score =
-                LerpClamped(p.travelTimeValue[0], p.travelTimeMul1, p.travelTimeValue[1], p.travelTimeMul2, travel) *
-                value;
-        }
+        const float score =
+            BaseScore(p, sorted.size(), point != nullptr, point ? FlatDistanceSquared(at, *point) : 0.0f,
+                      GetSlowestSpeed(composition), value);
         if (score > bestScore) {
             bestScore = score;
             bestBase = base;
@@ -193,6 +184,14 @@ bool AiCoordinator::RequestUnits(const cVector3* point, float amount, const std:
     support->Purchase(owner->playerIndex, classes, bestBase, PlayerSkill(owner->playerIndex), equipment, wingCounts,
                       nullptr, callbackText);
     return true;
+}
+
+float AiCoordinator::BaseScore(const AiParamBlock& p, size_t baseCount, bool hasPoint, float square, float speed,
+                               float value) {
+    if (baseCount <= 1) return 1.0f;
+    float travel = p.travelTimeValue[0];
+    if (hasPoint) travel = square <= 1e-10f || speed <= 0.0f ? 0.0f : std::sqrt(square) / speed;
+    return LerpClamped(p.travelTimeValue[0], p.travelTimeMul1, p.travelTimeValue[1], p.travelTimeMul2, travel) * value;
 }
 
 void AiCoordinator::SpawnAgainst(const cString& callbackText, bool fromBases, bool fromUnits, int32_t baseKind) {

@@ -14,6 +14,7 @@
 class AiGroup;
 class HighLvlAIPlayer;
 class SEntity;
+struct AiParamBlock;
 struct AiUnitDesc;
 
 class AiCoordinator : public cLinkObserver {
@@ -44,6 +45,11 @@ public:
     // true when a request went out. Refused below an amount of 0.5 or without targets.
     bool RequestUnits(const cVector3* point, float amount, const std::vector<AiUnitDesc>& targets,
                       const cString& callbackText, bool mixDomains);
+    // A base's claim to a request: its composition's value, weighed by the travel time of the
+    // slowest class over the squared horizontal distance (the first travel time's factor without a
+    // point). A lone base takes whatever it can compose.
+    static float BaseScore(const AiParamBlock& p, size_t baseCount, bool hasPoint, float square, float speed,
+                           float value);
     // The single modes' reinforcement: nothing while banned or while a request is pending.
     void SpawnAgainst(const cString& callbackText, bool fromBases, bool fromUnits, int32_t baseKind);
 

@@ -370,6 +370,10 @@ bool IsObjectiveOfParty(const SEntity* unit, int32_t party) {
 
 } // namespace
 
+bool AiGroup::IsPartyObjective(const SEntity* unit, int32_t p) {
+    return IsObjectiveOfParty(unit, p);
+}
+
 bool AiGroup::HasObjectiveMember(int32_t p) const {
     return std::any_of(members.begin(), members.end(), [p](const SEntity* u) { return IsObjectiveOfParty(u, p); });
 }

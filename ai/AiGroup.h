@@ -90,6 +90,8 @@ public:
     bool HasAirUnit() const;
     bool HasShip() const;
     bool HasObjectiveMember(int32_t party) const;
+    // Whether the unit is one of the party's objectives (kept by the party's first slot).
+    static bool IsPartyObjective(const SEntity* unit, int32_t party);
     void CollectDefendedObjects(int32_t party, std::vector<SEntity*>& out) const;
     float GetStrength() const;
     float GetCost() const;

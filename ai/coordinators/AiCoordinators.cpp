@@ -8,6 +8,7 @@
 #include "ai/HighLvlAIPlayer.h"
 #include "ai/SupportManager.h"
 #include "ai/coordinators/CaptureGain.h"
+#include "ai/coordinators/CapturePairing.h"
 #include "ai/coordinators/Threat.h"
 #include "ai/strategy/CaptureWeight.h"
 #include "ai/strategy/UnitCollection.h"
@@ -261,8 +262,7 @@ void CaptureCoordinator::Update() {
     elapsed += dt;
     sinceSpawn += dt;
     const AiParamBlock& p = HighLvlAI::GetParams();
-    const float delay =
-        LerpClamped(0.0f, p.captureSpawnDelay[0], p.captureSpawnDelayTime, p.captureSpawnDelay[1], elapsed);
+    const float delay = CapturePairing::SpawnDelay(p, elapsed);
     const bool spawnAllowed = sinceSpawn > delay;
 
     struct Target {
@@ -305,41 +305,42 @@ void CaptureCoordinator::Update() {
             }
             // The point a group already works on keeps it, the more so the nearer it is.
             const float keep =
-                point != current
-                    ? 1.0f
-                    : LerpClamped(p.captureActAttackTargetWeightMulDist1, p.captureActAttackTargetWeightMulA,
-                                  p.captureActAttackTargetWeightMulDist2, p.captureActAttackTargetWeightMulB,
-                                  square <= 1e-10f ? 0.0f : std::sqrt(square));
+                point != current ? 1.0f : CapturePairing::KeepMultiplier(p, square <= 1e-10f ? 0.0f : std::sqrt(square));
             candidate.values[point] = keep * GroupVsPointValue(group, point);
         }
         candidates.emplace(group, std::move(candidate));
     }
 
     // Greedy pairing: the best pair of point and group while any pair is worth it.
-    const float w = p.captureCommandBuildingStrategicWeightMul;
+    std::vector<Target*> targetOrder;
+    std::vector<CapturePairing::Point> open;
+    for (auto& [point, target] : targets) {
+        targetOrder.push_back(&target);
+        open.push_back({target.gain.gain, target.requirement});
+    }
+    std::vector<AiGroup*> groupOrder;
+    std::vector<CapturePairing::Group> rated;
+    for (const auto& [group, candidate] : candidates) {
+        groupOrder.push_back(group);
+        CapturePairing::Group entry{candidate.cost, {}};
+        for (const Target* target : targetOrder) {
+            const auto it = candidate.values.find(target->point);
+            entry.values.push_back(it == candidate.values.end() ? 0.0f : it->second);
+        }
+        rated.push_back(std::move(entry));
+    }
     std::map<SEntity*, std::vector<AiGroup*>> assigned;
-    while (!targets.empty() && !candidates.empty()) {
-        Target* bestTarget = nullptr;
-        AiGroup* bestGroup = nullptr;
-        float bestScore = 0.0f;
-        for (auto& [point, target] : targets)
-            for (auto& [group, candidate] : candidates) {
-                const auto it = candidate.values.find(point);
-                const float value = it == candidate.values.end() ? 0.0f : it->second;
-                if (!(value > 0.0f)) continue;
-                const float score = w * target.gain.gain + (1.0f - w) * value;
-                if (!bestTarget || score > bestScore) {
-                    bestTarget = &target;
-                    bestGroup = group;
-                    bestScore = score;
-                }
-            }
-        if (!bestTarget) break;
-        AssignTarget(bestGroup, bestTarget->point);
-        assigned[bestTarget->point].push_back(bestGroup);
-        bestTarget->requirement -= candidates.at(bestGroup).cost;
-        candidates.erase(bestGroup);
-        if (bestTarget->requirement < 0.0f) targets.erase(bestTarget->point);
+    for (const CapturePairing::Pair& pair :
+         CapturePairing::Assign(open, rated, p.captureCommandBuildingStrategicWeightMul)) {
+        AiGroup* group = groupOrder[pair.group];
+        SEntity* point = targetOrder[pair.point]->point;
+        AssignTarget(group, point);
+        assigned[point].push_back(group);
+        candidates.erase(group);
+    }
+    for (size_t t = 0; t < targetOrder.size(); ++t) {
+        targetOrder[t]->requirement = open[t].requirement;
+        if (open[t].requirement < 0.0f) targets.erase(targetOrder[t]->point);
     }
     std::vector<AiGroup*> homeless;
     std::vector<AiGroup*> nearHome;
@@ -382,17 +383,23 @@ void AttackCoordinator::AttackBestTarget(AiCoordinator& coordinator, AiGroup* gr
     for (AiGroup* enemy : AiGroup::OfParty(coordinator.enemyParty)) {
         if (enemy->IsEmpty()) continue;
         const float value = AiGroupVsAiGroupValue(*group, *enemy, false, -1.0f, nullptr, false, 1.0f);
-        const float near = LerpClamped(p.freeAttackNearDist, 1.0f, p.freeAttackFarDist, 0.1f,
-                                       FlatDistance(group->GetLeaderPosition(), enemy->GetLeaderPosition()));
-        const float objective = enemy->HasObjectiveMember(coordinator.party) ? p.freeAttackObjectiveTargetMul : 1.0f;
-        const float existing = enemy == current ? p.freeAttackExistingTargetMul : 1.0f;
-        const float score = near * value * objective * existing;
+        const float score =
+            TargetScore(p, value, FlatDistance(group->GetLeaderPosition(), enemy->GetLeaderPosition()),
+                        enemy->HasObjectiveMember(coordinator.party), enemy == current);
         if (score > best) {
             best = score;
             kept = enemy;
         }
     }
     if (kept) group->Attack(kept, ratio);
+}
+
+float AttackCoordinator::TargetScore(const AiParamBlock& p, float value, float distance, bool holdsObjective,
+                                     bool isCurrent) {
+    const float near = LerpClamped(p.freeAttackNearDist, 1.0f, p.freeAttackFarDist, 0.1f, distance);
+    const float objective = holdsObjective ? p.freeAttackObjectiveTargetMul : 1.0f;
+    const float existing = isCurrent ? p.freeAttackExistingTargetMul : 1.0f;
+    return near * value * objective * existing;
 }
 
 void AttackCoordinator::Update() {
@@ -479,7 +486,38 @@ void DuelCoordinator::UpdateGroup(AiGroup* group) {
 }
 
 void EscortCoordinator::UpdateGroup(AiGroup* group) {
-    AttackCoordinator::AttackBestTarget(*this, group, 1.0f);
+    // The party's charges are its objective units; the nearest one decides the escort's work.
+    const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
+    const cVector3 at = group->GetLeaderPosition();
+    bool anyCharge = false;
+    SEntity* charge = nullptr;
+    float nearest = 1e10f;
+    if (world)
+        for (SEntity* unit : world->TypeList(EntityType::kGameEntity)) {
+            if (unit->deadMeat || !AiGroup::IsPartyObjective(unit, party)) continue;
+            anyCharge = true;
+            const float square = FlatDistanceSquared(unit->GetWorldPosition(), at);
+            if (square < nearest) {
+                nearest = square;
+                charge = unit;
+            }
+        }
+    if (!anyCharge) {
+        AttackCoordinator::AttackBestTarget(*this, group, 1.0f);
+        return;
+    }
+    if (!charge) return;
+    const cVector3 place = charge->GetWorldPosition();
+    if (charge->party == party) {
+        // Between the charge and the enemy's weighted centre.
+        const cVector3 enemy = GetPartyCentroid(enemyParty);
+        group->PatrolTo(cVector3{(place.x + enemy.x) * 0.5f, (place.y + enemy.y) * 0.5f, (place.z + enemy.z) * 0.5f});
+    } else if (charge->party == enemyParty) {
+        if (charge->aiGroup && charge->aiGroup != group)
+            group->Attack(charge->aiGroup, 1.0f);
+        else
+            group->PatrolTo(place);
+    }
 }
 
 void SiegeCoordinator::UpdateGroup(AiGroup* group) {

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+struct AiParamBlock;
+
 class DefendCoordinator : public AiCoordinator {
 public:
     explicit DefendCoordinator(HighLvlAIPlayer* owner) : AiCoordinator(owner, "Defend") {}
@@ -53,6 +55,11 @@ public:
     void Update() override;
     // The enemy group with the best value, nearer and objective-holding groups first.
     static void AttackBestTarget(AiCoordinator& coordinator, AiGroup* group, float ratio);
+    // One enemy group's score: its value, in full up to "FreeAttack_NearDist" and a tenth from
+    // "FreeAttack_FarDist" on, raised when it holds an objective of the party or is already the
+    // group's target.
+    static float TargetScore(const AiParamBlock& p, float value, float distance, bool holdsObjective,
+                             bool isCurrent);
 };
 
 class SellCoordinator : public AiCoordinator {

@@ -21,6 +21,7 @@
 #include "units/Vehicle.h"
 #include "units/net/NetEntity.h"
 #include "world/GameModes.h"
+#include "world/entity/TargetingRules.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,16 @@ public:
     }
     bool IsType(int32_t code) const override {
         return code == 0 || code == type || code == EntityType::kVehicle || code == EntityType::kShip ||
+               code == EntityType::kGameEntity || code == EntityType::kNetEntity;
+    }
+};
+
+// A squadron stand-in: an air unit for the group split.
+class CaptureSquadron : public CaptureShip {
+public:
+    using CaptureShip::CaptureShip;
+    bool IsType(int32_t code) const override {
+        return code == 0 || code == type || code == EntityType::kVehicle || code == EntityType::kPlaneSquadron ||
                code == EntityType::kGameEntity || code == EntityType::kNetEntity;
     }
 };
@@ -75,6 +86,13 @@ protected:
         Join(ship, EntityType::kNetEntity);
         return ship;
     }
+    CaptureSquadron* Squadron(const char* name, int32_t slot, const cVector3& at) {
+        auto* squadron = script.Adopt(new CaptureSquadron(slot, slot < 4 ? 0 : 1), name, kDestroyer, at);
+        squadron->active = true;
+        Join(squadron, EntityType::kPlaneSquadron);
+        Join(squadron, EntityType::kNetEntity);
+        return squadron;
+    }
     SGameEntity* Point(const char* name, int32_t side, const cVector3& at, const char* strategicGain = nullptr) {
         SGameEntity* point = script.Add(name, EntityType::kCommandBuilding, at);
         point->party = side;
@@ -84,6 +102,13 @@ protected:
             EXPECT_TRUE(script.Run(std::string(name) + ".StrategicGain = " + strategicGain));
         }
         return point;
+    }
+    // The single modes' blocks weigh a destroyer 2, as the island-capture blocks do here.
+    void WeighDestroyersInTheSingleModes() {
+        folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                     "local w = { UnitWeights = { Destroyer = 2 } }\n"
+                     "HighLvlAIGlobals = { DuelParams = w, EscortParams = w }");
+        DestroyHighLvlAIGlobalsStore();
     }
     // Lists the entity under the code unless its set-up did.
     void Join(SEntity* entity, int32_t code) {
@@ -317,4 +342,123 @@ TEST_F(CapturePointCoordinatorsTest, CaptureHandsUnusedGroupsToSellOrAttack) {
     player.capture->AddGroup(group);
     player.capture->Update();
     EXPECT_EQ(group->coordinator, player.sell);
+}
+
+// A mixed group of ships and planes that Sell takes becomes a ship group and an air group, both
+// selling; a group already selling keeps its command from one step to the next.
+TEST_F(CapturePointCoordinatorsTest, SellSplitsOffTheAirUnitsAndGivesEveryGroupOneSellingCommand) {
+    HighLvlAIPlayer player(4);
+    auto* mixed = new AiGroup(Ship("ship", kDestroyer, 4, {0, 0, 0}));
+    CaptureSquadron* planes = Squadron("planes", 4, {100, 0, 0});
+    mixed->AddMember(planes);
+    player.sell->AddGroup(mixed);
+    player.sell->Update();
+    ASSERT_EQ(player.sell->Groups().size(), 2u);
+    AiGroup* air = player.sell->Groups()[1];
+    EXPECT_EQ(mixed->MemberCount(), 1);
+    EXPECT_FALSE(mixed->HasMember(planes));
+    EXPECT_TRUE(air->HasMember(planes));
+    const AiCommand* kept[2] = {mixed->Command(), air->Command()};
+    for (const AiGroup* group : player.sell->Groups())
+        EXPECT_TRUE(group->IsSelling());
+    player.sell->Update();
+    EXPECT_EQ(mixed->Command(), kept[0]);
+    EXPECT_EQ(air->Command(), kept[1]);
+}
+
+// Default parameters: the value in full up to 5000 m, a tenth from 12000 m, 0.55 of it at 8500 m;
+// twice for a group holding an objective of the party, 1.5 times for the group already attacked.
+TEST_F(CapturePointCoordinatorsTest, AttackScoresEnemyGroupsByValueDistanceObjectiveAndTheCurrentTarget) {
+    const AiParamBlock& p = GetHighLvlAIGlobalsStore()->Block(1);
+    const struct {
+        float distance;
+        bool objective;
+        bool current;
+        float score;
+    } cases[] = {
+        {3000, false, false, 10},  {5000, false, false, 10}, {8500, false, false, 5.5f}, {12000, false, false, 1},
+        {20000, false, false, 1}, {3000, true, false, 20},  {3000, false, true, 15},   {8500, true, true, 16.5f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(AttackCoordinator::TargetScore(p, 10.0f, c.distance, c.objective, c.current), c.score, 1e-4f)
+            << c.distance << " " << c.objective << c.current;
+    EXPECT_NEAR(AttackCoordinator::TargetScore(p, -4.0f, 12000.0f, false, false), -0.4f, 1e-5f);
+}
+
+// Party 1's duel group at the origin with a second own group 3000 m east (own centre 1500 m east).
+// With no enemy it heads for the own centre; within 4000 m of the nearest enemy it attacks it;
+// beyond, f = (1500 - 500) / 1500 = 2/3 puts its goal 2/3 of the way from the enemy's centre to its
+// own: (1000, 0, 4001 / 3). Alone on its side it attacks however far.
+TEST_F(CapturePointCoordinatorsTest, DuelAttacksWithin4000MetresOrAloneElseSteersBetweenTheCentres) {
+    script.game.world.SetGameMode(kGameModeDuel, true);
+    WeighDestroyersInTheSingleModes();
+    HighLvlAIPlayer player(4);
+    ASSERT_NE(player.duel, nullptr);
+    auto* group = new AiGroup(Ship("g", kDestroyer, 4, {0, 0, 0}));
+    player.duel->AddGroup(group);
+    auto* other = new AiGroup(Ship("o", kDestroyer, 5, {3000, 0, 0}));
+    player.duel->Update();
+    EXPECT_TRUE(group->IsMovingTo({1500, 0, 0})) << "no enemy";
+
+    auto* enemy = new AiGroup(Ship("near", kDestroyer, 0, {0, 0, 3999}));
+    player.duel->Update();
+    EXPECT_TRUE(group->IsAttacking(enemy)) << "3999 m";
+    delete enemy;
+    enemy = new AiGroup(Ship("far", kDestroyer, 0, {0, 0, 4001}));
+    player.duel->Update();
+    EXPECT_TRUE(group->IsMovingTo({1000, 0, 4001.0f / 3.0f})) << "4001 m";
+    delete other;
+    player.duel->Update();
+    EXPECT_TRUE(group->IsAttacking(enemy)) << "alone on its side";
+}
+
+// Party 1's escort at the origin; its charges are the units the objective test names for slot 4.
+// Without charges it attacks the best enemy group. The nearest charge decides: an own one 2000 m
+// east (the other 5000 m west) with the enemy's centre 4000 m north: patrol to the midpoint
+// (1000, 0, 2000); an enemy one in an AI group: attack that group; one in no group: patrol to it;
+// one of a third side: the command stays.
+namespace {
+std::vector<const SEntity*> g_charges;
+bool ChargeTest(const SEntity* entity, int32_t slot) {
+    return slot == 4 && std::find(g_charges.begin(), g_charges.end(), entity) != g_charges.end();
+}
+struct ChargeRules {
+    ChargeRules() { cTargetingRules::Register(nullptr, ChargeTest); }
+    ~ChargeRules() {
+        cTargetingRules::Register(nullptr, nullptr);
+        g_charges.clear();
+    }
+};
+} // namespace
+
+TEST_F(CapturePointCoordinatorsTest, EscortGuardsItsNearestChargeOrAttacksTheEnemysOne) {
+    script.game.world.SetGameMode(kGameModeEscort, true);
+    WeighDestroyersInTheSingleModes();
+    const ChargeRules rules;
+    HighLvlAIPlayer player(4);
+    ASSERT_NE(player.escort, nullptr);
+    auto* group = new AiGroup(Ship("g", kDestroyer, 4, {0, 0, 0}));
+    player.escort->AddGroup(group);
+    CaptureShip* enemyShip = Ship("e", kDestroyer, 0, {0, 0, 4000});
+    auto* enemy = new AiGroup(enemyShip);
+    player.escort->Update();
+    EXPECT_TRUE(group->IsAttacking(enemy)) << "no charge";
+
+    g_charges = {Ship("far", kDestroyer, 5, {-5000, 0, 0}), Ship("near", kDestroyer, 5, {2000, 0, 0})};
+    player.escort->Update();
+    EXPECT_TRUE(group->IsPatrollingTo({1000, 0, 2000})) << "own charge";
+
+    CaptureShip* target = Ship("target", kDestroyer, 0, {0, 0, 1500});
+    g_charges.push_back(target);
+    auto* convoy = new AiGroup(target);
+    player.escort->Update();
+    EXPECT_TRUE(group->IsAttacking(convoy)) << "enemy charge in a group";
+    delete convoy;
+    player.escort->Update();
+    EXPECT_TRUE(group->IsPatrollingTo({0, 0, 1500})) << "enemy charge alone";
+
+    const AiCommand* before = group->Command();
+    g_charges.push_back(Ship("neutral", kDestroyer, 8, {0, 0, 100}, 2));
+    player.escort->Update();
+    EXPECT_EQ(group->Command(), before) << "a third side's charge";
 }

@@ -267,3 +267,30 @@ TEST_F(HighLvlAITest, PartyCentroidWeighsGroupsByStrength) {
     EXPECT_EQ(FindNearestPartyGroup({0, 0, 0}, 0, square), nullptr);
     EXPECT_EQ(square, -1.0f);
 }
+
+// With the shipped {30, 180} s and {1, 0.3}: a lone base scores 1 whatever it composes; without a
+// point every base gets 1 x its value; at 20 m/s 3000 m take 150 s, 1 - 0.7 x 120 / 150 = 0.44; 600 m
+// (30 s) and the base on the point keep 1; 10000 m (500 s) fall to 0.3.
+TEST_F(HighLvlAITest, ABasesClaimIsItsValueWeighedByTheTravelTimeOfItsSlowestClass) {
+    folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                 "HighLvlAIGlobals = { IslandCaptureParams_Rookie = { SpawnAgainstTargets = "
+                 "{ TravelTimeValue = {30, 180}, TravelTimeMul = {1, 0.3} } } }");
+    DestroyHighLvlAIGlobalsStore();
+    const AiParamBlock& p = GetHighLvlAIGlobalsStore()->Block(0);
+    const struct {
+        const char* what;
+        size_t bases;
+        bool hasPoint;
+        float distance;
+        float value;
+        float score;
+    } cases[] = {
+        {"a lone base", 1, true, 10000, -5, 1},    {"no point", 2, false, 10000, 4, 4},
+        {"150 s", 3, true, 3000, 4, 1.76f},       {"30 s", 2, true, 600, 4, 4},
+        {"on the point", 2, true, 0, 4, 4},       {"500 s", 2, true, 10000, 4, 1.2f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(AiCoordinator::BaseScore(p, c.bases, c.hasPoint, c.distance * c.distance, 20.0f, c.value), c.score,
+                    1e-4f)
+            << c.what;
+}
