@@ -133,6 +133,31 @@ TEST_F(MeshRenderTest, ItemsCarryTheDrawAndTheirViewDepth) {
     EXPECT_EQ(static_cast<int32_t>(BatchItems(*batch).size()), 2);
 }
 
+// The mesh's own sphere goes through the node's world matrix, radius scaled by the longest axis.
+// A node scaled ten times at (0, 100, -5), 5 behind the camera: radius 10 reaches past the near
+// plane (d = -6), so the mesh is queued with only the far plane's bit (plane 5: 0x400); unscaled
+// (radius 1) or untransformed (100 below the view) it would be culled.
+TEST_F(MeshRenderTest, TheMeshSphereIsTestedWhereTheNodeScalesAndPlacesIt) {
+    cRefPtr<cMeshSubset> subset = Subset(1);
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    mesh->AddSubset(subset.Get());
+    mesh->SetBoundingSphere({0.0f, 0.0f, 0.0f, 1.0f});
+    cMatrix4 scaled;
+    for (int axis = 0; axis < 3; ++axis)
+        scaled.m[axis][axis] = 10.0f;
+    scaled.SetTranslation({0.0f, 100.0f, -5.0f});
+    node->SetLocalMatrix(scaled);
+    mesh->Render(context.Get(), node.Get(), 0.5f, 1.0f, 0);
+    ASSERT_EQ(static_cast<int32_t>(BatchItems(*batch).size()), 1);
+    EXPECT_EQ(BatchItems(*batch)[0]->clipCode, 0x400);
+    // Twelve behind: d = -13 is beyond the radius.
+    scaled.SetTranslation({0.0f, 100.0f, -12.0f});
+    node->SetLocalMatrix(scaled);
+    mesh->Render(context.Get(), node.Get(), 0.5f, 1.0f, 0);
+    EXPECT_EQ(static_cast<int32_t>(BatchItems(*batch).size()), 1);
+}
+
 TEST(Mesh, LodFadeFallsToZeroAtTheEndOfTheLastRange) {
     cRefPtr<cMesh> mesh;
     mesh.Attach(new cMesh);
