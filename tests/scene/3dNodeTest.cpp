@@ -410,6 +410,19 @@ TEST_F(NodeTest, NodesTakeTheLightSetOfTheirSceneAndParent) {
     scene->Release();
     EXPECT_EQ(set->RefCount(), 1);
     set->Release();
+
+    // Outside any scene a parent still hands its own set down the whole new subtree.
+    cLightSet* own = new cLightSet("own");
+    c3dNode* holder = Make("holder");
+    c3dNode* joined = Make("joined");
+    c3dNode* below = Make("below");
+    below->SetParent(joined);
+    holder->SetLightSet(own, false);
+    holder->AddChild(joined);
+    EXPECT_EQ(joined->GetLightSet(), own);
+    EXPECT_EQ(below->GetLightSet(), own);
+    holder->Detach();
+    own->Release();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "render/batches/RenderItem.h"
 #include "scene/Camera.h"
 #include "scene/Dummy.h"
+#include "scene/Group.h"
 
 #include "support/BatchItems.h"
 
@@ -153,6 +154,36 @@ TEST_F(ObjectRenderTest, TheLevelOfDetailComesFromTheProjectedSize) {
         ASSERT_EQ(items.size(), 1u);
         EXPECT_FLOAT_EQ(items["o"].lodValue, c.expected) << c.radius << " at scale " << c.lodScale;
     }
+}
+
+// The level of detail is measured with the context's detail camera, not the drawing one, and its
+// radius grows with the view-projection's longest axis: y scaled 3, a sphere of 2 at 8 ahead gives
+// q = 6 / 8 and 1 - 0.75 = 0.25 (the drawing camera's identity would give 0.75). A grouped object
+// keeps the value handed down to it.
+TEST_F(ObjectRenderTest, TheDetailCameraMeasuresTheLevelAndAGroupedObjectKeepsTheOneHandedDown) {
+    cMatrix4 identity;
+    camera->SetWorldMatrix(identity);
+    camera->SetProjectionMatrix(identity);
+    cRefPtr<cCamera> detail;
+    detail.Attach(new cCamera(cString("detail")));
+    detail->SetWorldMatrix(identity);
+    cMatrix4 stretched;
+    stretched.m[1][1] = 3.0f;
+    detail->SetProjectionMatrix(stretched);
+    context->referenceCamera.Assign(detail.Get());
+
+    c3dObject* object = Object("o", nullptr, {0, 0, 8});
+    object->SetBoundingSphere({0, 0, 0, 2.0f});
+    Draw(object, 0x555);
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_FLOAT_EQ(Items()["o"].lodValue, 0.25f);
+
+    cGroup* group = new cGroup(cString("g"));
+    roots.push_back(group);
+    object->SetParent(group);
+    Draw(object, 0x555);
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_FLOAT_EQ(Items()["o"].lodValue, 0.5f);
 }
 
 TEST_F(ObjectRenderTest, TheCamerasDetailFactorScalesTheDistanceAtWhichMeshesSwitchTheirLevel) {
