@@ -260,3 +260,31 @@ TEST_F(NodeAnimatorTest, ThePlayerShowsFramesOfTheFighterModel) {
     player.SetFrame(index, std::nanf(""), 1);
     EXPECT_NEAR(MatrixToYawPitchRoll(wing->GetLocalMatrix()).z, 1.4f, 1e-4f);
 }
+
+// A baked frame holds three columns of four floats: column j fills entry j of the four rows, and the
+// fourth column is (0, 0, 0, 1). A disabled animator samples nothing.
+TEST(OptimizedNodeAnimator, AFrameOfColumnsBecomesTheLocalMatrix) {
+    cRefPtr<cOptimizedMatrixAnimation> animation;
+    animation.Attach(new cOptimizedMatrixAnimation());
+    animation->SetBoneCount(1);
+    cOptimizedMatrixAnimation::Track track;
+    track.duration = 1.0f;
+    track.name = "wave";
+    for (int v = 1; v <= 12; ++v)
+        track.matrices.push_back(static_cast<float>(v));
+    animation->AddTrack(track);
+
+    cRefPtr<cOptimized3dNodeAnimator> animator;
+    animator.Attach(new cOptimized3dNodeAnimator());
+    animator->animation = animation.Get();
+    cMatrix4 out;
+    ASSERT_TRUE(animator->SampleMatrix(out, 0, 0.25f));
+    const float expected[4][4] = {{1, 5, 9, 0}, {2, 6, 10, 0}, {3, 7, 11, 0}, {4, 8, 12, 1}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(out.m[r][c], expected[r][c]) << r << "," << c;
+    float channel = 0.0f;
+    EXPECT_FALSE(animator->SampleChannel(channel, 0, 10, 0.25f));
+    animator->enabled = false;
+    EXPECT_FALSE(animator->SampleMatrix(out, 0, 0.25f));
+}
