@@ -108,6 +108,8 @@ TEST_F(CameraTest, PassIndexSetsTheMask) {
     EXPECT_FALSE(camera->GetCameraPassMask() & 0x3u);
     camera->SetPassIndex(33);
     EXPECT_EQ(camera->GetCameraPassMask(), 2u);
+    camera->SetPassIndex(20);
+    EXPECT_EQ(camera->GetCameraPassMask(), 0x100000u);
 }
 
 TEST_F(CameraTest, ClipCodesOfSpheresAndBoxes) {
