@@ -174,6 +174,34 @@ TEST_F(CameraTest, AxesAndPlacement) {
             EXPECT_NEAR(product.m[r][c], r == c ? 1.0f : 0.0f, 1e-3f);
 }
 
+// A placement by matrix looks along the matrix's third row: a quarter turn about y at (5, 6, 7)
+// looks along +x at (6, 6, 7).
+TEST_F(CameraTest, APlacedCameraLooksAlongItsThirdRow) {
+    cMatrix4 turned;
+    turned.SetAxis(0, {0, 0, -1});
+    turned.SetAxis(1, {0, 1, 0});
+    turned.SetAxis(2, {1, 0, 0});
+    turned.SetTranslation({5, 6, 7});
+    camera->SetWorldMatrix(turned);
+    EXPECT_EQ(camera->GetDirection(), (cVector3{1, 0, 0}));
+    EXPECT_EQ(camera->GetTarget(), (cVector3{6, 6, 7}));
+    // The view then maps a point 10 along +x to 10 ahead.
+    cVector3 inView;
+    TransformPoint(inView, {15, 6, 7}, camera->GetViewMatrix());
+    EXPECT_NEAR(inView.z, 10.0f, 1e-5f);
+    // Clip space: ahead on the axis lands at x = y = 0, depth between 0 and w.
+    const cMatrix4& vp = camera->GetViewProjMatrix();
+    const float p[4] = {15, 6, 7, 1};
+    float clip[4] = {0, 0, 0, 0};
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < 4; ++k)
+            clip[c] += p[k] * vp.m[k][c];
+    EXPECT_NEAR(clip[0], 0.0f, 1e-4f);
+    EXPECT_NEAR(clip[1], 0.0f, 1e-4f);
+    EXPECT_NEAR(clip[3], 10.0f, 1e-4f);
+    EXPECT_NEAR(clip[2], (10.0f - 1.0f) * 50000.0f / 49999.0f, 1e-3f);
+}
+
 TEST_F(CameraTest, ZoomChannelAndTargetNode) {
     cZoomAnimator* animator = new cZoomAnimator();
     camera->SetAnimator(animator);
