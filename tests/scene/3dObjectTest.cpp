@@ -8,6 +8,7 @@
 #include "scene/Camera.h"
 #include "scene/Dummy.h"
 #include "scene/Group.h"
+#include "scene/Skined3dObject.h"
 
 #include "support/BatchItems.h"
 
@@ -184,6 +185,16 @@ TEST_F(ObjectRenderTest, TheDetailCameraMeasuresTheLevelAndAGroupedObjectKeepsTh
     Draw(object, 0x555);
     ASSERT_EQ(Items().size(), 1u);
     EXPECT_FLOAT_EQ(Items()["o"].lodValue, 0.5f);
+
+    // A skinned object measures its own size even inside a group.
+    auto* skin = new cSkined3dObject(cString("skin"));
+    skin->SetMesh(0, OneSubsetMesh().Get());
+    skin->SetParent(group);
+    skin->SetPosition({0, 0, 8});
+    skin->SetBoundingSphere({0, 0, 0, 2.0f});
+    Draw(skin, 0x555);
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_FLOAT_EQ(Items()["skin"].lodValue, 0.25f);
 }
 
 TEST_F(ObjectRenderTest, TheCamerasDetailFactorScalesTheDistanceAtWhichMeshesSwitchTheirLevel) {

@@ -94,3 +94,33 @@ TEST(Skined3dObjectTest, YawPitchRollRoundTrip) {
                 EXPECT_NEAR(m.m[r][c], back.m[r][c], 1e-4f) << angles.x;
     }
 }
+
+// A bone's skinning matrix is bind x bone world x inverse object world. The object turned a quarter
+// about z at (10, 0, 0), its bone bound at (0, 1, 0) and now at (0, 3, 0): the vertices it moves
+// shift by (0, 2, 0) in the object's own space.
+TEST(Skined3dObjectTest, ASkinMatrixMovesVerticesByTheBonesOffsetFromItsRest) {
+    auto* skin = new cSkined3dObject("skin");
+    cMatrix4 turned;
+    turned.SetAxis(0, {0, 1, 0});
+    turned.SetAxis(1, {-1, 0, 0});
+    turned.SetTranslation({10, 0, 0});
+    skin->SetLocalMatrix(turned);
+    auto* bone = new c3dNode("bone");
+    bone->SetParent(skin);
+    cRefPtr<c3dNodeAnimator> animator;
+    animator.Attach(new c3dNodeAnimator());
+    bone->SetAnimator(animator.Get());
+    skin->SetBoneCount(1);
+    skin->SetBone(0, bone, {0, 1, 0}, {0, 0, 0}, 0);
+    skin->ComputeBindMatrices();
+    cMatrix4 at;
+    at.SetTranslation({0, 3, 0});
+    bone->SetLocalMatrix(at);
+    cMatrix4 skinning;
+    ASSERT_TRUE(skin->GetSkinMatrix(0, skinning));
+    cMatrix4 expected;
+    expected.SetTranslation({0, 2, 0});
+    ExpectNear(skinning, expected);
+    EXPECT_FALSE(skin->GetSkinMatrix(1, skinning));
+    skin->ReleaseTree();
+}
