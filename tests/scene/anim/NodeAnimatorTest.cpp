@@ -191,6 +191,18 @@ TEST_F(NodeAnimatorTest, BakedFramesByTime) {
     animation->RegisterGroups(*table);
     EXPECT_EQ(table->GetLength(0), 2.0f);
     EXPECT_EQ(table->GetLength(1), 5.0f) << "a longer group keeps its length";
+
+    // Two bones, three frames: at 0.6 of the cycle frame 0.6 x 2 = 1 starts at matrix 1 x 2.
+    cRefPtr<cOptimizedMatrixAnimation> pair;
+    pair.Attach(new cOptimizedMatrixAnimation());
+    pair->SetBoneCount(2);
+    cOptimizedMatrixAnimation::Track frames{1.0f, "walk", {}};
+    for (int m = 0; m < 6; ++m)
+        frames.matrices.insert(frames.matrices.end(), 12, static_cast<float>(m));
+    pair->AddTrack(frames);
+    ASSERT_NE(pair->FindFrame(0, 0.6f), nullptr);
+    EXPECT_EQ(*pair->FindFrame(0, 0.6f), 2.0f);
+    EXPECT_EQ(*pair->FindFrame(0, 1.4f), 0.0f);
 }
 
 TEST_F(NodeAnimatorTest, BakedAnimationsDriveSkinsAndAnimatorsKeepTheModel) {
