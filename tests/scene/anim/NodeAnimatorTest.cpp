@@ -300,3 +300,47 @@ TEST(OptimizedNodeAnimator, AFrameOfColumnsBecomesTheLocalMatrix) {
     animator->enabled = false;
     EXPECT_FALSE(animator->SampleMatrix(out, 0, 0.25f));
 }
+
+// Bones bind by weight-map name without case, only from below the skinned object; a bone carries
+// its position, turn and value. The bone nodes come after the skin in the model, so their
+// animators end with the modelled pose of the node for absent channels, as every other node.
+TEST_F(NodeAnimatorTest, BonesBelowTheSkinBindByWeightMapName) {
+    sModelMesh skinMesh = FanMesh(3);
+    skinMesh.weightNames = {"Arm", "leg"};
+    cModelInstance* i = Load(
+        [&](cModelWriter& w) {
+            w.Mesh("SkinedMesh", skinMesh);                          // 0
+            w.Bone("arm", {0, 1, 0}, {0.5f, 0.25f, 0.125f}, 7.0f);  // 1
+            w.Bone("LEG", {0, 2, 0}, {0.3f, 0, 0}, 8.0f);            // 2
+            w.Bone("arm", {9, 9, 9}, {0, 0, 0}, 9.0f);               // 3: outside the skin
+            w.Animation({{"idle", {Channel("Position.X", {{0, 0}, {1, 1}})}}}); // 4
+        },
+        {{-1, "root", {}, {4}, 0, {}},
+         {0, "skin", {}, {0}, 0, {}},
+         {1, "armnode", At(0, 1.5f, 0), {1}, 0, {}},
+         {2, "legnode", {}, {2}, 0, {}},
+         {0, "aside", {}, {3}, 0, {}}});
+    ASSERT_NE(i, nullptr) << GetModelRefusal().CStr();
+    auto* skin = ClassCast<cSkined3dObject>(i->GetNode(1));
+    ASSERT_NE(skin, nullptr);
+    ASSERT_EQ(skin->GetBoneCount(), 2);
+    const cSkined3dObject::Bone* arm = skin->GetBone(0);
+    EXPECT_EQ(arm->node.Get(), i->GetNode(2));
+    EXPECT_EQ(arm->position, (cVector3{0, 1, 0}));
+    EXPECT_EQ(arm->rotation, (cVector3{0.5f, 0.25f, 0.125f}));
+    EXPECT_EQ(arm->value, 7.0f);
+    EXPECT_EQ(skin->GetBone(1)->node.Get(), i->GetNode(3));
+    EXPECT_EQ(skin->GetBone(1)->value, 8.0f);
+    EXPECT_EQ(i->GetNode(2)->GetAnimator()->defaultPosition, (cVector3{0, 1.5f, 0}));
+}
+
+TEST(AnimationChannels, NamesSelectTheirChannelWithoutCase) {
+    const struct {
+        const char* name;
+        int32_t index;
+    } cases[] = {{"Position.X", 0}, {"position.y", 1}, {"POSITION.Z", 2}, {"Rotation.H", 3}, {"rotation.p", 4},
+                 {"Rotation.B", 5}, {"Scale.X", 6},    {"scale.y", 7},    {"Scale.Z", 8},    {"ZoomFactor", 9},
+                 {"dissolve", 10},  {"Rotation", -1},  {"", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(cAnimationResource::ChannelIndex(c.name), c.index) << c.name;
+}
