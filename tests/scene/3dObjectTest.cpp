@@ -197,6 +197,51 @@ TEST_F(ObjectRenderTest, TheDetailCameraMeasuresTheLevelAndAGroupedObjectKeepsTh
     EXPECT_FLOAT_EQ(Items()["skin"].lodValue, 0.25f);
 }
 
+// A group measures one factor for its subtree from its own sphere: at 8 ahead with radius 2 it is
+// 1 - 2 / 8 = 0.75, handed to the members in place of their own (an object of radius 0.5 would take
+// 0.9375). The group is drawn only while its threshold is above the factor, never once its sphere
+// lies outside the view, and its dissolve multiplies down.
+TEST_F(ObjectRenderTest, AGroupHandsItsOwnFactorDownWhileBelowItsThreshold) {
+    // The drawing camera culls (it stands at (0, 100, 0) looking along +z); the detail camera, view
+    // and projection the identity, measures.
+    cMatrix4 identity;
+    cRefPtr<cCamera> detail;
+    detail.Attach(new cCamera(cString("detail")));
+    detail->SetWorldMatrix(identity);
+    detail->SetProjectionMatrix(identity);
+    context->referenceCamera.Assign(detail.Get());
+    const struct {
+        cVector4 sphere;
+        float threshold;
+        bool drawn;
+    } cases[] = {
+        {{0, 100, 8, 2}, 1.0f, true},  {{0, 100, 8, 2}, 0.76f, true}, {{0, 100, 8, 2}, 0.75f, false},
+        {{0, 100, 8, 2}, 0.5f, false}, {{0, 100, 8, 0}, 1.0f, false}, {{0, 100, -50, 1}, 1.0f, false},
+    };
+    for (const auto& c : cases) {
+        cGroup* group = new cGroup(cString("g"));
+        roots.push_back(group);
+        group->SetGroupBoundingSphere(c.sphere);
+        group->SetThreshold(c.threshold);
+        c3dObject* object = Object("o", group, {0, 100, 8});
+        object->SetBoundingSphere({0, 0, 0, 0.5f});
+        Draw(group, 0);
+        auto items = Items();
+        ASSERT_EQ(items.size(), c.drawn ? 1u : 0u) << c.sphere.z << " " << c.sphere.w << " " << c.threshold;
+        if (c.drawn) {
+            EXPECT_FLOAT_EQ(items["o"].lodValue, 0.75f);
+        }
+    }
+    cGroup* group = new cGroup(cString("faded"));
+    roots.push_back(group);
+    group->SetGroupBoundingSphere({0, 100, 8, 2});
+    group->SetDissolve(0.5f, false);
+    Object("o", group, {0, 100, 8});
+    Draw(group, 0);
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_FLOAT_EQ(Items()["o"].dissolve, 0.5f);
+}
+
 TEST_F(ObjectRenderTest, TheCamerasDetailFactorScalesTheDistanceAtWhichMeshesSwitchTheirLevel) {
     // Subset 0 is the fine model, drawn while the object is large on screen; subset 1 the coarse one.
     cRefPtr<cMesh> mesh;
