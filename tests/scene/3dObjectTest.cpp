@@ -157,10 +157,10 @@ TEST_F(ObjectRenderTest, TheLevelOfDetailComesFromTheProjectedSize) {
     }
 }
 
-// The level of detail is measured with the context's detail camera, not the drawing one, and its
-// radius grows with the view-projection's longest axis: y scaled 3, a sphere of 2 at 8 ahead gives
-// q = 6 / 8 and 1 - 0.75 = 0.25 (the drawing camera's identity would give 0.75). A grouped object
-// keeps the value handed down to it.
+// The level of detail is measured with the context's detail camera, not the drawing one: its
+// projection scales y by 3 and depth by 2, so a sphere of 2 at 8 ahead projects to radius 6 (the
+// longest axis) at depth 16, and 1 - 6 / 16 = 0.625 (the drawing camera's identity would give
+// 0.75). A grouped object keeps the value handed down to it.
 TEST_F(ObjectRenderTest, TheDetailCameraMeasuresTheLevelAndAGroupedObjectKeepsTheOneHandedDown) {
     cMatrix4 identity;
     camera->SetWorldMatrix(identity);
@@ -170,6 +170,7 @@ TEST_F(ObjectRenderTest, TheDetailCameraMeasuresTheLevelAndAGroupedObjectKeepsTh
     detail->SetWorldMatrix(identity);
     cMatrix4 stretched;
     stretched.m[1][1] = 3.0f;
+    stretched.m[2][2] = 2.0f;
     detail->SetProjectionMatrix(stretched);
     context->referenceCamera.Assign(detail.Get());
 
@@ -177,7 +178,7 @@ TEST_F(ObjectRenderTest, TheDetailCameraMeasuresTheLevelAndAGroupedObjectKeepsTh
     object->SetBoundingSphere({0, 0, 0, 2.0f});
     Draw(object, 0x555);
     ASSERT_EQ(Items().size(), 1u);
-    EXPECT_FLOAT_EQ(Items()["o"].lodValue, 0.25f);
+    EXPECT_FLOAT_EQ(Items()["o"].lodValue, 0.625f);
 
     cGroup* group = new cGroup(cString("g"));
     roots.push_back(group);
@@ -194,7 +195,7 @@ TEST_F(ObjectRenderTest, TheDetailCameraMeasuresTheLevelAndAGroupedObjectKeepsTh
     skin->SetBoundingSphere({0, 0, 0, 2.0f});
     Draw(skin, 0x555);
     ASSERT_EQ(Items().size(), 1u);
-    EXPECT_FLOAT_EQ(Items()["skin"].lodValue, 0.25f);
+    EXPECT_FLOAT_EQ(Items()["skin"].lodValue, 0.625f);
 }
 
 // A group measures one factor for its subtree from its own sphere: at 8 ahead with radius 2 it is

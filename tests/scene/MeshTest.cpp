@@ -264,6 +264,15 @@ TEST(Mesh, ClonesShareOrDuplicateByTheirFlags) {
             EXPECT_EQ(std::memcmp(copied, positions, sizeof positions), 0);
         }
     }
+
+    // Copied into a mesh of the caller's without a material bit (6): the subsets share the material.
+    for (const auto& [flags, newMaterial] : {std::pair{0x8u, false}, std::pair{0x4u, true}}) {
+        cRefPtr<cMesh> target;
+        target.Attach(new cMesh);
+        mesh->CopyTo(target.Get(), flags);
+        ASSERT_EQ(target->GetSubsetCount(), 1);
+        EXPECT_EQ(target->GetSubset(0)->GetMaterial() != material.Get(), newMaterial) << flags;
+    }
 }
 
 TEST(Mesh, BoundingBoxFromThreeFloatPositionsOnly) {
@@ -338,9 +347,10 @@ TEST(Mesh, VertexVectorDecodesEachStoredType) {
         data.insert(data.end(), vertex.begin(), vertex.end());
         const cVertexElementView view{data.data(), 24, 4, c.type, 1, entries};
         const cVector3 v = cMesh::GetVertexVector(view, 1);
-        EXPECT_NEAR(v.x, c.expected.x, 1e-4f) << c.type;
-        EXPECT_NEAR(v.y, c.expected.y, 1e-4f) << c.type;
-        EXPECT_NEAR(v.z, c.expected.z, 1e-4f) << c.type;
+        // Tight enough that a divisor one off (32768 for 32767) shows at full scale.
+        EXPECT_NEAR(v.x, c.expected.x, 2e-5f) << c.type;
+        EXPECT_NEAR(v.y, c.expected.y, 2e-5f) << c.type;
+        EXPECT_NEAR(v.z, c.expected.z, 2e-5f) << c.type;
     }
     // Without a table the three floats are read as they are.
     std::vector<uint8_t> plain = bytesOf(floats);
