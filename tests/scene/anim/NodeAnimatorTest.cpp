@@ -290,6 +290,9 @@ TEST(OptimizedNodeAnimator, AFrameOfColumnsBecomesTheLocalMatrix) {
     animator.Attach(new cOptimized3dNodeAnimator());
     animator->animation = animation.Get();
     cMatrix4 out;
+    for (auto& row : out.m)
+        for (float& value : row)
+            value = 7.0f; // whatever the caller's matrix held
     ASSERT_TRUE(animator->SampleMatrix(out, 0, 0.25f));
     const float expected[4][4] = {{1, 5, 9, 0}, {2, 6, 10, 0}, {3, 7, 11, 0}, {4, 8, 12, 1}};
     for (int r = 0; r < 4; ++r)
