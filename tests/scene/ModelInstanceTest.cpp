@@ -114,13 +114,14 @@ TEST_F(ModelInstanceTest, InstancesShareMeshesUnlessCopiedAndOutliveTheModel) {
     EXPECT_EQ(static_cast<c3dObject*>(a->GetRoot())->GetMesh()->GetSubsetCount(), 1);
 }
 
-// A matrix-indexed mesh binds its weight maps to the first node of each name (without case) and
-// grows every bone's box over the vertices whose first blend index names it: bone 0 over (1, 2, 3)
-// and (-1, 0, 5), bone 1 over (4, 4, 4); an index past the bones moves nothing.
+// A matrix-indexed mesh binds its weight maps to the first node of each name (without case), a name
+// without a node staying unbound, and grows every bone's box over the vertices whose first blend
+// index names it: bone 1 over (1, 2, 3) and (-1, 0, 5), bone 2 over (4, 4, 4); an index past the
+// bones moves nothing.
 TEST_F(ModelInstanceTest, MatrixIndexedBonesCarryTheBoxOfTheVerticesTheyMove) {
     sModelStream stream;
     stream.format = "pf43if41.mvfm";
-    const float vertices[4][4] = {{1, 2, 3, 0}, {-1, 0, 5, 0}, {4, 4, 4, 1}, {50, 50, 50, 7}};
+    const float vertices[4][4] = {{1, 2, 3, 1}, {-1, 0, 5, 1}, {4, 4, 4, 2}, {50, 50, 50, 7}};
     const auto* bytes = reinterpret_cast<const uint8_t*>(vertices);
     stream.bytes.assign(bytes, bytes + sizeof vertices);
     stream.count = 4;
@@ -131,7 +132,7 @@ TEST_F(ModelInstanceTest, MatrixIndexedBonesCarryTheBoxOfTheVerticesTheyMove) {
     subset.vertexCount = 4;
     subset.primitiveCount = 2;
     mesh.subsets.push_back(subset);
-    mesh.weightNames = {"BoneA", "boneB"};
+    mesh.weightNames = {"ghost", "BoneA", "boneB"};
     files.Write("models/indexed.mmod", [&](cModelWriter& w) {
         w.Begin("Resource");
         w.Mesh("MatrixIndexedMesh", mesh);
