@@ -83,17 +83,19 @@ TEST_F(MeshReaderTest, SubsetsGetMaterialsStreamsAndColours) {
 // first vertex, vertex count, first index, primitive count.
 TEST_F(MeshReaderTest, KindCodesMapToTheirPrimitiveTypesAndRangesKeepTheirOrder) {
     sModelMesh mesh = FanMesh(4);
+    mesh.streams.push_back(mesh.streams[0]);
     const sModelSubset base = mesh.subsets[0];
     mesh.subsets.clear();
     for (uint32_t kind = 0; kind < 7; ++kind) {
         sModelSubset subset = base;
         subset.kind = kind;
         subset.firstVertex = 1;
-        subset.vertexCount = 3;
+        subset.vertexCount = 2;
         subset.firstIndex = 3;
         subset.primitiveCount = 1;
         mesh.subsets.push_back(subset);
     }
+    mesh.subsets[0].streams = {1};
     cRenderMeshResource* resource = Load(mesh);
     ASSERT_NE(resource, nullptr) << GetModelRefusal().CStr();
     cMesh* m = resource->GetMesh();
@@ -103,9 +105,12 @@ TEST_F(MeshReaderTest, KindCodesMapToTheirPrimitiveTypesAndRangesKeepTheirOrder)
         EXPECT_EQ(m->GetSubset(i)->GetPrimitiveType(), types[i]) << "kind " << i;
     const cMeshSubset* subset = m->GetSubset(0);
     EXPECT_EQ(subset->GetFirstVertex(), 1);
-    EXPECT_EQ(subset->GetVertexCount(), 3);
+    EXPECT_EQ(subset->GetVertexCount(), 2);
     EXPECT_EQ(subset->GetFirstIndex(), 3);
     EXPECT_EQ(subset->GetPrimitiveCount(), 1);
+    // A subset naming its stream draws from that one alone.
+    ASSERT_EQ(subset->GetStreamCount(), 1);
+    EXPECT_EQ(subset->GetVertexStream(0), m->GetVertexStream(1));
 }
 
 TEST_F(MeshReaderTest, RopeBytesTablesAndUnknownChunksAreSkippedInPlace) {
