@@ -48,6 +48,13 @@ TEST(Skined3dObjectTest, BindMatricesChainDownTheBones) {
     bindA.Multiply(local, bindB);
     ExpectNear(skin->GetBone(0)->bind, bindA);
     ExpectNear(skin->GetBone(1)->bind, bindB);
+    // Worked: a bone's bind matrix takes its rest origin in the object's space to 0. A rests at
+    // (0, 1, 0); B at (0, 2, 0) from A, which a turn about y leaves at (0, 3, 0).
+    for (const auto& [index, origin] : {std::pair{0, cVector3{0, 1, 0}}, std::pair{1, cVector3{0, 3, 0}}}) {
+        cVector3 mapped;
+        TransformPoint(mapped, origin, skin->GetBone(index)->bind);
+        EXPECT_NEAR(mapped.Length(), 0.0f, 1e-5f) << index;
+    }
     // Under a node that is no bone: identity.
     ExpectNear(skin->GetBone(2)->bind, cMatrix4{});
     EXPECT_EQ(a->GetAnimator()->defaultRotation.x, 0.5f);
