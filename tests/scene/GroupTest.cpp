@@ -49,7 +49,10 @@ TEST(GroupTest, NewGroupsAndMembers) {
 
 TEST(GroupTest, MemberSpheresMerge) {
     auto* group = new cGroup("g");
+    // A first member without bounds is skipped: far off at (20, 0, 0), taken in it would widen the
+    // sphere.
     auto* empty = new c3dNode("no bounds");
+    empty->SetPosition({20, 0, 0});
     empty->SetParent(group);
     Object("a", group, {0, 0, 0, 1});
     Object("b", group, {0, 0, 0, 1}, 4.0f);
