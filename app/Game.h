@@ -124,6 +124,9 @@ public:
     // The earlier game's award for players who kept its saves, once per profile: queued for upload
     // when it has an online id and a user is signed in, and recorded in the profile.
     void GrantEarlierGameAward();
+    // The achievements the scoring reported for the local player since the last frame go to the
+    // online service's upload queue (which drops them without a signed-in user).
+    void UploadReportedAchievements();
     // To the title: through the termination when a scene runs, else at once.
     void LeaveToTitle();
     void EnterMultiplayerMenu();

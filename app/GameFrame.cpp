@@ -202,6 +202,7 @@ void GGame::OnMove(float time) {
                 hints->RunTriggers();
             }
             if (scoring) scoring->Update(gameFrameTime);
+            UploadReportedAchievements();
             // The narrative titles and the countdown (no screen drives them yet).
             if (managers.captions) managers.captions->Update(gameFrameTime, CountdownClock());
             // Effects end and classes become ready by this machine's clock.

@@ -48,6 +48,7 @@
 #include "media/SoundSystem.h"
 #include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
+#include "mission/HintSystem.h"
 #include "mission/MessageManager.h"
 #include "mission/Objectives.h"
 #include "mission/PingList.h"
@@ -220,6 +221,8 @@ bool GGame::AddMissionScene(const cString& path, bool check, const cString& subS
     if (readHeader) GetSceneLoader()->Load(path, 0, false, *record, subScene, false);
     record->index = static_cast<int32_t>(scenes.size());
     scenes.push_back(std::move(record));
+    // A new mission: the hints stored for the last one and those still waiting are gone.
+    if (MHintSystem* hints = GetHintSystem()) hints->ResetMission();
     return true;
 }
 
@@ -497,6 +500,19 @@ void GGame::InitWorld() {
     world.scriptWatches = std::make_unique<cScriptWatchList>();
     managers.markers = std::make_unique<MMarkerManager>();
     managers.messages = std::make_unique<MMessageManager>();
+    managers.messages->SetVoiceFolderName(g_Options.GetVoiceFolderName());
+    managers.messages->SetLanguageWalk([](const std::function<void(const cString&)>& visit) {
+        const cAutomation* automation = cAutomation::Instance();
+        if (!automation || automation->mode != cAutomation::kModeScenes) return;
+        const cString current = g_Options.GetLanguageName();
+        cStringArray languages;
+        MOptions::ListLanguages(languages);
+        for (int32_t i = 0; i < languages.Count(); ++i) {
+            g_Options.SetLanguage(languages[i].CStr());
+            if (!languages[i].EqualsNoCaseStr(current)) visit(languages[i]);
+        }
+        g_Options.SetLanguage(current.CStr());
+    });
     managers.captions = std::make_unique<MCaptionSequence>();
     // The objectives announce through the captions and mark their units through the markers.
     for (int32_t slot = 0; slot < kSlots; ++slot)

@@ -21,6 +21,7 @@
 #include "media/Vibration.h"
 #include "mission/Achievements.h"
 #include "online/SessionManager.h"
+#include "mission/Scoring.h"
 #include "online/XenonSystemManager.h"
 #include "render/Renderer.h"
 #include "render/TextureManager.h"
@@ -37,6 +38,8 @@
 #include "screens/views/OptionsView.h"
 #include "screens/views/TitleView.h"
 #include "units/weapons/SideSwitch.h"
+
+#include <utility>
 
 namespace {
 
@@ -295,6 +298,13 @@ void GGame::GrantEarlierGameAward() {
         online->IsSignedIn())
         online->QueueAchievement(static_cast<uint32_t>(id));
     profile.RaiseAward(cString(kEarlierGameAward), 1);
+}
+
+void GGame::UploadReportedAchievements() {
+    if (!scoring || scoring->reportedAchievements.empty()) return;
+    XenonSystemManager* online = XenonSystemManager::Instance();
+    for (const auto& [code, number] : std::exchange(scoring->reportedAchievements, {}))
+        if (online) online->QueueAchievement(static_cast<uint32_t>(number));
 }
 
 void GGame::EnterTitle() {

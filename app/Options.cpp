@@ -150,6 +150,12 @@ const cString& MOptions::GetVoiceDir() const {
     return entry ? entry->voice_dir : kEmpty;
 }
 
+cString MOptions::GetVoiceFolderName() const {
+    const cString& folder = GetVoiceDir();
+    const bool own = folder.Length() != 0 && !folder.EqualsNoCase("english");
+    return cString(own ? "authentic" : "english");
+}
+
 int32_t MOptions::GetLanguageCount() const {
     return static_cast<int32_t>(GetLanguageTable().size());
 }

@@ -58,6 +58,9 @@ public:
     const cString& GetFontPath() const;
     const cString& GetLockitId() const;
     const cString& GetVoiceDir() const;
+    // The radio messages' voice folder: "authentic" when the current language has recorded voices
+    // of its own (a voice folder other than the English one), else "english".
+    cString GetVoiceFolderName() const;
     int32_t GetLanguageCount() const;
     // What the options screen shows for entry index: the language's own name ("Deutsch" whatever
     // the current language, so that a player finds his own), as a literal text part in Latin-1;

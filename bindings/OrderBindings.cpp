@@ -8,7 +8,6 @@
 #include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
-#include "units/air/squadron/SquadronGameUnit.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
@@ -26,21 +25,6 @@ constexpr int32_t kNavPointType = 65;
 
 MGameUnit* CommandPartOf(cBindingFrame& f) {
     return GetCommandComponent(f.Entity(0));
-}
-
-// The stance's two switches; a squadron keeps its chase switch under hold fire.
-void PostStance(MGameUnit& unit, int32_t stance) {
-    if (dynamic_cast<MSquadronGameUnit*>(&unit)) {
-        unit.PostFreeFire(MSquadronGameUnit::StanceFreeFor(stance));
-        unit.PostFreeAttack(MSquadronGameUnit::StanceChaseFor(stance));
-        return;
-    }
-    unit.SetFireStance(stance);
-}
-
-int32_t StanceBinding(cBindingFrame& f, int32_t stance) {
-    if (MGameUnit* unit = CommandPartOf(f)) PostStance(*unit, stance);
-    return 0;
 }
 
 // A named point that units can aim at: fire targets travel by network id, so the marker is a
@@ -108,15 +92,18 @@ SCRIPT_BINDING(GetFireTarget) {
 }
 
 SCRIPT_BINDING(UnitFreeAttack) {
-    return StanceBinding(f, 2);
+    if (MGameUnit* unit = CommandPartOf(f)) unit->FreeAttack();
+    return 0;
 }
 
 SCRIPT_BINDING(UnitFreeFire) {
-    return StanceBinding(f, 1);
+    if (MGameUnit* unit = CommandPartOf(f)) unit->FreeFire();
+    return 0;
 }
 
 SCRIPT_BINDING(UnitHoldFire) {
-    return StanceBinding(f, 0);
+    if (MGameUnit* unit = CommandPartOf(f)) unit->HoldFire();
+    return 0;
 }
 
 SCRIPT_BINDING(UnitSetPlayerCommandsEnabled) {

@@ -11,6 +11,7 @@
 #include "units/naval/ShipHull.h"
 #include "units/naval/Submarine.h"
 #include "units/net/NetEntity.h"
+#include "units/weapons/SkillLevels.h"
 #include "world/GameModes.h"
 #include "world/GameWorld.h"
 #include "world/OrderTarget.h"
@@ -58,21 +59,6 @@ int32_t PushSections(cBindingFrame& f, bool leak) {
     for (size_t run : {2u, 5u, 0u, 3u, 1u, 4u})
         f.PushFloat(fraction(s[run]));
     return f.Results();
-}
-
-// Crew levels 0..3 by the game's mode; any other level is the skill 1.
-int32_t SkillOfCrew(int32_t crew, bool multiplayer) {
-    static constexpr int32_t kSingle[] = {0, 1, 2, 5};
-    static constexpr int32_t kMulti[] = {1, 3, 4, 5};
-    if (crew < 0 || crew > 3) return 1;
-    return (multiplayer ? kMulti : kSingle)[crew];
-}
-
-int32_t CrewOfSkill(int32_t skill, bool multiplayer) {
-    static constexpr int32_t kSingle[] = {0, 1, 2, 2, 3, 3};
-    static constexpr int32_t kMulti[] = {0, 0, 1, 1, 2, 3};
-    if (skill < 0 || skill > 5) return 1;
-    return (multiplayer ? kMulti : kSingle)[skill];
 }
 
 bool InMultiplayer() {
@@ -320,14 +306,14 @@ SCRIPT_BINDING(IsAreaEmpty) {
 
 SCRIPT_BINDING(SetCrewLevel) {
     if (auto* unit = dynamic_cast<MVehicle*>(f.Entity(0)))
-        unit->SetSkillLevel(SkillOfCrew(f.Integer(1), InMultiplayer()));
+        unit->SetSkillLevel(CrewLevelToSkillLevel(f.Integer(1), InMultiplayer()));
     return 0;
 }
 
 SCRIPT_BINDING(GetCrewLevel) {
     auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
     if (!unit) return 0;
-    f.PushInt(CrewOfSkill(unit->GetSkillLevel(), InMultiplayer()));
+    f.PushInt(SkillLevelToCrewLevel(unit->GetSkillLevel(), InMultiplayer()));
     return f.Results();
 }
 

@@ -332,10 +332,7 @@ SCRIPT_BINDING(EnterPlayerToRole) {
 SCRIPT_BINDING(UnitSetFireStance) {
     MGameUnit* unit = GetCommandComponent(f.Entity(0));
     if (!unit) return 0;
-    const int32_t stance = f.Integer(1);
-    const bool squadron = dynamic_cast<MSquadronGameUnit*>(unit) != nullptr;
-    unit->PostFreeFire(squadron ? MSquadronGameUnit::StanceFreeFor(stance) : stance == 1 || stance == 2);
-    unit->PostFreeAttack(squadron ? MSquadronGameUnit::StanceChaseFor(stance) : stance == 2 || stance == 3);
+    unit->SetFireStance(f.Integer(1));
     return 0;
 }
 

@@ -99,6 +99,9 @@ public:
 
     cVector3 lookPoint;
     bool playing = false;
+    // The player skipped the shot: the warning manager's skip hook sets it as it runs the script's
+    // skip function, so the shot's owner can tell a skipped shot from one that ran out.
+    bool skipped = false;
     sMovieCameraInputBlock inputBlock;
     float clock = 0.0f;
     float savedClock = 0.0f;

@@ -125,6 +125,13 @@ bool MMessageManager::LoadMessageMap(const cString& name, int32_t index) {
     }
     const cString key = MapKey(name, index);
     if (loadedMaps.count(key)) return true;
+    if (languageWalk) {
+        languageWalk([&](const cString& language) {
+            cRefPtr<cFileBlock> languageBlock = cFileBlock::Open(language.Concat(cString("_")).Concat(key));
+            ReadMessageFile(true, MessageMapPath(name), kMapSlots, index);
+            ReadMessageFile(false, MessageMapPath(name), kMapSlots, index);
+        });
+    }
     cRefPtr<cFileBlock> block = cFileBlock::Open(cString("englishauthentic_").Concat(key));
     loadedMaps.insert(key);
     ReadMessageFile(true, MessageMapPath(name), kMapSlots, index);

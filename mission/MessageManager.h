@@ -8,6 +8,7 @@
 #include "mission/RadioMessage.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -57,6 +58,12 @@ public:
     void SetLocalParty(int32_t party) { localParty = party; }
     // "english", or "authentic" for a language with voices of its own.
     void SetVoiceFolderName(const cString& name) { voiceFolder = name; }
+    // The automated scene walk (the pack build) reads every map once under each other language
+    // too, so that a cached load in any language finds the map's archive. The game gives the walk:
+    // it calls visit once for each language other than the current one, with that language made
+    // current, and makes the current one current again; outside the walk it calls nothing.
+    using LanguageWalk = std::function<void(const std::function<void(const cString& language)>& visit)>;
+    void SetLanguageWalk(LanguageWalk walk) { languageWalk = std::move(walk); }
     const cString& VoiceFolderName() const { return voiceFolder; }
 
     float ReadingBase() const { return readingBase; }
@@ -74,6 +81,7 @@ private:
     bool voiceBankLoaded = false;
     int32_t localParty = 0;
     cString voiceFolder = cString("english");
+    LanguageWalk languageWalk;
     // "TempWaitBase" seconds and "TempCharWait" seconds per character.
     float readingBase = 0.0f;
     float readingPerCharacter = 0.0f;

@@ -7,6 +7,7 @@
 #include "mission/ScoringContext.h"
 #include "units/ReconLevels.h"
 
+#include "core/DebugLog.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/text/TextHelpers.h"
@@ -643,15 +644,17 @@ void MScoreRecord::EvaluateCampaignAwards(MScoring& scoring) {
             bool levelFinished = Threshold(side.levelCode, level);
             for (int32_t number = 1; number <= 14; ++number) {
                 const cString name = CampaignMission(side.prefix, number);
+                const auto found = files.missionScores.find(name);
+                const int32_t* completed =
+                    found != files.missionScores.end() ? found->second.sum.completedPerDifficulty : nullptr;
+                DebugPrintf("Campaign Finish %s %d%d%d", name.CStr(), completed ? completed[0] : 0,
+                            completed ? completed[1] : 0, completed ? completed[2] : 0);
                 if (BeginsWithNoCase(mission, name)) {
                     allFinished =
                         allFinished && missionCompleted > 0 && (difficulty == 0 || difficulty >= allDifficulty);
                     levelFinished = levelFinished && difficulty == level && missionCompleted > 0;
                     continue;
                 }
-                const auto found = files.missionScores.find(name);
-                const int32_t* completed =
-                    found != files.missionScores.end() ? found->second.sum.completedPerDifficulty : nullptr;
                 allFinished = allFinished && completed && (completed[0] > 0 || completed[1] > 0 || completed[2] > 0);
                 // The level comes from the award data: one outside the three difficulties is never reached.
                 levelFinished = levelFinished && completed && level >= 0 && level <= 2 && completed[level] > 0;

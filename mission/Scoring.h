@@ -1,7 +1,7 @@
 #pragma once
-// Minimal (issue 41g owns the online achievement upload): achievements of the local player wait
-// in a list that its reader takes (reportedAchievements). The HUD takes the award notices
-// (TakeAwardNotices) and the score display's refresh (TakeScoreDisplayRefresh) each frame.
+// Achievements of the local player wait in a list (reportedAchievements) that the game hands to
+// the online upload queue each frame. The HUD takes the award notices (TakeAwardNotices) and the
+// score display's refresh (TakeScoreDisplayRefresh) each frame.
 //
 // The per-player scoring of a mission, held by the game object: the eight score records with the
 // active one, the scoring rules, the mission's scoring state and the score events of the units.
@@ -231,10 +231,10 @@ public:
     // --- Score events of the units ---
     // The seconds between a player's order to a unit and its next weapon launch, truncated to whole
     // seconds: one more entry of the command time list.
-    void AddCommandTime(int32_t player, uint16_t unitId, float seconds);
+    void AddCommandTime(int32_t player, uint16_t unitId, float seconds) override;
     // A plane of the player changed state: 0 registers its launch, 4 forgets it, 1 (a kamikaze
     // reaching its carrier) awards "SA_IM" to a registered plane, 3 awards "SA_OC".
-    void OnPlaneEvent(uint16_t planeId, int32_t player, int32_t event);
+    void OnPlaneEvent(uint16_t planeId, int32_t player, int32_t event) override;
     // The player captured an island; landingTroops 12 and paratroopers 49 say who took part.
     void OnCommandBuildingCaptured(int32_t player, int32_t landingTroops, int32_t paratroopers) override;
     // A support group reached the player; kind 15 for planes, 6 for ships.

@@ -4,8 +4,15 @@
 #include "render/Renderer.h"
 #include "render/ShaderParameterTable.h"
 #include "render/Texture.h"
+#include "render/batches/RenderItem.h"
 #include "render/pipes/PipeData.h"
+#include "render/shaders/ShaderPass.h"
 #include "render/shaders/ShaderPassBase.h"
+#include "render/shaders/SystemConstants.h"
+#include "scene/3dNode.h"
+#include "scene/Camera.h"
+#include "scene/lights/DirectionalLight.h"
+#include "scene/lights/LightSet.h"
 
 #include <atomic>
 
@@ -21,6 +28,30 @@ cShaderDefinition::cShaderDefinition() : id(nextId.fetch_add(1)) {
 
 cShaderDefinition::cShaderDefinition(const cString& name) : cShaderDefinition() {
     this->name = name;
+}
+
+void cShaderDefinition::Draw(cRenderItem& item) {
+    if (!item.camera) return;
+    const int32_t mode = item.camera->GetPassIndex();
+    if (mode < 0 || mode >= kRenderModeCount) return;
+    if (cShaderPass* pass = PickPass(mode, item.dissolve)) DrawForEachLight(*pass, item);
+}
+
+void cShaderDefinition::DrawForEachLight(cShaderPass& pass, cRenderItem& item) {
+    const cLightSet* lights = item.node ? item.node->GetLightSet() : nullptr;
+    if (!lights) {
+        pass.Draw(item);
+        return;
+    }
+    cSystemConstants* constants = cSystemConstants::Instance();
+    const bool underwater = item.camera && item.camera->GetPassIndex() == 3;
+    for (const cLight* light : lights->Lights()) {
+        if (!light->IsKindOf(cDirectionalLight::StaticClassId())) continue;
+        // The camera's light is loaded already: only a node lit by another light sends registers.
+        if (constants) constants->LoadDirectionalLight(static_cast<const cDirectionalLight*>(light), underwater);
+        pass.Draw(item);
+    }
+    if (constants) constants->RestoreFrameLight();
 }
 
 cPipeData* cShaderDefinition::CreatePipeData(cMeshSubset*, cMesh*) {

@@ -18,11 +18,14 @@ struct cMaterialConstantBinding;
 class cMeshSubset;
 class cMesh;
 class cPipeData;
+struct cRenderItem;
 
 class cShaderDefinition : public cRefCounted {
 public:
     static constexpr int32_t kTextureSlots = 11;
     static constexpr int32_t kMaxPasses = 3;
+    // Render modes 0 to 13 (the camera's pass index).
+    static constexpr int32_t kRenderModeCount = 14;
 
     // Takes the error texture from the renderer (when one exists) and the next id.
     cShaderDefinition();
@@ -44,6 +47,10 @@ public:
     // The pass an item of the dissolve is drawn with for the camera pass index (0 to 13); null
     // draws nothing (here: always).
     virtual cShaderPass* PickPass(int32_t passIndex, float dissolve) const { return nullptr; }
+    // Draws the item with the pass its camera's render mode picks. A node with a light list is
+    // drawn once for each directional light of the list, that light in the light registers (a
+    // list of point lights alone draws nothing); a node without one is drawn once.
+    virtual void Draw(cRenderItem& item);
     // The instancing data of a subset drawn with this definition (a new object with one reference,
     // the caller's): pipe data of the definition's instancing kind; without a kind, pipe data that
     // draws the subset's opaque items through the instanced shader the definition names (when that
@@ -100,6 +107,10 @@ public:
     // Set by definitions whose passes bind shader data sources.
     bool HasTextureSources() const { return textureSources; }
     void SetHasTextureSources(bool value) { textureSources = value; }
+
+protected:
+    // The draws of one pass for each directional light of the node's light list (see Draw).
+    static void DrawForEachLight(cShaderPass& pass, cRenderItem& item);
 
 private:
     bool debugBounds = false;

@@ -62,6 +62,8 @@ const char* GIHelp::GlyphKey(int32_t glyph) {
         return "FE.glyph_change";
     case kGlyphTab:
         return "FE.glyph_tab";
+    case kGlyphBriefing:
+        return "FE.glyph_briefing";
     case kGlyphStart:
         return "FE.glyph_start";
     case kGlyphScroll:
@@ -82,6 +84,8 @@ int32_t GIHelp::GlyphAction(int32_t glyph) {
     case kGlyphView:
     case kGlyphTab:
         return 80;
+    case kGlyphBriefing:
+        return 78;
     default:
         return -1;
     }

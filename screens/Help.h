@@ -22,6 +22,8 @@ public:
     static constexpr int32_t kGlyphSelect = 162;
     static constexpr int32_t kGlyphBack = 163;
     static constexpr int32_t kGlyphView = 167;
+    // B (the pad's Y): a mission's briefing.
+    static constexpr int32_t kGlyphBriefing = 168;
     // Left and Right step a value (an option, a mode, a filter, a unit of the order of battle).
     static constexpr int32_t kGlyphChange = 175;
     // Tab (the pad's X): a second action of the highlighted entry, such as a mission's academy.

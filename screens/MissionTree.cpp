@@ -356,6 +356,14 @@ bool GIMissionTree::OpenAcademy() {
     return true;
 }
 
+bool GIMissionTree::OpenBriefing() {
+    const sMissionRecord* chosen = page == kPageMissions ? CurrentMission() : nullptr;
+    if (!chosen || chosen->BriefingLayout().Length() == 0) return false;
+    DebugPrintf("GIMissionTree: briefing of %s", chosen->name.CStr());
+    if (onBriefing) onBriefing(*chosen);
+    return true;
+}
+
 bool GIMissionTree::Launch(const sMissionRecord& chosen) {
     if (!launcher) return false;
     launcher->StartMission(chosen);
@@ -389,6 +397,8 @@ void GIMissionTree::Update(float time) {
         Accept();
     } else if (IsMenuActionTriggered(kAcademyAction)) {
         OpenAcademy();
+    } else if (IsMenuActionTriggered(kBriefingAction)) {
+        OpenBriefing();
     }
     if (!isShown) return;
     if (cAutomation* automation = cAutomation::Instance(); automation && page == kPageMissions)
@@ -465,12 +475,13 @@ void GIMissionTree::RefreshHelp() {
     if (!help) return;
     const sMissionRecord* chosen = page == kPageMissions ? CurrentMission() : nullptr;
     const bool academy = chosen && !chosen->tutorials.empty();
+    const bool briefing = chosen && chosen->BriefingLayout().Length() > 0;
     help->SetButtons(
         {{{GIHelp::kGlyphNavigate, cString("FE.help_navigate"), 2},
           {GIHelp::kGlyphSelect, cString(page == kPageMissions ? "FE.help_start" : "FE.help_select"), 2},
+          briefing ? GIHelp::sButton{GIHelp::kGlyphBriefing, cString("FE.help_briefing"), 2} : GIHelp::sButton{},
           academy ? GIHelp::sButton{GIHelp::kGlyphTab, cString("FE.help_academy"), 2} : GIHelp::sButton{},
-          {GIHelp::kGlyphBack, cString("FE.help_back"), 2},
-          {}}});
+          {GIHelp::kGlyphBack, cString("FE.help_back"), 2}}});
     help->ShowText(chosen && !chosen->sceneExists ? cString(kMissingKey) : cString());
 }
 

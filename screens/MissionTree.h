@@ -172,6 +172,12 @@ public:
     // Asks for the highlighted mission's naval academy; false when it has no tutorials.
     bool OpenAcademy();
     static constexpr int32_t kAcademyAction = 80;
+    // Told when the highlighted mission's briefing is asked for (the briefing action, 78: B or the
+    // pad's Y, on the missions page of a mission whose side names a briefing layout).
+    void SetBriefingHandler(std::function<void(const sMissionRecord&)> handler) { onBriefing = std::move(handler); }
+    // Asks for the highlighted mission's briefing; false when it names no briefing layout.
+    bool OpenBriefing();
+    static constexpr int32_t kBriefingAction = 78;
 
     // The automation works the missions of the open campaign.
     bool IsListReady() const override { return page == kPageMissions && isShown; }
@@ -210,6 +216,7 @@ private:
     std::function<void()> onBack;
     std::function<bool(const sMissionRecord&)> onChosen;
     std::function<void(const sMissionRecord&)> onAcademy;
+    std::function<void(const sMissionRecord&)> onBriefing;
     cMissionLauncher* launcher = nullptr;
 
     cGuiLayer* root = nullptr;

@@ -33,7 +33,6 @@
 #include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/air/squadron/HomeBaseTarget.h"
-#include "units/air/squadron/SquadronGameUnit.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
@@ -421,10 +420,7 @@ void GIOverlayShortcut::GiveOrder(SEntity& unit, Order order) {
         if (squadron) {
             SEntity* first = squadron->Plane(0);
             aggressive = ToggledStance(aggressive, first && first->IsType(kKamikazePlaneType));
-            if (part) {
-                part->PostFreeFire(MSquadronGameUnit::StanceFreeFor(aggressive ? 1 : 0));
-                part->PostFreeAttack(MSquadronGameUnit::StanceChaseFor(aggressive ? 1 : 0));
-            }
+            if (part) part->SetFireStance(aggressive ? 1 : 0);
         } else {
             aggressive = !aggressive;
             if (part) part->SetFireStance(aggressive ? 1 : 0);

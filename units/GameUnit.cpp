@@ -9,6 +9,7 @@
 #include "units/Formation.h"
 #include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
+#include "units/ReconLevels.h"
 #include "units/UnitOrderType.h"
 #include "units/net/NetEntity.h"
 #include "units/orders/OrderExecutor.h"
@@ -103,6 +104,11 @@ UnitOrderType* MGameUnit::GetCurrentOrder() const {
     return nullptr;
 }
 
+const char* MGameUnit::CurrentCommandName() const {
+    const UnitOrderType* order = GetCurrentOrder();
+    return order ? order->GetName() : nullptr;
+}
+
 OrderTarget& MGameUnit::GetCurrentTarget() {
     if (commandMode == 1) return orders[0].target;
     if (commandMode == 2) return internalCommand.target;
@@ -158,6 +164,11 @@ bool MGameUnit::GetDestination(cVector3& out) {
     return true;
 }
 
+SEntity* MGameUnit::GetKnownTargetEntity() {
+    if (commandMode == 0) return nullptr;
+    return GetVisibleForParty(unit ? unit->party : 0, GetCurrentTarget().GetEntity());
+}
+
 bool MGameUnit::IsIdle() const {
     if (holdTime > 0.0f) return false;
     for (const OrderEntry& entry : orders)
@@ -198,7 +209,7 @@ void MGameUnit::PostClear(bool hasIndex, int32_t index) {
 void MGameUnit::SetCommand(UnitOrderType* type, const OrderTarget& target) {
     // The group's AI hears of the order first, unless the unit only follows a formation's leader.
     SEntity* group = GroupEntityOf(unit);
-    if (group && group->IsType(EntityType::kGameEntity) && group->aiGroup && !IsFormationFollower(group))
+    if (group && group->IsType(EntityType::kNetEntity) && group->aiGroup && !IsFormationFollower(group))
         group->aiGroup->OnMemberOrder(type, target);
     ReplaceLastAttackOrder(type, target);
     PostSetCommand(true, type, target);
@@ -249,8 +260,8 @@ void MGameUnit::PostFreeAttack(bool on) {
 }
 
 void MGameUnit::SetFireStance(int32_t stance) {
-    PostFreeFire(stance == 1 || stance == 2);
-    PostFreeAttack(stance == 2 || stance == 3);
+    PostFreeFire(StanceAllowsFire(stance));
+    PostFreeAttack(StanceAllowsAttack(stance));
 }
 
 void MGameUnit::PostPlayerCommandMask(int32_t mask) {
@@ -258,15 +269,11 @@ void MGameUnit::PostPlayerCommandMask(int32_t mask) {
 }
 
 void MGameUnit::PostAddUserPathPoint(const cVector3& point) {
-    MGameUnitAddUserPathPointMsg message;
-    message.hasPoint = true;
-    message.point = point;
-    Post(message);
+    executors[0]->PostAddPathPoint(point);
 }
 
 void MGameUnit::PostRemoveUserPathPoint() {
-    MGameUnitAddUserPathPointMsg message;
-    Post(message);
+    executors[0]->PostRemovePathPoint();
 }
 
 // --- Messages ----------------------------------------------------------------------------------

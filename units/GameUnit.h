@@ -7,6 +7,7 @@
 #include "world/update/PriorityListItem.h"
 #include "core/link/LinkObserver.h"
 #include "world/OrderTarget.h"
+#include "world/entity/CommandObject.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +32,7 @@ public:
     virtual void Step(float dt) = 0;
 };
 
-class MGameUnit : public cPriorityListItem, public cLinkObserver {
+class MGameUnit : public cPriorityListItem, public cLinkObserver, public cCommandObject {
 public:
     static constexpr int32_t kQueueSize = 10;
     // Command states: running, partly done, done.
@@ -55,6 +56,8 @@ public:
 
     // --- Queries ---
     UnitOrderType* GetCurrentOrder() const;
+    // The current order's script name (null without one): a unit's "unitcommand" property.
+    const char* CurrentCommandName() const override;
     OrderTarget& GetCurrentTarget();
     int32_t GetOrderCount() const;
     // The executor's cursor of the position (position 0's outside 0..9).
@@ -68,6 +71,14 @@ public:
     bool GetDestination(cVector3& out);
     bool IsIdle() const;
     SEntity* Unit() const { return unit; }
+    // The current target's entity as far as the unit's party knows it: null without a command, or
+    // while a target that carries recon data is undetected by the party.
+    virtual SEntity* GetKnownTargetEntity();
+    SEntity* GetAttackTargetEntity() { return GetAttackTarget().GetEntity(); }
+    // What a fire stance (0 hold fire, 1 free fire, 2 free attack, 3 attack only) switches on; the
+    // unit kinds may read a stance their own way.
+    virtual bool StanceAllowsFire(int32_t stance) const { return stance == 1 || stance == 2; }
+    virtual bool StanceAllowsAttack(int32_t stance) const { return stance == 2 || stance == 3; }
 
     // --- Requests: each posts a message ---
     void SetCommand(UnitOrderType* type, const OrderTarget& target);
@@ -81,7 +92,11 @@ public:
     void ReportCommandDone(UnitOrderType* type, bool done);
     virtual void PostFreeFire(bool on);
     virtual void PostFreeAttack(bool on);
+    // Posts both switches of the stance (StanceAllowsFire, StanceAllowsAttack).
     void SetFireStance(int32_t stance);
+    void HoldFire() { SetFireStance(0); }
+    void FreeFire() { SetFireStance(1); }
+    void FreeAttack() { SetFireStance(2); }
     void PostPlayerCommandMask(int32_t mask);
     void PostArtilleryEnabled(bool on) { PostAttribute(kAttrArtillery, on); }
     void PostAaEnabled(bool on) { PostAttribute(kAttrAa, on); }

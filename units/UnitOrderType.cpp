@@ -12,8 +12,8 @@ namespace {
 // Counts every prototype ever made, so numbers stay unique for the life of the program.
 int32_t g_lastOrderId = 0;
 
-// The game-entity type code that a unit must answer to be offered orders.
-constexpr int32_t kGameEntityType = 1;
+// Only networked units (vehicles, squadrons, bases) are offered orders.
+constexpr int32_t kNetworkedUnitType = EntityType::kNetEntity;
 
 // The list's reorder by sort keys: from each entry, the chain of later entries whose keys rise by
 // exactly one leads to a pick; the pick moves right after the entry and the entry to the end.
@@ -68,7 +68,7 @@ UnitOrderType* UnitOrderType::FindById(int32_t id) {
 void UnitOrderType::ListAccepted(SEntity* unit, int32_t category, std::vector<UnitOrderType*>& out,
                                  const AcceptsFn& accepts) {
     out.clear();
-    if (!unit || !unit->IsType(kGameEntityType)) return;
+    if (!unit || !unit->IsType(kNetworkedUnitType)) return;
     std::list<UnitOrderType*> accepted;
     for (UnitOrderType* prototype : GetOrderPrototypeList().Items())
         if (prototype->GetCategory() == category && Accepts(unit, prototype->GetName(), accepts))

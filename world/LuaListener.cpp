@@ -1,5 +1,6 @@
 #include "world/LuaListener.h"
 
+#include "core/DebugLog.h"
 #include "script/ScriptEntityCallbacks.h"
 #include "script/ScriptValue.h"
 #include "world/entity/Entity.h"
@@ -239,6 +240,8 @@ bool LuaListener::Match(std::span<const EventArg> arguments) const {
     if (arguments.size() != matchers.size()) return false;
     for (size_t i = 0; i < matchers.size(); ++i)
         if (!matchers[i]->Accept(arguments[i])) return false;
+    // Kills are the events a mission most often waits on: the trace names the callback each calls.
+    if (kind == kKill) DebugPrintf("LuaListener Kill matched, '%s' callback function called", callback.CStr());
     return true;
 }
 

@@ -209,7 +209,13 @@ void MPowerupManager::ReadClass(MPowerupClass& powerupClass, const cScriptValue&
     powerupClass.targetType = table.Field("targetType").ToIntOr(0);
     powerupClass.targetFilter = table.Field("targetFilter").ToIntOr(MPowerupClass::kFilterAll);
     powerupClass.random = table.Field("random").ToBoolOr(true);
+    // One icon for both sides, else the local player's side's own, as the scene loads.
     powerupClass.icon = ScriptString(table, "PUMicon");
+    if (powerupClass.icon.Length() == 0) {
+        const int32_t localSide = g_World && g_World->HasLocalPlayerSlot() ? PlayerSide(g_World->localPlayer) : -1;
+        if (localSide == 0) powerupClass.icon = ScriptString(table, "USPUMicon");
+        if (localSide == 1) powerupClass.icon = ScriptString(table, "JapPUMicon");
+    }
     powerupClass.multipliers.fill(1.0f);
     const cScriptValue multipliers = table.Field("multipliers");
     if (multipliers.IsTable())

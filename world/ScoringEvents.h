@@ -39,4 +39,11 @@ public:
     virtual void OnCommandBuildingCaptured(int32_t player, int32_t landingTroops, int32_t paratroopers) = 0;
     // The player has used a power-up (on the host and in single play).
     virtual void OnPowerupUsed(int32_t player) = 0;
+    // A plane of the player reports: 0 it landed for its player (registered), 4 it landed without
+    // one (unregistered), 1 a kamikaze landed on its own party's carrier, 3 a recon plane settled
+    // on the water. Slots outside 0..7 take nothing.
+    virtual void OnPlaneEvent(uint16_t planeId, int32_t player, int32_t event) = 0;
+    // A squadron leader the player ordered launched a weapon seconds after the order: an entry of
+    // the player's command time list (slots outside 0..7 take nothing).
+    virtual void AddCommandTime(int32_t /*player*/, uint16_t /*unitId*/, float /*seconds*/) {}
 };

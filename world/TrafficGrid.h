@@ -1,8 +1,7 @@
 #pragma once
-// Minimal: the placement grid's geometry alone (origin, square cells and the cells a box covers);
-// the items the ambient traffic files in its cells belong to the traffic's own issue (41i).
-//
-// The square-celled grid over the sea's plane on which the ambient traffic places its items.
+// The square-celled grid over the sea's plane that the traffic manager keeps: its origin, its cell
+// size and the cell lines a box covers. The traffic's own steps place their items by paths, decks
+// and troop waves, so nothing files items in its cells.
 #include "core/math/BoundingBox.h"
 
 #include <cstdint>

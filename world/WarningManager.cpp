@@ -1,5 +1,6 @@
 #include "world/WarningManager.h"
 
+#include "camera/MovieCameraNew.h"
 #include "core/DebugLog.h"
 #include "core/math/Matrix4.h"
 #include "core/random/RandomThreads.h"
@@ -810,6 +811,9 @@ void WarningManager::RunSkipHook() {
     if (skipMovieFunction.Length() == 0 || !InputIsActionDown(3)) return;
     const cString function = skipMovieFunction;
     skipMovieFunction = cString();
+    MCameraEntity* mover = g_World ? g_World->CameraMover() : nullptr;
+    if (mover && mover->IsType(MovieCameraNew::kMovieTypeCode))
+        if (auto* movie = dynamic_cast<MovieCameraNew*>(mover)) movie->skipped = true;
     MScriptHost* host = GetGameFlow() ? GetGameFlow()->ScriptHost() : nullptr;
     if (host) host->Call(nullptr, function, nullptr);
 }

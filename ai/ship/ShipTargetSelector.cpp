@@ -201,7 +201,7 @@ void ShipTargetSelector::Update(float dt) {
         storedScore = bestScore;
         chosen = best;
     }
-    if (chosen == part->GetAttackTarget().GetEntity()) return;
+    if (chosen == part->GetAttackTargetEntity()) return;
     if (part->primaryState != MGameUnit::kStateRunning && part->GetOrderCount() > 0) return;
     if (bestGivesOrder) part->PostInternalCommand(&g_orderKinds.attackmove, OrderTarget(chosen));
     if ((current != chosen && !current) || !keepTarget) part->SetFireTarget(chosen, false);

@@ -24,7 +24,7 @@ constexpr int32_t kPathPoints = 20;
 class cBenchUnit : public MVehicle {
 public:
     cBenchUnit() { active = true; }
-    void* GetCommandObject() override { return &command; }
+    cCommandObject* GetCommandObject() override { return &command; }
     MGameUnit command{this};
 };
 

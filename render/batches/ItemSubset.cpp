@@ -194,5 +194,5 @@ sItemShading ItemShading(const cRenderItem& item) {
 void DrawRenderItem(cRenderItem& item) {
     cMaterial* material = ItemMaterial(item);
     if (!material || !item.camera) return;
-    if (cShaderPass* pass = material->GetShaderPass(item.camera->GetPassIndex(), item.dissolve)) pass->Draw(item);
+    if (cShaderDefinition* definition = material->GetShaderDefinition()) definition->Draw(item);
 }

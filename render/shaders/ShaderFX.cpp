@@ -2,6 +2,8 @@
 
 #include "core/DebugLog.h"
 #include "render/Material.h"
+#include "render/batches/RenderItem.h"
+#include "scene/Camera.h"
 #include "render/ShaderDataSourceLibrary.h"
 #include "render/shaders/D3DStateNumbers.h"
 #include "render/shaders/ShaderCache.h"
@@ -227,6 +229,16 @@ void cShaderFX::UpdateTextureSources() {
             }
         }
     }
+}
+
+void cShaderFX::Draw(cRenderItem& item) {
+    if (!item.camera) return;
+    cShaderPass* pass = PickPass(item.camera->GetPassIndex(), item.dissolve);
+    if (!pass) return;
+    if (pass == shadowPass)
+        pass->Draw(item);
+    else
+        DrawForEachLight(*pass, item);
 }
 
 cShaderPass* cShaderFX::PickPass(int32_t renderMode, float visibility) const {

@@ -18,7 +18,7 @@ class cShaderFileDesc;
 
 class cShaderFX : public cShaderDefinition {
 public:
-    static constexpr int32_t kRenderModes = 14;
+    static constexpr int32_t kRenderModes = kRenderModeCount;
     static constexpr int32_t kShadowMode = 2;
     static constexpr const char* kErrorShader = "shaderfx/common/error.shfx";
     static constexpr const char* kShadowCombiner = "shaderfx/shadow_passtrough.shfx";
@@ -44,6 +44,9 @@ public:
 
     // The pass an item is drawn with in the render mode at the visibility; null draws nothing.
     cShaderPass* PickPass(int32_t renderMode, float visibility) const override;
+    // The shadow pass draws an item once; every other pass once per directional light of the
+    // item's node (see the base).
+    void Draw(cRenderItem& item) override;
 
     cShaderPass* GetPass(int32_t renderMode) const {
         return renderMode >= 0 && renderMode < kRenderModes ? passes[renderMode] : nullptr;

@@ -242,9 +242,8 @@ void cSystemConstants::BuildFrameConstants(const cScene* scene, cCamera& camera,
                 Put(at(kAmbientCube)[face], ambient->GetAmbientCubeColor(face));
         }
         if (const auto* sun = dynamic_cast<const cDirectionalLight*>(lights->FirstLight())) {
-            Put(*at(kDirLightDiffuseColor), underwater ? sun->GetUnderwaterDiffuseColor() : sun->GetDiffuseColor());
-            Put(*at(kDirLightSpecularColor), sun->GetSpecularColor());
-            Put(*at(kDirLightWorldSpaceDir), sun->GetDirection());
+            FillLightRegisters(sun, underwater, *at(kDirLightDiffuseColor), *at(kDirLightSpecularColor),
+                               *at(kDirLightWorldSpaceDir));
             if (const cShadowBufferPass* shadow = sun->GetShadowPass()) {
                 for (int32_t split = 0; split < cShadowBufferPass::kSplits; ++split)
                     matrix(kShadowMapMat0 + static_cast<uint32_t>(split), shadow->GetTexMatrix(split));
@@ -265,9 +264,43 @@ void cSystemConstants::BuildFrameConstants(const cScene* scene, cCamera& camera,
     Put(*at(kIsOverWave), camera.IsAboveWater() ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
+void cSystemConstants::FillLightRegisters(const cDirectionalLight* light, bool underwater, float (&diffuse)[4],
+                                          float (&specular)[4], float (&direction)[4]) {
+    if (!light) {
+        Put(diffuse, 0.0f, 0.0f, 0.0f, 0.0f);
+        Put(specular, 0.0f, 0.0f, 0.0f, 0.0f);
+        Put(direction, 0.0f, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    Put(diffuse, underwater ? light->GetUnderwaterDiffuseColor() : light->GetDiffuseColor());
+    Put(specular, light->GetSpecularColor());
+    Put(direction, light->GetDirection());
+}
+
+void cSystemConstants::LoadDirectionalLight(const cDirectionalLight* light, bool underwater) {
+    if (light == loadedLight && underwater == loadedUnderwater) return;
+    loadedLight = light;
+    loadedUnderwater = underwater;
+    float registers[3][4];
+    FillLightRegisters(light, underwater, registers[0], registers[1], registers[2]);
+    cRenderer* renderer = cRenderer::Instance();
+    if (!renderer) return;
+    const uint32_t ids[3] = {kDirLightDiffuseColor, kDirLightSpecularColor, kDirLightWorldSpaceDir};
+    for (int32_t i = 0; i < 3; ++i) {
+        renderer->SetVertexShaderConstants(fixedRegister[ids[i]], registers[i], 1);
+        renderer->SetPixelShaderConstants(fixedRegister[ids[i]], registers[i], 1);
+    }
+}
+
 void cSystemConstants::SetFrameConstants(const cScene* scene, cCamera& camera) {
     float block[kFixedRegisters][4];
     BuildFrameConstants(scene, camera, block);
+    // The light the block was filled from (the same choice as the fill's).
+    const cLightSet* lights = scene ? scene->GetLightSet() : nullptr;
+    frameLight = lights ? dynamic_cast<const cDirectionalLight*>(lights->FirstLight()) : nullptr;
+    frameUnderwater = camera.GetPassIndex() == 3;
+    loadedLight = frameLight;
+    loadedUnderwater = frameUnderwater;
     cRenderer* renderer = cRenderer::Instance();
     if (!renderer) return;
     renderer->SetVertexShaderConstants(0, &block[0][0], kFixedRegisters);

@@ -18,6 +18,7 @@
 
 class cCamera;
 class cScene;
+class cDirectionalLight;
 
 class cSystemConstants : public cRegisteredSingleton<cSystemConstants> {
 public:
@@ -113,8 +114,23 @@ public:
     // The per-camera block for the scene (may be null) and camera; registers whose source is
     // absent hold zero.
     void BuildFrameConstants(const cScene* scene, cCamera& camera, tBlock& block) const;
-    // Builds the block and uploads c0 to c76 as vertex-shader, then pixel-shader constants.
+    // Builds the block and uploads c0 to c76 as vertex-shader, then pixel-shader constants. The
+    // scene's first light (when it is directional) becomes the camera's light.
     void SetFrameConstants(const cScene* scene, cCamera& camera);
+
+    // The light registers (cDirLightDiffuseColor, cDirLightSpecularColor, cDirLightWorldSpaceDir)
+    // of a directional light, or zero without one; underwater (render mode 3) takes the light's
+    // underwater diffuse colour.
+    static void FillLightRegisters(const cDirectionalLight* light, bool underwater, float (&diffuse)[4],
+                                   float (&specular)[4], float (&direction)[4]);
+    // Loads another directional light into the light registers of both stages for the draws that
+    // follow (a node lit by a light that is not the camera's); nothing is sent while the light and
+    // the underwater choice are the ones loaded.
+    void LoadDirectionalLight(const cDirectionalLight* light, bool underwater);
+    // Puts the camera's light back after a node drawn with others.
+    void RestoreFrameLight() { LoadDirectionalLight(frameLight, frameUnderwater); }
+    const cDirectionalLight* GetFrameLight() const { return frameLight; }
+    const cDirectionalLight* GetLoadedLight() const { return loadedLight; }
 
     // Register k of a matrix constant holds column k of the engine's row-vector matrix.
     static void WriteTransposed(const cMatrix4& matrix, float (*registers)[4], uint32_t columns);
@@ -123,6 +139,11 @@ private:
     std::vector<cShaderConstantDesc> list;
     uint32_t fixedRegister[kIdCount];
     float systemParams[4][4] = {};
+    // The light the last camera fill loaded, and the light the registers hold now.
+    const cDirectionalLight* frameLight = nullptr;
+    const cDirectionalLight* loadedLight = nullptr;
+    bool frameUnderwater = false;
+    bool loadedUnderwater = false;
 };
 
 // The staging buffers of the per-object constants (registers 77 up to a pass's upload end), one

@@ -7,6 +7,7 @@
 #include "media/InputSetup.h"
 #include "net/MultiPlayer.h"
 #include "screens/Backgrounds.h"
+#include "screens/Help.h"
 #include "screens/Loading.h"
 #include "screens/MissionTree.h"
 #include "screens/ScreenHelpers.h"
@@ -130,6 +131,15 @@ void GIBriefing::OnShow() {
         backgrounds->SetTitleText(cString(kTitleKey));
     }
     SetShown(gridRoot, true);
+    // The screen's own keys on the help line (the list's arrows and the way back).
+    if (GIHelp* help = FindHelpLine()) {
+        help->SetButtons({{{GIHelp::kGlyphNavigate, cString("FE.help_navigate"), 2},
+                           {GIHelp::kGlyphBack, cString("FE.help_back"), 2},
+                           {},
+                           {},
+                           {}}});
+        help->ShowText(cString());
+    }
     currentObjective = 0;
     objectiveGroups.clear();
     markerGroups.clear();

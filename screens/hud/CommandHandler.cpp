@@ -10,16 +10,29 @@
 #include "screens/views/InGameView.h"
 #include "units/PlayerUnit.h"
 #include "units/UnitOrderType.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/DamageInspector.h"
 #include "world/GameWorld.h"
 #include "world/OrderTarget.h"
 #include "world/entity/Entity.h"
+#include "world/update/WorldClock.h"
 
 namespace {
 
 std::unique_ptr<cClearingEntityLink> CommandLinkTo(SEntity* entity) {
     return entity ? std::make_unique<cClearingEntityLink>(entity) : nullptr;
+}
+
+// The player's order to a squadron (or to a plane of one) starts the squadron's command time: the
+// scoring counts the time from it to its leader's next launch.
+void NoteSquadronOrder(SEntity* unit) {
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(unit);
+    if (const MPlane* plane = squadron ? nullptr : MPlane::FromEntity(unit))
+        squadron = MPlaneSquadron::FromEntity(plane->Squadron());
+    MPlane* leader = squadron ? squadron->Leader() : nullptr;
+    if (leader && g_World) leader->SetCommandTime(g_World->localPlayer, GetWorldClock().worldTime);
 }
 
 // Command messages posted while the handler works on the player's input carry the player-command
@@ -118,6 +131,7 @@ void GICommandHandler::StepUnitView(SEntity* controlled, const std::vector<SEnti
             OrderTarget aim;
             aim.SetEntity(aimed);
             MNetEntity::PostCommand(controlled, &g_orderKinds.attackmove, aim, 1);
+            NoteSquadronOrder(controlled);
         }
 }
 
@@ -144,8 +158,10 @@ void GICommandHandler::Step(const sMapInput& input, SEntity* controlled) {
     orderHint = !nextOrder ? "" : nextOrder == &g_orderKinds.attackmove ? kAttackHint : kMoveHint;
     if (mapOrderCountdown > 0 && --mapOrderCountdown == 0 && controlled) {
         OrderTarget aim;
-        if (UnitOrderType* order = ChooseMapOrder(controlled, input.hovered, input.mapPoint, input.mapPointValid, aim))
+        if (UnitOrderType* order = ChooseMapOrder(controlled, input.hovered, input.mapPoint, input.mapPointValid, aim)) {
             MNetEntity::PostCommand(controlled, order, aim, 1);
+            NoteSquadronOrder(controlled);
+        }
     }
     if (input.orderClicked) mapOrderCountdown = kOrderDelayFrames;
 }

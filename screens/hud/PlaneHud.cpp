@@ -158,6 +158,9 @@ void GIPlaneHud::Update(float dt) {
     if (!IsShown()) return;
     MPlane* plane = g_InGameView ? MPlane::FromEntity(g_InGameView->ShownEntity()) : nullptr;
     if (!plane || plane->deadMeat) return;
+    // A plane still being launched, parked after its landing or with its wings folded waits for
+    // its pilot; one the player flies already stays in hand.
+    if (plane != Plane() && !plane->IsReadyForPlayer()) return;
     TakePlane(*plane);
     const bool switchHeld = InputIsActionActive(kWeaponSwitchAction);
     const bool fireHeld = InputIsActionActive(kFireAction);

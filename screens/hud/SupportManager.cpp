@@ -41,6 +41,7 @@
 #include "world/GameModes.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
+#include "world/ScoringEvents.h"
 #include "world/OrderTarget.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
@@ -1669,8 +1670,16 @@ void GISupportManager::LaunchAtShipyard(SEntity* base) {
         PostShipyardSlot<MShipyardLaunchSlotMsg>(base, free);
         DebugPrintf("GISupportManager purchase %s %s", selectedClass->Name().CStr(), base->GetName());
         PlaySound(kLaunchUnit);
+        CountSupportCall(IsPlaneClass(selectedClass));
         return;
     }
+}
+
+void GISupportManager::CountSupportCall(bool plane) const {
+    // A match counts its calls where the reinforcement spawns; single play counts the launch.
+    if (session_checks::InSession()) return;
+    if (cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr)
+        scoring->OnSupportDelivered(LocalSlot(), plane ? kPlaneSupportCall : kShipSupportCall);
 }
 
 void GISupportManager::LaunchAtAirBase(SEntity* base) {
@@ -1693,6 +1702,7 @@ void GISupportManager::LaunchAtAirBase(SEntity* base) {
             PostSlotStatus(base, i, kSlotInHangar, base, LocalSlot());
         }
         PlaySound(kLaunchUnit);
+        CountSupportCall(true);
         equipmentByBase[base->Id()][selectedPlaneClass] = equipment;
         DebugPrintf("GISupportManager purchase %s %s", selectedPlaneClass->Name().CStr(), base->GetName());
         return;

@@ -5,8 +5,6 @@
 // the sources (1) and the classes a source offers with their equipment (2), drawn on two
 // half-wheels of four positions with a minimap of the sources below and an info panel naming the
 // highlighted thing. While closed the info panel stays as a small command-point indicator.
-//
-// Minimal: the source wheel's cross-fade is only an opacity.
 #include "ai/SupportScreenLink.h"
 #include "core/RefCounted.h"
 #include "core/String.h"
@@ -314,6 +312,11 @@ private:
     float Capacity() const;
     int32_t LocalSlot() const;
     int32_t LocalParty() const;
+    // A launch from an own base counts for the support awards in single play: 15 for planes, 6 for
+    // ships.
+    void CountSupportCall(bool plane) const;
+    static constexpr int32_t kPlaneSupportCall = 15;
+    static constexpr int32_t kShipSupportCall = 6;
     int32_t GameMode() const;
     void ShowPayloadGroup(bool payload);
     // The backward turns a new unit on the wheel asks for, one after another.

@@ -22,7 +22,7 @@ bool IsLiveTarget(SEntity* entity) {
 
 SEntity* GITargetInfo::GetLinkedEntity(SEntity* unit) {
     MGameUnit* command = unit ? GetCommandComponent(unit) : nullptr;
-    return command ? command->GetCurrentTarget().GetEntity() : nullptr;
+    return command ? command->GetKnownTargetEntity() : nullptr;
 }
 
 void GITargetInfo::Choose(bool handlerShown, SEntity* handlerTarget, SEntity* controlled) {

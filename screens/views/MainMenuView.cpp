@@ -5,6 +5,7 @@
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/text/GuiText.h"
+#include "mission/HintSystem.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Help.h"
@@ -108,6 +109,7 @@ GVMainMenu::~GVMainMenu() {
         tree->SetBackHandler(nullptr);
         tree->SetChosenHandler(nullptr);
         tree->SetAcademyHandler(nullptr);
+        tree->SetBriefingHandler(nullptr);
         if (tree->IsShown()) tree->HideNow();
     }
     cGuiManager* gui = cGuiManager::Instance();
@@ -138,6 +140,13 @@ void GVMainMenu::Init() {
     }
     tree->SetChosenHandler([this](const sMissionRecord& record) { return ChooseMission(record); });
     tree->SetAcademyHandler([this](const sMissionRecord& record) { OpenMissionTutorials(record); });
+    // The briefing of the highlighted mission, over the tree; leaving it comes back to the tree.
+    tree->SetBriefingHandler([this](const sMissionRecord& record) {
+        if (!briefing) return;
+        briefing->SetMission(record, MissionSide(record));
+        briefingFromTree = true;
+        SelectInterface(INTF_BRIEFING);
+    });
     librariesMenu->Init();
     librariesMenu->SetOpenHandler([this](int32_t page) { OpenLibrary(page); });
     librariesMenu->SetBackHandler([this] {
@@ -186,6 +195,8 @@ void GVMainMenu::SelectInterface(int32_t id) {
     if (id == INTF_MAINMENU && startPage == kStartPageMissionChoice) id = INTF_MISSIONTREE;
     GView::SelectInterface(id);
     if (!active) return;
+    // The hint library lists what the profile has seen: a profile loaded or changed since shows.
+    if (MHintSystem* hints = GetHintSystem()) hints->RebuildKnownHints();
     GIMissionTree* tree = GetMissionTree();
     if (id != INTF_REWARDS && rewards && rewards->IsShown()) rewards->Hide();
     if (id != INTF_BRIEFING && briefing && briefing->IsShown()) briefing->Hide();
@@ -208,11 +219,17 @@ void GVMainMenu::SelectInterface(int32_t id) {
         }
     } else if (id == INTF_MISSIONTREE) {
         ShowList(false);
-        tree->Open(startPage == kStartPageMissionChoice ? tree->CurrentCampaign() : pendingCampaign);
+        // Back from a mission's briefing, the list of the missions it was opened from.
+        const bool fromBriefing = briefingFromTree;
+        briefingFromTree = false;
+        tree->Open(startPage == kStartPageMissionChoice || fromBriefing ? tree->CurrentCampaign() : pendingCampaign);
         // The sea picture behind the menus again: the libraries' pages and the options take it
-        // away, and coming back from the order of battle the tree stood on black.
-        if (GIBackgrounds* backgrounds = GIBackgrounds::Instance())
+        // away, coming back from the order of battle the tree stood on black, and the briefing
+        // shows a set of its own.
+        if (GIBackgrounds* backgrounds = GIBackgrounds::Instance()) {
+            backgrounds->SelectSet(GIBackgrounds::kFrontEndSet);
             backgrounds->Select(0, 0, 0, cString("FE.main_campaign"));
+        }
     } else {
         if (tree->IsShown()) tree->Hide();
         const bool libraries = id == INTF_MAINMENU && startPage == kStartPageLibraries;

@@ -182,6 +182,8 @@ private:
     // the screen).
     sMissionRecord selectedMission;
     bool missionSelected = false;
+    // The briefing was opened from the mission list (B on a mission): leaving it goes back there.
+    bool briefingFromTree = false;
     int32_t libraryReturnPage = kStartPageLibraries;
     std::unique_ptr<GILibrariesMenu> librariesMenu;
     std::unique_ptr<GIAchievements> achievements;

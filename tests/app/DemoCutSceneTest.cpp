@@ -272,6 +272,17 @@ TEST_F(DemoCutSceneTest, TheActionsReachTheDemosEscort) {
     // The fire target travels as the unit's message: it holds once the frame delivered it.
     Frame(kTicks);
     EXPECT_EQ(command->GetFireTarget(), raider);
+
+    // Scripts read the command the escort runs through its "unitcommand" property: the path of
+    // its scene orders, then none once they are cleared.
+    const auto unitCommand = [this] {
+        EXPECT_EQ(g_Game->Context().DoString("demoProbe = GetProperty(FindEntity('escort'), 'unitcommand')\n"), 0);
+        return Global("demoProbe");
+    };
+    const std::string before = unitCommand();
+    command->ClearCommands();
+    Frame(kTicks);
+    EXPECT_EQ(before + " " + unitCommand(), "moveonpath nocommand");
 }
 
 } // namespace

@@ -196,3 +196,27 @@ TEST_F(DemoPowerUpsTest, TheMapClosesTheDisplayBeforeItOpens) {
     EXPECT_FALSE(display.IsShown());
     EXPECT_TRUE(display.InfoRoot()->IsShown()) << "the indicator while power-ups are held";
 }
+
+// The first opening in a profile explains the display; once that hint is seen, every later opening
+// names the permanent power-ups instead.
+TEST_F(DemoPowerUpsTest, TheFirstOpeningExplainsTheDisplayAndLaterOnesThePermanentPowerUps) {
+    GIPowerUps& display = *g_InGameView->powerUps;
+    MHintSystem* hints = GetHintSystem();
+    ASSERT_NE(hints, nullptr);
+    hints->RemoveStoredHint(cString("PUM1STUSE"));
+    ASSERT_NE(manager->Add(local, cString("pup_full_steam"), 2), nullptr);
+    Frame(50000);
+    hints->ClearActiveHint();
+    g_InGameView->TogglePowerUps();
+    ASSERT_TRUE(display.IsShown());
+    EXPECT_STREQ(hints->GetActiveHintId().CStr(), "PUM1STUSE");
+    g_InGameView->TogglePowerUps();
+    Frame(50000);
+    ASSERT_FALSE(display.IsShown());
+
+    hints->AddStoredHint(cString("PUM1STUSE"));
+    hints->ClearActiveHint();
+    g_InGameView->TogglePowerUps();
+    ASSERT_TRUE(display.IsShown());
+    EXPECT_STREQ(hints->GetActiveHintId().CStr(), "PUMPERMANENT");
+}

@@ -56,13 +56,16 @@ TEST_F(DemoScoringTest, TheEscortsLossAndTheEndOfGameStepReachTheProfilesScoreFi
     ASSERT_EQ(g_Game->Context().DoString("function demoFinal() Scoring_AddMissionScore('end', 10) end\n"
                                          "Scoring_SetFinalScoringFunctionName('demoFinal')\n"
                                          "Scoring_SetShipScore('hull', 4) Scoring_AddShipScore('hull', 3)\n"
-                                         "SetAchievements('BU_DM') SetAchievements(9, 'BU_DM')\n"
+                                         "SetAchievements('BU_DM') SetAchievements(9, 'BU_DM') SetAchievements('GA_AO')\n"
                                          "Scoring_AddPartyLoss(1, 'Fubuki', 2) Scoring_AddPartyLoss(2, 'Neutral')\n"
                                          "Kill(FindEntity('escort'))"),
               0);
     for (int32_t i = 0; i < 5 && !escort->deadMeat; ++i)
         Frame();
     ASSERT_TRUE(escort->deadMeat);
+    // The achievement went into the profile and the frame took it for the upload queue.
+    EXPECT_EQ(g_Game->Profile().awards.count(cString("GA_AO")), 1u);
+    EXPECT_TRUE(scoring.reportedAchievements.empty());
 
     // A party-0 loss is its owner's and every other party's.
     for (int32_t slot = 0; slot < MScoring::kPlayerCount; ++slot) {

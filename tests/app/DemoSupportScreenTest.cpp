@@ -6,6 +6,7 @@
 #include "gui/elements/GuiIcon.h"
 #include "gui/elements/GuiSection.h"
 #include "mission/HintSystem.h"
+#include "mission/Scoring.h"
 #include "screens/EngineMovieCamera.h"
 #include "screens/map/PowerUps.h"
 #include "screens/ScreenHelpers.h"
@@ -96,10 +97,30 @@ TEST_F(DemoSupportScreenTest, TheAirfieldAndCarrierAreTheSourcesAndTheAirfieldLa
     EXPECT_EQ(screen.GetSelectedClassStock(), air->Stock().front().count);
     // No memory of this base yet: the class's default equipment.
     EXPECT_EQ(screen.equipment, fighter->defaultEquipment);
+    // A class whose stock ran out stays listed only while the player is kept on it.
+    const int32_t count = air->Stock().front().count;
+    air->TakeFromStock(fighter, count);
+    screen.keepShown = true;
+    screen.RebuildClassLists();
+    EXPECT_EQ(screen.StockClassList(), std::vector<MVehicleClass*>{fighter});
+    screen.keepShown = false;
+    screen.RebuildClassLists();
+    EXPECT_TRUE(screen.StockClassList().empty());
+    air->AddStock(fighter, count);
+    screen.RebuildClassLists();
+    ASSERT_EQ(screen.StockClassList(), std::vector<MVehicleClass*>{fighter});
 
     screen.SetMaxLaunchSquadron(2);
+    auto* scoring = dynamic_cast<MScoring*>(g_World->Scoring());
+    ASSERT_NE(scoring, nullptr);
+    MScoreRecord* record = scoring->GetRecord(g_World->localPlayer);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->awards[cString("Counter_RUA_MU")], 0);
     screen.Purchase();
     EXPECT_EQ(screen.LastSound(), GISupportManager::kLaunchUnit);
+    // In single play the launch itself counts for the support awards: a plane call.
+    EXPECT_EQ(record->awards[cString("Counter_RUA_MU")], 1);
+    EXPECT_TRUE(scoring->HasAward(g_World->localPlayer, cString("GA_SL")));
     ASSERT_NE(air->Slot(0), nullptr);
     EXPECT_EQ(air->Slot(0)->planeClass, fighter);
     EXPECT_EQ(air->Slot(0)->count, 2);
@@ -143,15 +164,33 @@ TEST_F(DemoSupportScreenTest, TheSupportKeyOpensTheScreenOverTheShipAndClosesItA
     for (int i = 0; i < 100 && g_InGameView->ShownInterface() != INTF_CAPTAIN; ++i)
         Frame(50000);
     ASSERT_EQ(g_InGameView->ShownInterface(), INTF_CAPTAIN);
+    // The first opening in a profile explains the screen, and no level's hint takes its place
+    // while it is up; once it is seen, the level's own hint shows.
+    MHintSystem* hints = GetHintSystem();
+    ASSERT_NE(hints, nullptr);
+    hints->RemoveStoredHint(cString("SM1STUSE"));
+    hints->ClearActiveHint();
     constexpr int32_t kF2 = 60;
-    for (const bool shown : {true, false}) {
+    const auto pressF2 = [this] {
         input.HoldKey(kF2, true);
         Frame(50000);
         input.HoldKey(kF2, false);
         Frame(50000);
+    };
+    for (const bool shown : {true, false}) {
+        pressF2();
         EXPECT_EQ(screen.IsShown(), shown);
         EXPECT_EQ(screen.LastSound(), shown ? GISupportManager::kOpen : GISupportManager::kClose);
+        if (shown) {
+            EXPECT_STREQ(hints->GetActiveHintId().CStr(), "SM1STUSE");
+        }
     }
+    hints->AddStoredHint(cString("SM1STUSE"));
+    hints->ClearActiveHint();
+    pressF2();
+    ASSERT_TRUE(screen.IsShown());
+    Frame(50000);
+    EXPECT_STREQ(hints->GetActiveHintId().CStr(), "SMPERMANENTSPLEVEL");
 }
 
 TEST_F(DemoSupportScreenTest, RecallCallsAPlaneHomeThenClearsItsOrdersAndCancelsAQueuedSlot) {

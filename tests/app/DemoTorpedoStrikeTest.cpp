@@ -98,16 +98,21 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     const cVector3 start = raider->GetWorldPosition();
     bool struck = false;
     int32_t frames = 0;
-    // The raider's speed at the last look before the hit was seen: a torpedo that sinks it stops it
-    // within the second before the next look.
+    // The raider's speed at the first look after the leader began to line up on it: the torpedoes
+    // are aimed at a ship under way. (The island's guns may cripple it later, before a torpedo
+    // arrives.)
     float speedBefore = 0.0f;
+    bool aimSeen = false;
     cVector3 last = start;
     for (; frames < 3000 && !struck; ++frames) {
         Frame(50000);
         if (frames % 20 != 0) continue;
         struck = cDebugLogCapture::HasPrefix("event hit raider - strike");
         if (MShip* now = MShip::FromEntity(FindEntity("raider")); now && !struck) {
-            speedBefore = now->GetSpeed();
+            if (!aimSeen && cDebugLogCapture::HasPrefix("MPilotBot strike|.-1: torpedo/aim")) {
+                aimSeen = true;
+                speedBefore = now->GetSpeed();
+            }
             last = now->GetWorldPosition();
         }
     }
@@ -118,9 +123,10 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     // No plane swings between lining up and turning away: each turns away a few times at most.
     for (const char* plane : {"strike|.-1", "strike|.-2", "strike|.-3"})
         EXPECT_LE(CountLines(std::string("MPilotBot ") + plane + ": torpedo/goaway"), 3) << plane;
-    // The raider was under way when struck: making way, and some way off where the scene put it
-    // (how far depends on how soon the run ends), both read at the last look before the hit: a
-    // torpedo may sink it and a sunk raider is gone.
+    // The raider was under way when the run began: making way then, and some way off where the
+    // scene put it at the last look before the hit (how far depends on how soon the run ends; a
+    // torpedo may sink it and a sunk raider is gone).
+    EXPECT_TRUE(aimSeen);
     EXPECT_GT(speedBefore, 2.0f) << HitsOn("event hit raider");
     const cVector3 moved = last - start;
     EXPECT_GT(moved.x * moved.x + moved.z * moved.z, 20.0f * 20.0f);

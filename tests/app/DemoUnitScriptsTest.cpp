@@ -10,6 +10,7 @@
 #include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
+#include "units/RepairZone.h"
 #include "units/naval/Ship.h"
 #include "units/naval/ShipHull.h"
 #include "units/naval/Submarine.h"
@@ -134,6 +135,19 @@ TEST_F(DemoUnitScriptsTest, ScriptedDepthChargesTorpedoStockAndReArming) {
     ASSERT_TRUE(RunScriptText(g_Game->Context(), "ShipSetTorpedoStock(FindEntity('shadow'), -2)"));
     EXPECT_EQ(shadow->LoadedTorpedoCount(), 0);
     EXPECT_EQ(shadow->torpedoStock, 0);
+
+    // The carrier's lee is its side's repair zone (the scene's "carrier_dock": 300 m of keel, 200 m
+    // either side): 190 m abeam is in it, 250 m is not, and the other side never finds it.
+    MShip* carrier = MShip::FromEntity(FindEntity("carrier"));
+    ASSERT_NE(carrier, nullptr);
+    const RepairZoneArea* dock = carrier->repairZoneHost.Area();
+    ASSERT_NE(dock, nullptr);
+    EXPECT_FLOAT_EQ(dock->radius, 200.0f);
+    EXPECT_FLOAT_EQ(dock->halfLength, 150.0f);
+    const cVector3 keel = carrier->GetWorldPosition();
+    EXPECT_EQ(FindRepairZone(shadow, shadow->party, keel + cVector3{190.0f, 0.0f, 0.0f}), dock);
+    EXPECT_EQ(FindRepairZone(shadow, shadow->party, keel + cVector3{250.0f, 0.0f, 0.0f}), nullptr);
+    EXPECT_EQ(FindRepairZone(shadow, 1, keel), nullptr);
 
     MPlaneSquadron* fighters = MPlaneSquadron::FromEntity(FindEntity("fighters"));
     ASSERT_TRUE(fighters && fighters->PlaneAt(0) && fighters->PlaneAt(1));

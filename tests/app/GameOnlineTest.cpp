@@ -743,3 +743,19 @@ TEST_F(UnitHandOverTest, ASlotIsOutOfUnitsOnceOnlyTheOtherSidesOpenUnitsRemain) 
     EXPECT_FALSE(game->outOfUnits[0]);
     EXPECT_TRUE(game->outOfUnits[4]);
 }
+
+// The achievements the scoring reported during the frame go to the upload queue once each; without
+// a signed-in user the queue drops them.
+TEST_F(GameOnlineTest, TheScoringsReportedAchievementsGoToTheUploadQueue) {
+    game->scoring = std::make_unique<MScoring>();
+    XenonSystemManager* online = new XenonSystemManager();
+    game->scoring->reportedAchievements = {{cString("GA_AO"), 5}, {cString("CA_SA"), 7}};
+    game->UploadReportedAchievements();
+    EXPECT_TRUE(online->AchievementQueue().empty()) << "nobody signed in";
+    EXPECT_TRUE(game->scoring->reportedAchievements.empty());
+    online->SetSignedInUser(cString("Ann"));
+    game->scoring->reportedAchievements = {{cString("GA_AO"), 5}, {cString("CA_SA"), 7}};
+    game->UploadReportedAchievements();
+    game->UploadReportedAchievements();
+    EXPECT_EQ(online->AchievementQueue(), (std::vector<uint32_t>{5, 7}));
+}

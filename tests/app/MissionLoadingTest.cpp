@@ -15,6 +15,7 @@
 #include "files/FileSystem.h"
 #include "gui/text/LocText.h"
 #include "media/SoundSystem.h"
+#include "mission/HintSystem.h"
 #include "mission/MessageManager.h"
 #include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
@@ -298,7 +299,12 @@ TEST_F(MissionLoadingTest, SceneNameFromPath) {
 TEST_F(MissionLoadingTest, SelectMissionSceneClampsAndFillsThePlayers) {
     Start();
     g_Game->ClearMissionScenes();
+    // Each mission added forgets the hints stored for the last one.
+    MHintSystem* hints = GetHintSystem();
+    hints->AddStoredHint(cString("DEMO01_ESCORT"));
+    ASSERT_TRUE(hints->IsHintStored(cString("DEMO01_ESCORT")));
     g_Game->AddMissionScene(cString("universe/scenes/demo01.scn"), false, cString());
+    EXPECT_FALSE(hints->IsHintStored(cString("DEMO01_ESCORT")));
     g_Game->AddMissionScene(cString("universe/scenes/other.scn"), false, cString());
     ASSERT_EQ(g_Game->Scenes().size(), 2u);
     // The header was read: the player entries of demo01.

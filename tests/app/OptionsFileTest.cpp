@@ -377,6 +377,12 @@ TEST_F(OptionsFileTest, LanguagesComeInNameOrderAndOnlyFromAcceptedPlainFiles) {
     EXPECT_EQ(g_Options.languageIndex, 0);
     g_Options.languageIndex = 1;
     EXPECT_STREQ(g_Options.GetVoiceDir().CStr(), "english_auth");
+    // A voice folder of its own: the radio messages take the authentic voices; none, English.
+    EXPECT_STREQ(g_Options.GetVoiceFolderName().CStr(), "authentic");
+    for (int32_t index : {0, 4}) {
+        g_Options.languageIndex = index;
+        EXPECT_STREQ(g_Options.GetVoiceFolderName().CStr(), "english") << g_Options.GetVoiceDir().CStr();
+    }
     g_Options.SetLanguage("");
     EXPECT_EQ(g_Options.languageIndex, 1); // an empty name is the nameless entry's
 

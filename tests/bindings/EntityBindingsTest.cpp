@@ -14,6 +14,8 @@
 #include "units/Vehicle.h"
 #include "units/cameras/BomberViewCamera.h"
 #include "units/naval/Submarine.h"
+#include "units/UnitOrderType.h"
+#include "units/naval/ShipGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/ScriptEntity.h"
 #include "world/scene/SceneLoader.h"
@@ -597,14 +599,27 @@ TEST_F(EntityBindingsTest, FormationsAnswerTheirMembersLayOutTheirShapesAndAskTo
     EXPECT_EQ(alone->formation, formation);
     EXPECT_EQ(formation->Count(), 4);
 
-    // Leaving asks through a message too: a leaving leader hands the lead to the member furthest
-    // astern; a unit outside a formation asks nothing.
+    // Leaving asks through a message too: a leaving leader hands the lead, and its orders, to the
+    // member furthest astern; a unit outside a formation asks nothing.
+    ASSERT_TRUE(lead->gameUnit && starboard->gameUnit);
+    ASSERT_TRUE(lead->gameUnit->AddOrder(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 5000.0f})));
     const int32_t posted = MNetEntity::postedMessages.Count();
     ASSERT_TRUE(script.Run("LeaveFormation(Lead) LeaveFormation(Lead)"));
     EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 1);
     EXPECT_EQ(lead->formation, nullptr);
     EXPECT_EQ(formation->Leader(), starboard);
     EXPECT_EQ(formation->Count(), 3);
+    EXPECT_EQ(starboard->gameUnit->orders[0].type, &g_orderKinds.moveto);
+    EXPECT_EQ(starboard->gameUnit->orders[0].target.GetPoint().z, 5000.0f);
+    // A follower that leaves hands nothing on: the leader's orders stay its own.
+    ASSERT_TRUE(port->gameUnit);
+    port->gameUnit->ClearAllOrders();
+    port->gameUnit->AddOrder(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, -700.0f}));
+    MNetEntity::LeaveFormationNow(port, nullptr);
+    EXPECT_EQ(formation->Leader(), starboard);
+    EXPECT_EQ(starboard->gameUnit->orders[0].target.GetPoint().z, 5000.0f);
+    formation->AddUnit(port);
+    ASSERT_EQ(formation->Count(), 3);
     // Disbanding asks once per member, the leader last; the last one takes the formation with it.
     ASSERT_TRUE(script.Run("DisbandFormation(Port)"));
     EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 4);

@@ -30,7 +30,9 @@
 #include "support/ScriptFolder.h"
 #include "support/SessionPair.h"
 #include "units/PlayerUnit.h"
+#include "media/InputActionMap.h"
 #include "world/GameWorld.h"
+#include "world/WarningManager.h"
 #include "world/paths/PathBase.h"
 #include "world/update/WorldClock.h"
 
@@ -267,6 +269,31 @@ TEST_F(MissionScreenBindingsTest, TheNewCameraTakesTablesWithAPositionKindAndIts
     EXPECT_EQ(camera->targetList.Count(), 3);
     EXPECT_TRUE(camera->cameraList.At(1).keepCurrentPosition);
     EXPECT_FLOAT_EQ(camera->baseFieldOfView, 1.5707964f);
+}
+
+// The skip key (input action 3) runs the script's armed skip function once, with no arguments,
+// and marks the new movie camera that moves the view as skipped; without the key nothing runs.
+TEST_F(MissionScreenBindingsTest, TheSkipKeyRunsTheArmedFunctionOnceAndMarksTheMovieCameraSkipped) {
+    Run("MovCamNew_AddPosition({postype = 'camera', position = {pos = {0, 0, 0}}})");
+    MovieCameraNew* camera = g_InGameView->movieCameraNewScreen->ExistingCamera();
+    ASSERT_NE(camera, nullptr);
+    script.game.world.cameraShake = camera;
+    cInputActionMap* input = GetInputManager();
+    input->DefineAction(3, {-1}, true);
+    Run("skips = '' function OnSkip(...) skips = skips .. select('#', ...) .. ';' end SetSkipMovie('OnSkip')");
+    WarningManager* warnings = GetWarningManager();
+    warnings->RunSkipHook();
+    EXPECT_EQ(script.Text("skips"), "");
+    EXPECT_FALSE(camera->skipped);
+    EXPECT_STREQ(warnings->skipMovieFunction.CStr(), "OnSkip");
+
+    input->InjectActionPress(3, 1.0f, cString());
+    warnings->RunSkipHook();
+    warnings->RunSkipHook();
+    input->ResetAction(3);
+    EXPECT_EQ(script.Text("skips"), "0;");
+    EXPECT_TRUE(camera->skipped);
+    EXPECT_STREQ(warnings->skipMovieFunction.CStr(), "");
 }
 
 // A host hands each record a script gives the new camera to its players, one message a record (a

@@ -178,6 +178,11 @@ TEST_F(TriggerBindingsTest, LineOfSightIsBlockedByAnIslandAndRetestedEveryHalfSe
     grid->Update();
     Steps(lookout->host, 3);
     EXPECT_EQ(trigger->CheckTimer(), 0.0f);
+    // The range counts the height too: 1000 m off and 1190 m up is 1554 m away.
+    Move(raider, {1000, 1200, 0});
+    grid->Update();
+    Steps(lookout->host, 3);
+    EXPECT_EQ(trigger->CheckTimer(), 0.0f);
 
     // Within range, behind the island: tested at once, then not again for half a second.
     Move(raider, {1000, 10, 0});

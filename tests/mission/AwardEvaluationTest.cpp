@@ -9,6 +9,7 @@
 #include "net/NetworkClient.h"
 #include "net/NetworkPeer.h"
 #include "net/messages/MessageTypes.h"
+#include "support/DebugLogCapture.h"
 #include "support/ScriptFolder.h"
 #include "world/GameWorld.h"
 
@@ -227,14 +228,18 @@ TEST_F(AwardEvaluationTest, CampaignAwardsWantEveryMissionOfASide) {
         Record().EvaluateCampaignAwards(scoring);
         EXPECT_EQ(Text(Record().awards), c.awards) << c.mission << " " << c.completed;
     }
-    // With the fifth mission done at veteran level too, every US mission is.
-    Stored("USN05", 1, 0, 1);
+    // With the fifth mission done at veteran level too, every US mission is. The trace names each
+    // mission with the profile's counts of its three difficulties.
+    Stored("USN05", 2, 0, 1);
     scoring.StartMission();
     context->mission = cString("USN07");
     Record().missionCompleted = 1;
     Record().difficulty = 2;
+    cDebugLogCapture log;
     Record().EvaluateCampaignAwards(scoring);
     EXPECT_EQ(Text(Record().awards), "CA_CUM=1 CA_OF=1 CA_SA=1 ");
+    EXPECT_TRUE(log.Has("Campaign Finish USN05 201"));
+    EXPECT_TRUE(log.Has("Campaign Finish IJN14 111"));
 }
 
 TEST_F(AwardEvaluationTest, WonModesAddTheirMaskUntilTheSumEqualsTheThreshold) {

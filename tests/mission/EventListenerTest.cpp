@@ -308,8 +308,15 @@ TEST_F(EventListenerTest, ZoneListenersRegisterButNothingRaisesThemAndUnknownEve
 }
 
 TEST_F(EventListenerTest, EveryEventLogsItsArgumentsAndEachCallbackItsName) {
-    ASSERT_TRUE(script.Run("AddListener('command', 'c', {callback = 'Note'})")) << script.lastError;
+    ASSERT_TRUE(script.Run("AddListener('command', 'c', {callback = 'Note'})\n"
+                           "AddListener('kill', 'mine', {callback = 'Note', entity = {Boat}})\n"
+                           "AddListener('kill', 'theirs', {callback = 'Other', entity = {Other}})"))
+        << script.lastError;
     cDebugLogCapture log;
+    // Only the kill listener that matched traces its callback.
+    warnings->OnKill(boat, other, 3);
+    EXPECT_TRUE(log.Has("LuaListener Kill matched, 'Note' callback function called"));
+    EXPECT_FALSE(log.Has("LuaListener Kill matched, 'Other' callback function called"));
     warnings->OnCommand(boat, other, "moveonpath", "start");
     warnings->OnCommand(boat, nullptr, "stop", "finished");
     warnings->OnFailure(boat, "Explosion", 0.0f);
@@ -320,7 +327,7 @@ TEST_F(EventListenerTest, EveryEventLogsItsArgumentsAndEachCallbackItsName) {
     EXPECT_TRUE(log.Has("event exitzone Other true"));
     int32_t listenerLines = 0;
     for (const std::string& line : cDebugLogCapture::Lines()) listenerLines += line == "listener Note";
-    EXPECT_EQ(listenerLines, 2);
+    EXPECT_EQ(listenerLines, 3);
 }
 
 namespace {

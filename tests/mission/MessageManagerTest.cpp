@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,6 +142,30 @@ TEST_F(MessageManagerTest, AMapLoadsOnceUnloadsToMarkedRecordsAndLoadsAnew) {
     EXPECT_STREQ(two->voice.CStr(), "v");
     EXPECT_TRUE(messages.LoadMessageMap(cString("m03"), 2));
     EXPECT_STREQ(two->text.CStr(), "changed");
+}
+
+// The pack build's walk reads a map under each other language, loaded and unloaded again, before
+// the map's own load; a map already loaded walks nothing.
+TEST_F(MessageManagerTest, TheLanguageWalkReadsAMapOncePerOtherLanguageBeforeItsOwnLoad) {
+    folder.Write(MMessageManager::MessageMapPath(cString("m04")).CStr(),
+                 "Messages = { [1] = { hail = { text = 'ahoy', voice = 'v' } } }\n");
+    std::vector<std::string> seen;
+    messages.SetLanguageWalk([&](const std::function<void(const cString&)>& visit) {
+        for (const char* language : {"german", "french"}) {
+            visit(cString(language));
+            const RadioMessage* hail = messages.Lookup(cString("hail"));
+            seen.push_back(std::string(language) + ":" + (hail ? hail->text.CStr() : "-") + ":" +
+                           std::to_string(hail ? hail->voiceState : 9));
+        }
+    });
+    ASSERT_TRUE(messages.LoadMessageMap(cString("m04"), 1));
+    EXPECT_EQ(seen, (std::vector<std::string>{"german:ahoy (Unloaded message!):-1", "french:ahoy (Unloaded message!):-1"}));
+    const RadioMessage* hail = messages.Lookup(cString("hail"));
+    ASSERT_NE(hail, nullptr);
+    EXPECT_STREQ(hail->text.CStr(), "ahoy");
+    EXPECT_EQ(hail->voiceState, 0);
+    ASSERT_TRUE(messages.LoadMessageMap(cString("m04"), 1));
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(MessageManagerTest, MapNamesThatAreNoPlainFileNamesLoadNothing) {

@@ -67,7 +67,12 @@ TEST(SceneScoringTest, ARecordArrivesWholeInTheRecordOfItsSlot) {
     std::vector<std::unique_ptr<MSceneScoringMsg>> messages;
     MSceneScoring::Build(r, messages);
     ASSERT_EQ(messages.size(), 13u);
-    EXPECT_EQ(messages[0]->kind, 0);
+    // The host's order: the scalars, the five score maps and the medals, the awards, the losses,
+    // then usage, player kills, party kills, party damage, player damage, remaining, lost.
+    std::vector<int32_t> kinds;
+    for (const auto& message : messages)
+        kinds.push_back(message->kind);
+    EXPECT_EQ(kinds, (std::vector<int32_t>{0, 5, 6, 8, 19, 10, 15, 11, 13, 14, 12, 16, 17}));
 
     MScoring client;
     client.GetRecord(5)->scoreMaps[R::kPlane][cString("Kept")] = 4;

@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kRules =
     "Scoring = {\n"
     "  kill = {destroyer = {battleship = 100, cruiser = 2.5, cargo = 3.5, fighter = 9}, fighter = {destroyer = 40}},\n"
-    "  damage = {fighter = {destroyer = 0.5}, destroyer = {battleship = 0.25}},\n"
+    "  damage = {fighter = {destroyer = 0.5}, destroyer = {battleship = 0.25}, kamikaze = {destroyer = 2}},\n"
     "  remaining = {destroyer = 50, fighter = 7},\n"
     "  AllyKillMultiplier = -1, NeutralKillMultiplier = 0.5, AllyDamageMultiplier = -2,\n"
     "  NeutralDamageMultiplier = 0.25, RemainingMultiplier = 2, SuicideMultiplier = -3,\n"
@@ -107,6 +107,7 @@ TEST_F(ScoringTest, TotalsSplitPartyPointsByPlaneAndCountEachBadgeOnce) {
     record.missionCompleted = 1;
     record.partyDamage[10][1][1] = 30;  // a fighter's: plane, 15
     record.partyDamage[1][1][3] = 20;   // a destroyer's: ship, 5
+    record.partyDamage[12][1][1] = 5;   // a kamikaze's, the last of the planes: plane, 10
     record.playerDamage[10][0][1] = 10; // own: -10
     record.playerKills[1][1][3] = 2;    // 200
     record.partyKills[1][10][1] = 1;    // a destroyer died: ship, 40
@@ -122,14 +123,14 @@ TEST_F(ScoringTest, TotalsSplitPartyPointsByPlaneAndCountEachBadgeOnce) {
     record.awards[cString("GA_AO")] = 1;
     record.awards[cString("BW_X")] = 1;
     record.ComputeTotals(scoring);
-    const int32_t expected[7] = {15, 191, 47, -273, 4, 25, 9};
+    const int32_t expected[7] = {15, 191, 47, -263, 4, 25, 19};
     for (int32_t i = 0; i < 7; ++i)
         EXPECT_EQ(record.totals[i], expected[i]) << i;
     EXPECT_EQ(record.noMap, 1);
     EXPECT_EQ(record.noPersonalCombat, 0);
     // Computing again gives the same totals.
     record.ComputeTotals(scoring);
-    EXPECT_EQ(record.totals[MScoreRecord::kTotalAll], 9);
+    EXPECT_EQ(record.totals[MScoreRecord::kTotalAll], 19);
 
     MScoreRecord party;
     party.missionCompleted = 1;
@@ -138,6 +139,12 @@ TEST_F(ScoringTest, TotalsSplitPartyPointsByPlaneAndCountEachBadgeOnce) {
     party.ComputeTotals(scoring);
     EXPECT_EQ(party.noPersonalCombat, 1);
     EXPECT_EQ(party.noMap, 0);
+    // Damage dealt in person is personal combat without a kill.
+    MScoreRecord damaged;
+    damaged.missionCompleted = 1;
+    damaged.playerDamage[10][1][1] = 1;
+    damaged.ComputeTotals(scoring);
+    EXPECT_EQ(damaged.noPersonalCombat, 0);
 
     MScoreRecord empty;
     empty.totals[MScoreRecord::kTotalAction] = 70;

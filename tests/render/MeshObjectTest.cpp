@@ -41,6 +41,9 @@ TEST_F(MeshObjectTest, OneMeshOfOneSubsetOnTheFormatAndShader) {
         {5, 4, 2, 0, false, 0},
         {4, 3, 1, 6, false, D3DFMT_INDEX16},
         {4, 70000, 1, 3, false, D3DFMT_INDEX32},
+        // The last vertex count 16-bit indices can reach, and the first beyond it.
+        {4, 65535, 1, 3, false, D3DFMT_INDEX16},
+        {4, 65536, 1, 3, false, D3DFMT_INDEX32},
     };
     for (const auto& c : cases) {
         c3dObject* object = CreateMeshObject(cString("quad"), cString("pf43uf42.mvfm"), cString("shaderfx/quad.mshd"),

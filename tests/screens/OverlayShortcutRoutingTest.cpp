@@ -8,6 +8,7 @@
 
 #include "core/SingletonRegistry.h"
 #include "media/InputActionMap.h"
+#include "mission/HintSystem.h"
 #include "mission/PingList.h"
 #include "net/MultiPlayer.h"
 #include "screens/ScreenTable.h"
@@ -19,6 +20,8 @@
 #include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
 #include "support/ActionSetRecorder.h"
+#include "support/FakeHintHost.h"
+#include "support/ScriptFolder.h"
 #include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "world/GameWorld.h"
@@ -151,6 +154,32 @@ TEST_F(OverlayShortcutRoutingTest, TheOrdersKeyOpensNoCrossWhileTheSupportScreen
     Press(G::kOrdersAction);
     EXPECT_FALSE(cross.IsShown()) << "the view shows a plane's other crew seat";
     g_InGameView->selector->SetCrewToggleState(0);
+    Press(G::kOrdersAction);
+    EXPECT_TRUE(cross.IsShown());
+}
+
+// With the full hints on, the orders key's first press explains the cross instead of opening it; a
+// press while that explanation is on screen does nothing, and once it has been seen the key opens
+// the cross.
+TEST_F(OverlayShortcutRoutingTest, TheFirstOrdersPressExplainsTheCrossAndALaterOneOpensIt) {
+    cScriptFolder folder;
+    folder.Write(MHintSystem::kFileName,
+                 "HintSystemMessages = { SYSTEM = { Unit = { { id = 'ORDER1STUSE', Title = 'T', Description = 'D',"
+                 " storingrule = 'unique' } } }, OTHER = { Single = {}, Multi = {} } }\n");
+    FakeHintHost host;
+    auto hints = std::make_unique<MHintSystem>();
+    hints->SetHost(&host);
+    hints->Load();
+    SetPlayerUnit(Unit(EntityType::kShip));
+    GIOverlayShortcut& cross = *g_InGameView->overlayShortcut;
+    cross.Create();
+    Press(G::kOrdersAction);
+    EXPECT_FALSE(cross.IsShown());
+    EXPECT_STREQ(hints->GetActiveHintId().CStr(), "ORDER1STUSE");
+    hints->AddStoredHint(cString("ORDER1STUSE"));
+    Press(G::kOrdersAction);
+    EXPECT_FALSE(cross.IsShown()) << "the explanation is still on screen";
+    hints->ClearActiveHint();
     Press(G::kOrdersAction);
     EXPECT_TRUE(cross.IsShown());
 }

@@ -16,4 +16,5 @@ public:
     void OnSupportDelivered(int32_t, int32_t) override {}
     void OnCommandBuildingCaptured(int32_t, int32_t, int32_t) override {}
     void OnPowerupUsed(int32_t) override {}
+    void OnPlaneEvent(uint16_t, int32_t, int32_t) override {}
 };

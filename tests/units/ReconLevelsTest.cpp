@@ -66,6 +66,9 @@ TEST(ReconLevels, ThresholdsAndClamping) {
     EXPECT_FLOAT_EQ(state.Value(), 1.0f);
     state.AddValue(-2.0f, false, nullptr);
     EXPECT_FLOAT_EQ(state.Value(), 0.0f);
+    state.AddValue(0.9f, false, nullptr);
+    state.AddValue(0.3f, false, nullptr);
+    EXPECT_FLOAT_EQ(state.Value(), 0.3f) << "set, not added";
     state.AddValue(0.0f / 0.0f, false, nullptr);
     EXPECT_FLOAT_EQ(state.Value(), 0.0f) << "a value that is no number";
 }

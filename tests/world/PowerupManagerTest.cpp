@@ -157,6 +157,32 @@ TEST_F(PowerupManagerTest, ClassesCategoriesMultipliersAndRandomLists) {
     EXPECT_EQ(manager.FindClass(cString("nothing")), nullptr);
 }
 
+// One icon for both sides wins; without it the local player's side reads its own key, as the scene
+// loads; without a local player there is none.
+TEST_F(PowerupManagerTest, AClassTakesItsCommonIconElseTheLocalSidesOwn) {
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    ASSERT_EQ(context.DoString("Icons = { [2] = { G = {"
+                               "  Both = { targetType = 4, PUMicon = 'b', USPUMicon = 'u', JapPUMicon = 'j' },"
+                               "  Sided = { targetType = 4, USPUMicon = 'u', JapPUMicon = 'j' } } } }"),
+              0);
+    const cScriptValue table = context.Globals().Field("Icons");
+    GameWorld world;
+    const struct {
+        int32_t localSlot;
+        const char* both;
+        const char* sided;
+    } kCases[] = {{-1, "b", ""}, {1, "b", "u"}, {5, "b", "j"}};
+    for (const auto& c : kCases) {
+        world.SetLocalPlayerSlot(c.localSlot);
+        MPowerupManager loaded;
+        loaded.ReadClasses(table);
+        ASSERT_NE(loaded.FindClass(cString("Both")), nullptr);
+        EXPECT_STREQ(loaded.FindClass(cString("Both"))->icon.CStr(), c.both) << c.localSlot;
+        EXPECT_STREQ(loaded.FindClass(cString("Sided"))->icon.CStr(), c.sided) << c.localSlot;
+    }
+    context.Close();
+}
+
 namespace {
 
 std::vector<std::pair<int32_t, int32_t>> preparedClasses;

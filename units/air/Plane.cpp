@@ -32,6 +32,7 @@
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
 #include "world/NoseArt.h"
+#include "world/ScoringEvents.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
@@ -275,7 +276,7 @@ void MPlane::ReadCreationProperties(const CPropTree* properties) {
     SetStateRaw(state);
     FindPilotGuns();
     if (SessionMode() != 2) {
-        if (hasPilotGuns) CreateWeaponDirector();
+        if (HasGunnerGuns()) CreateWeaponDirector();
         pilotBot = std::make_unique<MPilotBot>(this);
     }
     if (properties && PropRead::IsType(*properties, "SubType", kPropInt))
@@ -342,6 +343,14 @@ void MPlane::SetPlayerControllable(bool on) {
     playerControllable = on;
 }
 
+bool MPlane::IsReadyForPlayer() const {
+    if (!playerControllable || launchTimer > 0.0f || deadMeat) return false;
+    if (partAnims && partAnims->wings.present && partAnims->wings.currentState != 1.0f) return false;
+    const int32_t state = flight.planestate;
+    return state == PlaneState::kLifting || state == PlaneState::kWater || state == PlaneState::kFlying ||
+           (state == PlaneState::kRunway && !flight.planelanded);
+}
+
 void MPlane::SetGears(int32_t command, bool force) {
     gearsCommand = command;
     if (!force || command == 0) return;
@@ -351,6 +360,12 @@ void MPlane::SetGears(int32_t command, bool force) {
 
 void MPlane::ObserveTransform(const cVector3& position, const cVector3& forward, const cVector3& up, float time) {
     controlEstimator.Observe(position, forward, up, time, planeClass);
+}
+
+void MPlane::SetLocalFrame(float px, float py, float pz, float fx, float fy, float fz, float ux, float uy, float uz,
+                           float time) {
+    MVehicle::SetLocalFrame(px, py, pz, fx, fy, fz, ux, uy, uz, time);
+    ObserveTransform(localMatrix.Translation(), localMatrix.Axis(2), localMatrix.Axis(1), time);
 }
 
 // --- States ---
@@ -465,7 +480,13 @@ void MPlane::StartRunwayPath() {
     constexpr int32_t kKamikazeLaunch = 1;
     if (active && !deadMeat && !killed && !removalPending && IsType(kKamikazeType) && baseEntity &&
         baseEntity->Party() == party)
-        lastScoringCode = kKamikazeLaunch;
+        ReportToScoring(kKamikazeLaunch);
+}
+
+void MPlane::ReportToScoring(int32_t code) {
+    lastScoringCode = code;
+    if (cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr)
+        scoring->OnPlaneEvent(static_cast<uint16_t>(Id()), ownerSlot, code);
 }
 
 void MPlane::EndRunwayPath() {

@@ -111,10 +111,19 @@ public:
     void LatchControls();
     void SetPlayerControllable(bool on);
     bool IsPlayerControllable() const { return playerControllable; }
+    // A player may take the controls: the plane is controllable and no launch runs, its wings are
+    // spread (or do not fold), it is lifting, flying, in the water or on a runway it has not
+    // landed on, and it is not dead meat.
+    bool IsReadyForPlayer() const;
     // 1 lowers the gear, 2 raises it; with force the gear jumps there without animation.
     void SetGears(int32_t command, bool force);
     // Feeds an observed placement to the control estimator (an externally driven plane).
     void ObserveTransform(const cVector3& position, const cVector3& forward, const cVector3& up, float time);
+    // A cut-scene places the plane sample by sample: the placement is taken as any entity takes
+    // it, and its axes (made orthonormal) with the sample's time go to the control estimator, so
+    // the rudder, elevator, ailerons and propeller move with the motion.
+    void SetLocalFrame(float px, float py, float pz, float fx, float fy, float fz, float ux, float uy, float uz,
+                       float time) override;
 
     // --- States ---
     // Single play and host change the state for every machine; a client changes only among the
@@ -194,12 +203,18 @@ public:
     // A damage report: the source entity (may be null), the hit side code (-1 none: 0 left, 1
     // right) and the damage, which the vehicle then takes.
     bool OnDamaged(SEntity* source, int32_t hitSide, float damage);
+    // What a damage report tells the plane before the damage: out of formation, rammed when the
+    // source is a vehicle, and the side code of the hit (-1 keeps the last).
+    void NoteDamageReport(SEntity* source, int32_t hitSide);
     // The failure a plane dies by for the draw r in [0, 1): a rammed plane explodes; a hit on a
     // side may spin it; else the chances in their order, the rest a delayed explosion.
     static const char* ChooseDeathMode(const sPlaneDeathModeChances& chances, bool rammed, int32_t hitSide, float r);
     // Spent hit points choose the death mode from PlaneGlobals.DeathModeChances.
     void OnHPChanged() override;
     void OnKilled() override;
+    // Out of the world: no longer in formation, and the pilot and the weapon director go with it,
+    // so nothing steers or aims for a plane that is gone.
+    void OnRemoved() override;
     void ResetDamage();
     // Advances the dead time, engine fire and delayed explosion; forces a doomed plane's controls.
     void DeadStep(float dt);
@@ -246,6 +261,17 @@ public:
     // The velocity the plane shares with its parent (none without one).
     cVector3 ParentVelocity() const;
     void SetLaunchTimer(bool flag) { launchTimer = flag ? 5.0f : -1.0f; }
+    // The squadron's record of the player's last order (id: the ordering player, time: the world
+    // time of the order). A client hands it to the host (MT_PLANE_PCMDLASTTIME); elsewhere a plane
+    // of a squadron keeps it unless it is the time it holds already, and a leader hands it on to
+    // every other plane of its squadron. A plane without a squadron keeps nothing.
+    void SetCommandTime(int32_t id, float time);
+    float commandTime = 0.0f;
+    int32_t commandId = -1;
+    // A launch of the plane's weapons: a squadron leader that no player flies and that holds a
+    // player's order reports the time from the order to the launch to the scoring (the ordering
+    // player's command time) and forgets the order.
+    void ReportCommandTime(float now);
     // Posts MT_PLANE_CHANGE_STATE {state, newState} to every machine.
     void PostChangeState(int32_t newState);
 
@@ -610,7 +636,7 @@ public:
     bool formationFlight = false;
     // The flight model has taken the plane out of the water simulation.
     bool sunk = false;
-    // Explosions that removed the plane (the effect library is not asked yet).
+    // Explosions that removed the plane.
     int32_t explosionEffects = 0;
     bool replayingSync = false;
     bool applyingSync = false;
@@ -651,9 +677,11 @@ public:
     bool reachedAltitude = false;
     // The speed multiplier of the carried ordnance (the flight model reads it).
     float ordnanceSpeedMul = 1.0f;
-    // The times the plane landed on a base and the scoring codes it reported (the scoring is not
-    // there yet).
+    // The last code the plane reported to the scoring (ReportToScoring).
     int32_t lastScoringCode = -1;
+    // Tells the scoring of the plane's landing (0, or 4 without a player), a kamikaze's return to
+    // its carrier (1) or a recon plane settling on the water (3), for the plane's owner slot.
+    void ReportToScoring(int32_t code);
 
     // The squadron the plane flies in (MPlaneSquadron::SetPlane keeps it), or null.
     SEntity* Squadron() const;
@@ -696,6 +724,10 @@ public:
     // hasPilotGuns = some gun child stands on a platform that the class's table marks as fired by
     // the pilot ("PilotFires"). Run once the plane's devices are there.
     void FindPilotGuns();
+    // Some gun child serves an anti-aircraft function (machine gun, flak, light flak artillery):
+    // its gunners need the weapon director to hand them targets, so such a plane gets one when
+    // it is set up (not on a client, whose gunners follow the host).
+    bool HasGunnerGuns() const;
     // The latched trigger reaches the guns: every pilot-fired gun child fires while it is on, and
     // the class's shell casings run from its shell points while it is on and stop when it is off.
     void SetGunFire(bool on);

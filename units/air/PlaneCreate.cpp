@@ -87,7 +87,7 @@ void MPlane::ApplyCreateMessage(const MPlaneCreateMsg& message) {
     vehicleKey = message.lastValue;
     FindPilotGuns();
     if (PlaneSessionMode() != 2) {
-        if (hasPilotGuns) CreateWeaponDirector();
+        if (HasGunnerGuns()) CreateWeaponDirector();
         pilotBot = std::make_unique<MPilotBot>(this);
     }
 }

@@ -22,6 +22,7 @@
 #include "units/net/NetEntity.h"
 #include "units/weapons/BombPlatformEntity.h"
 #include "units/weapons/ProjectileSegment.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
 #include "world/ScoringEvents.h"
 
@@ -252,6 +253,9 @@ void MPlane::LateStep(float dt) {
 
 void MPlane::Update(float dt) {
     UpdateDamageLevels(dt);
+    // The director hands the gunners their targets on the main thread, between the world steps
+    // that turn and fire the guns; a dead plane let it go already.
+    if (helperBot && !deadMeat) helperBot->Update(dt);
     const int32_t state = flight.planestate;
     if (!playerControllable && (state == PlaneState::kFlying || state == PlaneState::kWater)) playerControllable = true;
     // The vehicle's part of the frame update has run (MVehicle::UpdateFrame); the border zone

@@ -227,10 +227,14 @@ void MPlane::BecomeDeadMeat() {
     helperBot.reset();
 }
 
-bool MPlane::OnDamaged(SEntity* source, int32_t hitSide, float damage) {
+void MPlane::NoteDamageReport(SEntity* source, int32_t hitSide) {
     formationFlight = false;
     if (source && source->IsType(EntityType::kVehicle)) struckByVehicle = true;
     if (hitSide != -1) lastHitSide = hitSide;
+}
+
+bool MPlane::OnDamaged(SEntity* source, int32_t hitSide, float damage) {
+    NoteDamageReport(source, hitSide);
     TakeDamage(damage);
     return true;
 }
@@ -253,6 +257,13 @@ void MPlane::OnHPChanged() {
     if (hp > 0.0f || destroyed) return;
     const float r = std::min(RandomFloat(1, 0.0f, 1.0f), 0.99999994f);
     SetFailure(ChooseDeathMode(GetPlaneGlobals()->deathModeChances, struckByVehicle, lastHitSide, r));
+}
+
+void MPlane::OnRemoved() {
+    formationFlight = false;
+    pilotBot.reset();
+    helperBot.reset();
+    MVehicle::OnRemoved();
 }
 
 void MPlane::OnKilled() {

@@ -229,6 +229,12 @@ void MPlane::RunwayStep(float dt) {
 void MPlane::OnWaterContact() {
     const bool wheeled = planeClass && planeClass->minWaterSpd != 0.0f;
     if (wheeled && !CanTakeContactDamage()) return;
+    // A recon plane set down gently on the water by its player, engines idle, after it had flown.
+    constexpr int32_t kReconType = 20;
+    constexpr int32_t kReconOnWater = 3;
+    if (IsType(kReconType) && active && !deadMeat && !removalPending && !frozen && ownerSlot != 8 &&
+        GetSpeed() < 8.0f && pwrInput < 0.1f && reachedAltitude)
+        ReportToScoring(kReconOnWater);
     const bool upright = GetWorldMatrix().Axis(1).y > 0.8f;
     if (!(!wheeled && upright) && PlaneDecides()) SetFailure("powerlost");
     if (destroyed || flight.planestate == PlaneState::kWater) return;

@@ -17,12 +17,15 @@
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneSession.h"
 #include "units/air/PlaneSync.h"
+#include "units/BulletClass.h"
 #include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
+#include "units/weapons/ProjectileSegment.h"
 #include "world/BorderZoneSearch.h"
 #include "world/GameWorld.h"
 #include "world/WarningManager.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/HitRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +60,8 @@ void MPlane::PostChangeState(int32_t newState) {
 
 bool MPlane::HandleHit(HitRecord& hit) {
     if (pilotBot) pilotBot->OfferHit(hit);
+    // The struck part's code tells the wing (0 left, 1 right) a spin of the dying plane turns to.
+    NoteDamageReport(hit.sourceEntity, hit.value);
     return MVehicle::HandleHit(hit);
 }
 
@@ -158,8 +163,12 @@ bool MPlane::HandleMessage(const MNetEntMsg& message) {
         OnHitAsOrdnance(static_cast<int32_t>(hit.kind), hit.point, hit.direction);
         break;
     }
-    case MT_PLANE_PCMDLASTTIME:
+    case MT_PLANE_PCMDLASTTIME: {
+        // Only the host keeps the record; a client's own order came to it this way.
+        const auto& last = static_cast<const MPlanePCmdLastTimeMsg&>(message);
+        if (PlaneSessionMode() != 2 && std::isfinite(last.time)) SetCommandTime(last.value, last.time);
         break;
+    }
     case MT_ROLEOWNER:
         MVehicle::HandleMessage(message);
         OnPilotSeatMessage(message);
@@ -293,7 +302,7 @@ void MPlane::RefreshRunwayState() {
 }
 
 void MPlane::OnLanded() {
-    lastScoringCode = (ownerSlot >= 8 || MNetEntity::GetPlayerSlotFlag(ownerSlot)) ? 4 : 0;
+    ReportToScoring(ownerSlot >= 8 || MNetEntity::GetPlayerSlotFlag(ownerSlot) ? 4 : 0);
     // The runway state's own entry work, without its early return: a wheeled plane that flew is
     // landed from here on, and the press-down of its motion holds it on its wheels while it rolls
     // out faster than its wings would lift it.
@@ -386,7 +395,7 @@ void MPlane::OnTouchdownMessage() {
     RequestState(4, false);
 }
 
-void MPlane::OnHitAsOrdnance(int32_t kind, const cVector3&, const cVector3&) {
+void MPlane::OnHitAsOrdnance(int32_t kind, const cVector3& point, const cVector3& direction) {
     if (kind == 2) {
         if (!(PlaneSessionMode() == 2)) dynamics->StartFalling(true);
         if (!deadMeat) {
@@ -395,6 +404,11 @@ void MPlane::OnHitAsOrdnance(int32_t kind, const cVector3&, const cVector3&) {
         }
         return;
     }
+    // The plane's own charge goes off where it struck: the ground burst of its warhead's class on
+    // the ground, the armour burst on anything else.
+    if (kamikazeBullet)
+        SpawnImpactEffect(kind == 3 ? kamikazeBullet->impactEffects.ground : kamikazeBullet->impactEffects.armor, point,
+                          direction);
     ++explosionEffects;
     destroyed = true;
     Remove(1);
@@ -489,4 +503,21 @@ int32_t MPlane::ExitParty(const cVector3& at) const {
     // Past the zones' outer edge the plane leaves through the zone it came out of.
     if (!zone) zone = FindClosestBorderZone(g_World->playfield, at, -1);
     return zone ? zone->party : Party::kNeutral;
+}
+
+void MPlane::SetCommandTime(int32_t id, float time) {
+    if (PlaneSessionMode() == 2) {
+        MPlanePCmdLastTimeMsg message;
+        message.value = id;
+        message.time = time;
+        MNetEntity::PostMessage(this, message, MNetEntity::kDeliverToServer);
+        return;
+    }
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(Squadron());
+    if (!squadron || time == commandTime) return;
+    commandTime = time;
+    commandId = id;
+    if (squadron->Leader() != this || squadron->Count() == 0) return;
+    for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place)
+        if (MPlane* member = squadron->PlaneAt(place); member && member != this) member->SetCommandTime(id, time);
 }

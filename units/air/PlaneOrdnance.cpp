@@ -14,8 +14,11 @@
 #include "units/weapons/Rocket.h"
 #include "units/weapons/RocketClass.h"
 #include "world/GameWorld.h"
+#include "world/ScoringEvents.h"
+#include "world/update/WorldClock.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -240,10 +243,26 @@ bool MPlane::DropAll() {
     }
     if (!fired) return false;
     bombing = true;
+    ReportCommandTime(GetWorldClock().worldTime);
     // The squadron's release rules count dropped loads; a rocket is not one.
     if (!rocket)
         if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(Squadron())) squadron->OnPlaneReleased(this);
     return true;
+}
+
+void MPlane::ReportCommandTime(float now) {
+    if (commandTime <= 0.0f || squadronIndex != 0 || playerControl) return;
+    if (MNetEntity::IsPlayerSlot(MNetEntity::RoleOwnerSlot(*this, MNetEntity::kRoleControllerBase + static_cast<int32_t>(kPilotSeatRole)))) return;
+    const float held = now - commandTime;
+    const int32_t player = commandId;
+    commandTime = 0.0f;
+    commandId = -1;
+    cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr;
+    if (!scoring) return;
+    // Leaders release in their own steps on the worker pool; the scoring's lists are one.
+    static std::mutex scoringLock;
+    const std::lock_guard<std::mutex> hold(scoringLock);
+    scoring->AddCommandTime(player, static_cast<uint16_t>(Id()), held);
 }
 
 void MPlane::ReloadAll() {

@@ -6,6 +6,7 @@
 #include "environment/EffectManager.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/PlatformDef.h"
+#include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
 
 namespace {
@@ -24,6 +25,14 @@ void MPlane::FindPilotGuns() {
     hasPilotGuns = false;
     for (SEntity* child = firstChild; child; child = child->nextSibling)
         if (IsPilotGun(VehicleClass(), child)) hasPilotGuns = true;
+}
+
+bool MPlane::HasGunnerGuns() const {
+    for (SEntity* child = firstChild; child; child = child->nextSibling) {
+        const auto* gun = child->IsType(MGun::kTypeCode) ? dynamic_cast<const MGun*>(child) : nullptr;
+        if (gun && DeviceFunction::IsAntiAircraft(gun->ClassFunction())) return true;
+    }
+    return false;
 }
 
 void MPlane::SetGunFire(bool on) {

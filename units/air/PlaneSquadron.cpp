@@ -50,7 +50,7 @@ MPlaneSquadron* MPlaneSquadron::FromEntity(SEntity* entity) {
     return entity && entity->IsType(kTypeCode) ? dynamic_cast<MPlaneSquadron*>(entity) : nullptr;
 }
 
-void* MPlaneSquadron::GetCommandObject() {
+cCommandObject* MPlaneSquadron::GetCommandObject() {
     return static_cast<MGameUnit*>(gameUnit.get());
 }
 

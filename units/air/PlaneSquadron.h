@@ -79,7 +79,7 @@ public:
     void Activate() override;
     // Slots, "State", "Vel3D", placement in formation and the first order.
     void Load() override;
-    void* GetCommandObject() override;
+    cCommandObject* GetCommandObject() override;
     // The base lists, then the world's squadron list (24), where scripts find squadrons by name.
     void JoinWorldList() override;
     void LeaveWorldList() override;

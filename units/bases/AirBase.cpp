@@ -24,6 +24,7 @@
 #include "units/Vehicle.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/classes/IdReplacementTable.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
@@ -37,6 +38,7 @@
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/PropRead.h"
+#include "world/scene/SceneLoader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -355,10 +357,8 @@ int32_t MAirBase::SlotCommand(int32_t index, int32_t command, SEntity* target, i
         return 1;
     };
     MPlaneSquadron* wing = SquadronOf(slot->Squadron());
+    // Every order the base gives its squadron replaces what the squadron was doing.
     auto order = [&](UnitOrderType& kind, const OrderTarget& aim) {
-        if (wing) MNetEntity::PostCommand(wing, &kind, aim, 0);
-    };
-    auto recall = [&](UnitOrderType& kind, const OrderTarget& aim) {
         if (wing) MNetEntity::PostCommand(wing, &kind, aim, 1);
     };
     switch (slot->state) {
@@ -382,7 +382,7 @@ int32_t MAirBase::SlotCommand(int32_t index, int32_t command, SEntity* target, i
         if (command == 2) {
             if (execute) {
                 // Called back: the landing takes the place of whatever the squadron was doing.
-                recall(g_orderKinds.land, OrderTarget(owner, 1));
+                order(g_orderKinds.land, OrderTarget(owner, 1));
                 EnterSlotState(index, kSlotReturning);
                 SendSlotStatus(index);
             }
@@ -750,8 +750,13 @@ void MAirBase::MarkStockClasses(const CPropTree& properties) {
     for (int32_t i = 1; i <= 12; ++i) {
         char key[32];
         std::snprintf(key, sizeof key, "PlaneStock %d", i);
-        if (const CPropTree* entry = PropRead::Table(properties, key))
-            MarkVehicleClassUsed(PropRead::Int(*entry, "Type"), party);
+        const CPropTree* entry = PropRead::Table(properties, key);
+        if (!entry) continue;
+        const int32_t type = PropRead::Int(*entry, "Type");
+        // A stock of none yet still names a class the scripts may add later: it loads with the mission.
+        if (type == 0 || !cIdReplacementTable::IsValidClass(type)) continue;
+        MarkVehicleClassUsed(type, party);
+        if (MSceneLoader* loader = GetSceneLoader()) loader->AddUsedClass(type);
     }
 }
 

@@ -143,7 +143,7 @@ void MAirfield::UpdateUnitFrame(float frameTime) {
         if (MNetEntity* net = GetNetEntity()) net->localVisibility = 1.0f;
 }
 
-void* MAirfield::GetCommandObject() {
+cCommandObject* MAirfield::GetCommandObject() {
     return gameUnitPart.get();
 }
 

@@ -60,7 +60,7 @@ public:
     void Activate() override;
     MUnitHelperBot* WeaponDirector() const override { return helperBot.get(); }
     void CreateWeaponDirector() override;
-    void* GetCommandObject() override;
+    cCommandObject* GetCommandObject() override;
     MWeaponGameUnit* GetGameUnit() const { return gameUnitPart.get(); }
     // "launchairstrike" (the air base's), "follow" (the vehicle's), "settarget", "cleartarget" and
     // "clearorders".

@@ -1,5 +1,6 @@
 #include "units/classes/AirfieldClass.h"
 
+#include "core/DebugLog.h"
 #include "script/ScriptValue.h"
 #include "units/bases/Airfield.h"
 
@@ -7,6 +8,18 @@ void MAirfieldClass::LoadClass(const cScriptValue& entry) {
     MVehicleClass::LoadClass(entry);
     runwayWidth = entry.Field("RunwayWidth").ToFloatOr(0.0f);
     runwayLength = entry.Field("RunwayLength").ToFloatOr(0.0f);
+}
+
+bool MAirfieldClass::Validate() {
+    if (!(runwayWidth > 10.0f)) {
+        DebugPrintLine("MAirfieldClass %d: RunwayWidth %g is not above 10", ClassIndex(), runwayWidth);
+        return false;
+    }
+    if (!(runwayLength > 100.0f)) {
+        DebugPrintLine("MAirfieldClass %d: RunwayLength %g is not above 100", ClassIndex(), runwayLength);
+        return false;
+    }
+    return MVehicleClass::Validate();
 }
 
 SEntity* MAirfieldClass::CreateUnit() {

@@ -9,6 +9,9 @@ public:
 
     // The common keys, then "RunwayWidth" and "RunwayLength".
     void LoadClass(const cScriptValue& entry) override;
+    // A strip no wider than 10 m or no longer than 100 m lands no plane: the class is refused
+    // (with a log line).
+    bool Validate() override;
 
     // An airfield bound to this class (the scene's creator).
     SEntity* CreateUnit() override;

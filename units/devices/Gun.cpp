@@ -298,6 +298,11 @@ void MGun::SetReloadTime(int32_t barrel, float seconds, bool alsoFull) {
         const float multiplier = MPowerupManager::GetMultiplierChecked(8, Owner());
         if (multiplier > 0.0f) seconds /= multiplier;
     }
+    StoreReloadTime(barrel, seconds, alsoFull);
+}
+
+void MGun::StoreReloadTime(int32_t barrel, float seconds, bool alsoFull) {
+    if (barrel < 0 || barrel >= static_cast<int32_t>(reloadTime.size())) return;
     reloadTime[static_cast<size_t>(barrel)] = seconds;
     if (alsoFull) fullReloadTime[static_cast<size_t>(barrel)] = seconds;
 }
@@ -481,7 +486,9 @@ void MGun::Step(float dt) {
     if (!owner || owner->deadMeat || destroyed || frozen) return;
     for (int32_t i = 0; i < static_cast<int32_t>(reloadTime.size()); ++i)
         if (reloadTime[static_cast<size_t>(i)] >= 0.0f && reloadTime[static_cast<size_t>(i)] < kNoReload)
-            SetReloadTime(i, reloadTime[static_cast<size_t>(i)] - dt, false);
+            // The power-up shortened the reload when it started; dividing the rest again at every
+            // step would load the barrel in a few steps.
+            StoreReloadTime(i, reloadTime[static_cast<size_t>(i)] - dt, false);
     if (continuousFire) {
         const SEntity* target = FireTarget();
         MGunFireMsg message(static_cast<uint16_t>(target ? target->Id() : 0));

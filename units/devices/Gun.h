@@ -149,6 +149,8 @@ public:
     // Stores the barrel's time (and its full time); a time below "never" is divided by the owner's
     // reload power-up. Barrels the gun does not have are ignored.
     void SetReloadTime(int32_t barrel, float seconds, bool alsoFull);
+    // Stores the time as it is: the world step's countdown of a reload already shortened.
+    void StoreReloadTime(int32_t barrel, float seconds, bool alsoFull);
     // After a shot: a barrel the owner has no stock for never reloads; otherwise the owner pays
     // one round and, with reload, the barrel takes a random time of the current fire mode's range.
     void StartReload(int32_t barrel, bool reload);

@@ -62,11 +62,15 @@ bool Queryable(const cVector3& a, const cVector3& b) {
     return true;
 }
 
-bool QueryGrid(const cVector3& start, const cVector3& end, cVector3& out, SEntity** struck = nullptr) {
+// The firing unit's own hull is no aim point: a camera behind and above it looks over its
+// superstructure, and aiming low must not stop the ray on its own funnel.
+bool QueryGrid(MVehicle& unit, const cVector3& start, const cVector3& end, cVector3& out,
+               SEntity** struck = nullptr) {
     if (!Queryable(start, end)) return false;
     cSpatialGrid* grid = GetSpatialGrid();
     HitRecord hit;
-    if (!grid || !grid->QuerySegment(start, end, nullptr, hit)) return false;
+    const auto* own = static_cast<const cSpatialGridItem*>(unit.GetGridItem());
+    if (!grid || !grid->QuerySegment(start, end, own, hit)) return false;
     cVector3 offset;
     cVector3::Subtract(offset, hit.hitPoint, start);
     if (!(offset.LengthSquared() > 0.0f)) return false;
@@ -125,7 +129,7 @@ void ComputeAimPoint(MVehicle& unit, const cVector3& origin, const cVector3& dir
     if (dir.y < 0.0f) reach = std::min(reach, -origin.y / dir.y);
     const cVector3 end{origin.x + dir.x * reach, origin.y + dir.y * reach, origin.z + dir.z * reach};
     SEntity* struck = nullptr;
-    const bool found = reach > 0.0f && QueryGrid(origin, end, out, &struck);
+    const bool found = reach > 0.0f && QueryGrid(unit, origin, end, out, &struck);
     if (found) LeadStruckPoint(unit, mount, struck, out);
     if (!found) {
         if (dir.y >= 0.0f) {
@@ -162,7 +166,7 @@ void ComputeAirAimPoint(MVehicle& unit, const MGun& mount, const cVector3& origi
     }
     if (origin.x != 0.0f || origin.z != 0.0f) {
         const cVector3 end{origin.x + dir.x * 1000.0f, origin.y + dir.y * 1000.0f, origin.z + dir.z * 1000.0f};
-        if (QueryGrid(origin, end, out)) return;
+        if (QueryGrid(unit, origin, end, out)) return;
     }
     cVector3 toMount;
     cVector3::Subtract(toMount, mountPosition, origin);

@@ -84,7 +84,7 @@ bool MLandFort::IsFortress() const {
     return fortClass && fortClass->fortress;
 }
 
-void* MLandFort::GetCommandObject() {
+cCommandObject* MLandFort::GetCommandObject() {
     return gameUnit.get();
 }
 

@@ -46,7 +46,7 @@ public:
     // The unit selector never offers a fort.
     bool IsSelectable() const override { return false; }
     cPriorityList* GetUpdateCallback() override { return &updateNode; }
-    void* GetCommandObject() override;
+    cCommandObject* GetCommandObject() override;
     MUnitHelperBot* WeaponDirector() const override { return helperBot.get(); }
     void CreateWeaponDirector() override;
     MWeaponGameUnit* GetGameUnit() const { return gameUnit.get(); }

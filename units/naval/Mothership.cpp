@@ -35,6 +35,13 @@ bool MMothership::HandleMessage(const MNetEntMsg& message) {
     return airBase.HandleFailureMessage(message) || airBase.HandleMessage(message) || MShip::HandleMessage(message);
 }
 
+bool MMothership::RepairAll() {
+    const bool result = MShip::RepairAll();
+    airBase.runwayFailure = false;
+    airBase.hangarFailure = false;
+    return result;
+}
+
 void MMothership::Load() {
     MShip::Load();
     const auto* carrierClass = dynamic_cast<const MMothershipClass*>(VehicleClass());

@@ -20,6 +20,8 @@ public:
     MAirBase& AirBasePart() override { return airBase; }
     // The elevator's move, the failure messages, then the air-base messages, then the ship's.
     bool HandleMessage(const MNetEntMsg& message) override;
+    // The ship's repair, and the deck and the hangars work again.
+    bool RepairAll() override;
     // The ship's, then the runway from the class and the air-base part from the scene or the save.
     void Load() override;
     // The ship's, then "_airBase" and an empty "_motherShip".

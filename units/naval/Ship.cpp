@@ -7,11 +7,13 @@
 #include "environment/EffectDef.h"
 #include "environment/WaterEnvironment.h"
 #include "net/MultiPlayer.h"
+#include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/ShipMsgs.h"
 #include "physics/PhysicsScene.h"
 #include "scene/3dNode.h"
 #include "script/proptree/PropTree.h"
 #include "units/GameUnit.h"
+#include "units/PlayerUnit.h"
 #include "units/naval/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
@@ -65,6 +67,7 @@ MShip::MShip(int32_t typeCode, bool lowRange, int32_t wantedId) : MVehicle(lowRa
 MShip::~MShip() {
     // The running effects play out without the ship and the registry drops them.
     StopAllEffects();
+    StopDeathEffects();
     // They leave the component list before it goes.
     helperBot.reset();
     navigator.reset();
@@ -236,11 +239,20 @@ void MShip::ReadCreationProperties() {
 }
 
 void MShip::StepTransform(float dt) {
+    // A script's turbo speeds the body up; a slowing factor leaves this step alone.
+    if (turboFactor > 1.0f) dt *= turboFactor;
     SetLocalMatrix(storedTransform);
     if (hull) hull->UpdateEntityTransform(dt);
     // Made here, on the ship's own job: the planes on its deck step in the next list and read it,
     // side by side, rather than each make it.
     UpdateWorldMatrix();
+}
+
+void MShip::SendShipyardLaunchDone() {
+    MVehicleShipyardLaunchMsg message;
+    message.entityId = Id();
+    message.flag = false;
+    MNetEntity::PostMessage(this, message, 0);
 }
 
 void MShip::StoreTransform() {
@@ -266,9 +278,12 @@ void MShip::Step(float dt) {
     // A heading the navigator ordered last step becomes the rudder order, full over at 0.35 rad.
     if (helmOrder.Swap() && !playerControl)
         SetAiToTurn(std::clamp(-AngleDiff(helmOrder.InEffect().commandedHeading, heading) / 0.35f, -1.0f, 1.0f));
+    // The rest of the step runs on the unit's own time (a script's turbo).
+    if (turboFactor > 0.0f) dt *= turboFactor;
     landingShipCooldown = std::max(landingShipCooldown - dt, 0.0f);
     UpdateSupply(dt);
-    if (shipYardLaunch > 0) --shipYardLaunch;
+    // The launch from the yard ends on every machine with the message of its last step.
+    if (shipYardLaunch > 0 && --shipYardLaunch == 0) SendShipyardLaunchDone();
     UpdateDamageControl(dt);
     StepSinking(dt);
     if (removalPending) return;
@@ -309,13 +324,20 @@ void MShip::Update(float dt) {
     hitLastFrame = hitThisFrame;
     hitThisFrame = false;
     AnimatePropulsion(dt);
+    // The smoke of damage fades with the ship's visibility, and by half over the player's own ship,
+    // whose camera sits in it.
+    const float visible = forced3dVisibilityAll || alwaysVisible ? 1.0f : visibility;
+    damageSmoke.scale = visible * (GetControlledEntity() == this ? 0.5f : 1.0f);
     damageSmoke.Update(dt);
     UpdateEngineSound(dt);
     // The vehicle's frame update: the damage levels passed set off their fake explosions and debris.
     UpdateDamageLevels(dt);
     UpdateEffectVisibility(GetForwardSpeed() >= 0.0f ? 1.0f : 0.0f);
     DropFinishedEffects();
-    if (deadMeat) UpdateDead(dt);
+    if (deadMeat) {
+        UpdateDeadSound(dt);
+        UpdateDead(dt);
+    }
 }
 
 void MShip::SetHelm(float thrust, float toTurn, bool boost) {

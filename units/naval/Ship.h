@@ -137,7 +137,7 @@ public:
 
     // --- Orders ---
     // The command part is the command object.
-    void* GetCommandObject() override;
+    cCommandObject* GetCommandObject() override;
     // A scene ship's crew skill, navigator switch and the command part's switches: the weapon
     // directors, the three avoidances, the player's commands, the deepest level and the fire
     // stance (1 for none or a negative one).
@@ -217,7 +217,7 @@ public:
     void ApplyFailureMessage(const MNetEntMsg& message);
     bool SetControlFactor(const char* name, int32_t index, float value) override;
     bool GetControlFactor(const char* name, int32_t index, float& value) const override;
-    bool RepairAll();
+    virtual bool RepairAll();
     void UpdateDamageControl(float dt);
     int32_t RemoveRepairCrew(int32_t system);
     // One more crew on the system (0 the free crews), taken from the free crews or the highest
@@ -269,6 +269,8 @@ public:
     void OnDeath() override;
     // The dead ship's work of the frame update.
     void UpdateDead(float dt);
+    // While the camera is under water a dead ship groans now and then (its class's dead-meat sound).
+    void UpdateDeadSound(float dt);
     // The dead ship's sinking: its timers, and its removal once bow and stern are below the kill
     // depth.
     void StepSinking(float dt);
@@ -280,11 +282,18 @@ public:
     // target is struck along the contact's line with the class's "KamikazeDamage" and the class's
     // explosion plays at the ship.
     void DetonateKamikaze(SEntity* target, const cVector3& contact);
+    // A hull's contact with another ship (on the authority): a kamikaze boat of either side that is
+    // still afloat posts its detonation against the other, when the two are hostile.
+    void SendKamikazeContact(const cVector3& point, MShip* other);
+    // The class deals a kamikaze strike or blast.
+    bool IsKamikazeBoat() const;
     // Every section explodes; a kamikaze craft goes with it.
     void ExplodeToParts();
 
     // The first step operation: the body's pose into the entity.
     void StepTransform(float dt);
+    // Posts the end of a launch from a shipyard (the launched mark clear).
+    void SendShipyardLaunchDone();
     // The post-step: the pose the next interpolation starts from.
     void StoreTransform();
     // The second step operation (dt is the world step).
@@ -338,8 +347,11 @@ public:
     // The ship's visibility to its effects: the bow particles every frame (times the direction
     // factor, 0 going astern), the others only when the visibility changed.
     void UpdateEffectVisibility(float directionFactor);
-    // Stops, lets go and clears every running effect and sound of the ship.
+    // Stops, lets go and clears every running effect and sound of the ship (its death explosions
+    // go on: they burn while it sinks).
     void StopAllEffects();
+    // Stops, lets go and clears the death explosions too, as the ship leaves the scene.
+    void StopDeathEffects();
     // A gun fired: the firing times, and its muzzle effect joins the list the player's view hides.
     void RegisterFireEffect(SEntity* weapon, cEffect* effect);
     // Lets go the muzzle effects that have finished.

@@ -46,6 +46,7 @@ void MShip::OnDeath() {
     }
     sinkTime = 0.0f;
     submergedTime = 0.0f;
+    StopAllEffects();
     if (killReason == 1) {
         const MShipGlobals* globals = GetShipGlobals();
         if (globals)
@@ -63,6 +64,27 @@ void MShip::OnDeath() {
     // A craft that blew itself up on its target is no kill.
     if (!kamikazeDetonated) RaiseKillEvent(this);
     MVehicle::OnDeath();
+}
+
+void MShip::UpdateDeadSound(float dt) {
+    cCamera* camera = g_World ? g_World->camera.Get() : nullptr;
+    if (!camera || !(camera->WorldMatrix().Translation().y < 0.0f)) return;
+    deadSoundTimer -= dt;
+    if (deadSoundTimer > 0.0f) return;
+    const MShipGlobals* globals = GetShipGlobals();
+    if (globals)
+        deadSoundTimer =
+            RandomFloat(1, globals->sounds.shipDeadMeatSoundTimeMin, globals->sounds.shipDeadMeatSoundTimeMax);
+    const MShipClass* cls = ShipClass();
+    cEffectDef* groan = cls ? cls->soundEffects[static_cast<int32_t>(VehicleSoundEffect::DeadMeat)] : nullptr;
+    c3dNode* node = EffectNode();
+    if (!groan || !node) return;
+    // Let go at once: it plays out and the registry drops it.
+    if (cEffect* sound = AttachEffectAt(node, groan, cVector3{}, true, false, 0)) {
+        sound->Stop();
+        sound->autoRelease = true;
+        sound->Release();
+    }
 }
 
 void MShip::StepSinking(float dt) {

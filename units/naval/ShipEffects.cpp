@@ -91,6 +91,7 @@ void MShip::OnRemoved() {
     RemoveDeckTraffic();
     if (hull) hull->DisableCollision();
     StopAllEffects();
+    StopDeathEffects();
     MVehicle::OnRemoved();
 }
 
@@ -110,12 +111,15 @@ void MShip::StopAllEffects() {
     // The funnel list keeps its length: the hull's sections index it.
     for (cRefPtr<cEffect>& smoke : smokeStacks)
         StopAndClear(smoke);
-    for (cRefPtr<cEffect>& bubbles : sinkEffects)
-        StopAndClear(bubbles);
     for (cRefPtr<cEffect>& extra : extraEffects)
         StopAndClear(extra);
     for (cRefPtr<cEffect>& bubbles : sinkBubbles)
         StopAndClear(bubbles);
+}
+
+void MShip::StopDeathEffects() {
+    for (cRefPtr<cEffect>& explosion : sinkEffects)
+        StopAndClear(explosion);
 }
 
 void MShip::RegisterFireEffect(SEntity* weapon, cEffect* effect) {

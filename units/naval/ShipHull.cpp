@@ -121,8 +121,23 @@ void MShipHullContactListener::OnContact(const Dyn::ShapeContactReport& report) 
         const MShipHull* other = HullOf(report.otherShape);
         if (other && other != owner && other->ship) owner->periscopeStruck = true;
     }
-    if (report.otherShape->GetGroupBits() == MShipHull::kHitMarkShapeKind) owner->ship->hitThisFrame = true;
     if (report.otherShape->GetKind() == Dyn::kShapeTerrain) owner->terrainTouched = true;
+    if (report.otherShape->GetGroupBits() == MShipHull::kHitMarkShapeKind) {
+        owner->ship->hitThisFrame = true;
+        return;
+    }
+    // Two ships touching: the faster of the two hands the contact on, so that a kamikaze boat
+    // among them goes off.
+    const MShipHull* other = HullOf(report.otherShape);
+    if (!other || other == owner || !other->ship || !report.ownShape) return;
+    const Dyn::Body* a = report.ownShape->GetBody();
+    const Dyn::Body* b = report.otherShape->GetBody();
+    if (!a || !b) return;
+    const Dyn::Vec3 at = report.points[0];
+    const Dyn::Vec3 va = a->GetLinearVelocity() + Dyn::Cross(a->GetAngularVelocity(), at - a->GetPosition());
+    const Dyn::Vec3 vb = b->GetLinearVelocity() + Dyn::Cross(b->GetAngularVelocity(), at - b->GetPosition());
+    if (Dyn::Dot(va, va) < Dyn::Dot(vb, vb)) return;
+    owner->ship->SendKamikazeContact(cVector3{at.x, at.y, at.z}, other->ship);
 }
 
 MShipHull::MShipHull(MShip* owner, Dyn::Scene* scene) : ship(owner) {

@@ -5,9 +5,36 @@
 #include "units/Fragile.h"
 #include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
+#include "units/net/NetEntity.h"
+#include "units/ReconLevels.h"
+#include "net/messages/ShipMsgs.h"
+#include "world/GameWorld.h"
 #include "units/weapons/AreaBlast.h"
 #include "world/entity/HitRecord.h"
 #include "world/scene/EntityModel.h"
+
+bool MShip::IsKamikazeBoat() const {
+    const MShipClass* cls = ShipClass();
+    return cls && cls->HasKamikazeDamage();
+}
+
+void MShip::SendKamikazeContact(const cVector3& point, MShip* other) {
+    if (!other || other == this) return;
+    if (g_World && g_World->session.Mode() == MMultiPlayer::kModeClient) return;
+    if (GetPartyRelation(party, other->party) != PartyRelation::kHostile) return;
+    const auto detonate = [&point](MShip& boat, MShip& target) {
+        // A boat goes off once: it keeps touching its target until its own end comes.
+        if (!boat.IsKamikazeBoat() || !boat.active || boat.deadMeat || boat.frozen || boat.kamikazeDetonated) return;
+        MShipKamikazeDetonateMsg message;
+        message.entityId = boat.Id();
+        message.otherId = static_cast<uint16_t>(target.Id());
+        message.position = point - boat.GetWorldMatrix().Translation();
+        MNetEntity::PostMessage(&boat, message,
+                                MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+    };
+    detonate(*this, *other);
+    detonate(*other, *this);
+}
 
 void MShip::DetonateKamikaze(SEntity* target, const cVector3& contact) {
     kamikazeDetonated = true;

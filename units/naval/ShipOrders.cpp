@@ -41,7 +41,7 @@ bool IsSubmerged(SEntity* entity) {
 
 } // namespace
 
-void* MShip::GetCommandObject() {
+cCommandObject* MShip::GetCommandObject() {
     return static_cast<MGameUnit*>(gameUnit.get());
 }
 

@@ -118,7 +118,7 @@ const char* MShipyard::GetGuiName() const {
     return cls ? cls->Name().CStr() : MVehicle::GetGuiName();
 }
 
-void* MShipyard::GetCommandObject() {
+cCommandObject* MShipyard::GetCommandObject() {
     return gameUnitPart.get();
 }
 

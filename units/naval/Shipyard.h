@@ -81,7 +81,7 @@ public:
     void JoinWorldList() override;
     void LeaveWorldList() override;
     cPriorityList* GetUpdateCallback() override { return &updateNode; }
-    void* GetCommandObject() override;
+    cCommandObject* GetCommandObject() override;
 
     // The command part; from the scene the weapons, the manager camera, the crew skill, the stock
     // and the slots.

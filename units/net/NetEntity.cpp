@@ -617,12 +617,19 @@ void MNetEntity::LeaveFormationNow(SEntity* unit, SEntity* member) {
     auto* self = dynamic_cast<MVehicle*>(unit);
     MFormation* formation = self ? self->formation : nullptr;
     if (!formation) return;
+    MVehicle* successor = nullptr;
     if (member && member != unit) {
         // A named successor must be fit to take over and belong to the formation.
-        const auto* successor = dynamic_cast<MVehicle*>(member);
+        successor = dynamic_cast<MVehicle*>(member);
         if (!successor || !member->CheckStateFlags() || member->frozen || successor->formation != formation) return;
+    } else {
+        // The member that takes over: the leader for a follower, the next one for a leader.
+        successor = formation->ChooseLeader(self);
     }
-    // The formation hands the lead on as the unit leaves; the last member takes it with it.
+    // A leaving leader hands its orders to its successor, so the formation goes on with them.
+    if (MGameUnit* command = GetCommandComponent(self)) command->ShareCommandsWith(successor);
+    if (MVehicle* leader = formation->Leader(); successor && successor != leader) formation->SetLeader(successor, leader);
+    // Without a successor the formation picks one as the unit leaves; the last member takes it with it.
     formation->RemoveUnit(self);
 }
 

@@ -1,14 +1,8 @@
 #include "units/weapons/SkillLevels.h"
 
-#include "world/GameWorld.h"
-
 namespace {
 
 constexpr const char* kNames[] = {"stun", "normal_sp", "veteran_sp", "normal_mp", "veteran_mp", "elite"};
-
-bool IsMultiplayerGame() {
-    return g_World && g_World->session.Mode() != 0;
-}
 
 } // namespace
 
@@ -30,12 +24,4 @@ int32_t SkillLevelToCrewLevel(int32_t skillLevel, bool multiplayer) {
     static constexpr int32_t kMulti[] = {0, 0, 1, 1, 2, 3};
     if (skillLevel < 0 || skillLevel > 5) return 1;
     return multiplayer ? kMulti[skillLevel] : kSingle[skillLevel];
-}
-
-int32_t CrewLevelToSkillLevel(int32_t crewLevel) {
-    return CrewLevelToSkillLevel(crewLevel, IsMultiplayerGame());
-}
-
-int32_t SkillLevelToCrewLevel(int32_t skillLevel) {
-    return SkillLevelToCrewLevel(skillLevel, IsMultiplayerGame());
 }

@@ -19,6 +19,3 @@ const char* GetSkillLevelName(int32_t level);
 int32_t CrewLevelToSkillLevel(int32_t crewLevel, bool multiplayer);
 // The inverse for the levels of the current mode; a level of the other mode reads one higher.
 int32_t SkillLevelToCrewLevel(int32_t skillLevel, bool multiplayer);
-// The same with the running game's mode (multiplayer when its game mode is not 0).
-int32_t CrewLevelToSkillLevel(int32_t crewLevel);
-int32_t SkillLevelToCrewLevel(int32_t skillLevel);

@@ -154,8 +154,10 @@ void SGameEntity::LeaveWorldList() {
 }
 
 void SGameEntity::GetPropertyText(cString& out, const cString& propertyKey) {
-    // Command objects come with the units; without one there is nothing to answer.
-    if (!propertyKey.EqualsNoCase("unitcommand") || !GetCommandObject()) return;
+    const cCommandObject* command = GetCommandObject();
+    if (!command || !propertyKey.EqualsNoCase("unitcommand")) return;
+    const char* name = command->CurrentCommandName();
+    out = name ? name : "nocommand";
 }
 
 void SGameEntity::SetOwner(int32_t value) {

@@ -3,6 +3,7 @@
 // "thisTable" under the id as decimal text (the entity's identity for scripts), a think function
 // called on a timer, nine roles with the player slots that may take them and that hold them, and
 // the records of its death and removal written into its script table.
+#include "world/entity/CommandObject.h"
 #include "world/entity/Entity.h"
 
 #include <cstdint>
@@ -50,7 +51,7 @@ public:
     void Save(cPropertySink& visitor) const override;
 
     // --- Operations appended to SEntity's, in slot order ---
-    virtual void* GetCommandObject() { return nullptr; }
+    virtual cCommandObject* GetCommandObject() { return nullptr; }
     // A rotation about the vertical axis by minus the angle, keeping the position; the cached
     // matrices are left as they are.
     virtual void SetLocalHeading(float angle);
@@ -61,7 +62,8 @@ public:
     // Joins and leaves the world's list of game entities (type list 1).
     virtual void JoinWorldList();
     virtual void LeaveWorldList();
-    // Only "unitcommand" has an answer, and only for entities with a command object.
+    // Only "unitcommand" has an answer, and only for entities with a command object: the name of
+    // its current command, or "nocommand".
     virtual void GetPropertyText(cString& out, const cString& key);
     virtual SGameEntity* GetSelfA() { return this; }
     virtual SGameEntity* GetSelfB() { return this; }

@@ -1,5 +1,5 @@
--- The demo mission's briefing: the harbour, the escort and the airfield on the island's chart, in
--- a variant for each game mode (all alike in the demo).
+-- The first training mission's briefing: its objectives marked on the island's picture, in a
+-- variant for each game mode (all alike in the demo).
 local Text = {
 	Font = DefaultFont,
 	Multiline = true,
@@ -28,8 +28,8 @@ local function Marker(x, y)
 			States = { { Texture = "common/white" } } },
 	}
 end
--- One game mode's variant: the chart with the mission's name, two primary objectives and a
--- secondary one.
+-- One game mode's variant: the island's picture with the mission's name, the three primary
+-- objectives (the escort, the road convoy, the headquarters) and the secondary one (the raider).
 local function Mode()
 	return {
 		Pos = { 0, 0, 0 },
@@ -38,17 +38,19 @@ local function Mode()
 		BG_01_Group = {
 			Pos = { 0.45, 0.14, -5 },
 			Size = { 0.48, 0.42 },
-			picture_Icon = { Pos = { 0, 0, -5 }, Size = { 0.48, 0.42 }, Color = { 0.18, 0.3, 0.45, 0.9 },
-				States = { { Texture = "common/white" } } },
+			picture_Icon = { Pos = { 0, 0, -5 }, Size = { 0.48, 0.42 }, Color = { 1, 1, 1, 1 },
+				States = { { Texture = "missions/demo01.dds" } } },
 			title_Text = With(Text, { Pos = { 0.02, 0.02, -6 }, Size = { 0.44, 0.05 }, FontScale = 1.4,
 				Color = Highlight, DefaultText = "FE.mission_demo01" }),
 		},
-		["1_pri_objective_Group"] = Objective(0.14, "demo01.obj_harbour"),
-		["1_pri_Group"] = Marker(0.62, 0.3),
-		["2_pri_objective_Group"] = Objective(0.26, "demo01.obj_escort"),
-		["2_pri_Group"] = Marker(0.78, 0.22),
-		["1_sec_objective_Group"] = Objective(0.38, "demo01.obj_airfield"),
-		["1_sec_Group"] = Marker(0.55, 0.45),
+		["1_pri_objective_Group"] = Objective(0.14, "demo01.obj_escort"),
+		["1_pri_Group"] = Marker(0.53, 0.485),
+		["2_pri_objective_Group"] = Objective(0.26, "demo01.obj_convoy"),
+		["2_pri_Group"] = Marker(0.73, 0.36),
+		["3_pri_objective_Group"] = Objective(0.38, "demo01.obj_hq"),
+		["3_pri_Group"] = Marker(0.565, 0.375),
+		["1_sec_objective_Group"] = Objective(0.50, "demo01.obj_raider"),
+		["1_sec_Group"] = Marker(0.73, 0.21),
 	}
 end
 

@@ -54,7 +54,7 @@ MissionTree = {
 				date = { 5, 6, 1942 },
 				-- The order of battle: the escort destroyer alone, as it is.
 				allied = {
-					briefingGuiLayer = "demo01",
+					briefingGuiLayer = "demo02",
 					primaryObjectives = { "demo02.escort" },
 					secondaryObjectives = { "demo02.fighters" },
 					allunitsid = { "3" },

@@ -94,6 +94,8 @@ Inputs = {
 	[246] = { groups = { 28 }, inputs = { { press = { PAD, PAD_A } } } },
 	[247] = { groups = { 28 }, inputs = { { press = { PAD, PAD_B } } } },
 	[248] = { groups = { 28 }, inputs = { { press = { PAD, PAD_A } } } },
+	-- A mission's briefing on the mission list.
+	[78] = { groups = { 0 }, inputs = { { press = { KEY, B } }, { press = { PAD, PAD_Y } } } },
 	[80] = { groups = { 0, 1, 4, 15 }, inputs = { { press = { KEY, TAB } }, { press = { PAD, PAD_X } } } },
 	[85] = { groups = MENU, inputs = {
 		{ press = { KEY, RETURN } }, { press = { KEY, SPACE } }, { press = { PAD, PAD_A } } } },

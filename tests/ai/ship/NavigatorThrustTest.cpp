@@ -145,6 +145,25 @@ TEST(NavigatorThrustTest, DangerRisesAfterHalfASecondAndRaisesTheFirstEvasionVal
     EXPECT_NEAR(out.evasion1, 0.4f, 1e-5f);
 }
 
+TEST(NavigatorThrustTest, DangerFallsOnlyAfterASecondClearAndThenAtOnePerSecond) {
+    NavigatorThrust thrust;
+    NavigatorThrust::Input in = Ahead();
+    in.beam = 10.0f;
+    in.clearance = 10.0f;
+    // Quarter-second frames: the rise timer is full in the second, the level at 1 by the third.
+    for (int32_t i = 0; i < 4; ++i)
+        thrust.Update(0.25f, in, Shipped(), nullptr);
+    ASSERT_FLOAT_EQ(thrust.dangerLevel, 1.0f);
+    // Ten beams clear: no danger. The level holds for three frames while the fall timer fills, then
+    // falls 0.25 a frame.
+    in.clearance = 100.0f;
+    const float expected[] = {1.0f, 1.0f, 1.0f, 0.75f, 0.5f};
+    for (const float level : expected) {
+        thrust.Update(0.25f, in, Shipped(), nullptr);
+        EXPECT_FLOAT_EQ(thrust.dangerLevel, level);
+    }
+}
+
 } // namespace
 
 // The formation caps of a frame, worked by hand.

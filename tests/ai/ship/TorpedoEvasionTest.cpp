@@ -136,3 +136,74 @@ TEST(TorpedoEvasionTest, ThePassDropsDeadRecordsAndExaminesTheOneMovedIn) {
 }
 
 } // namespace
+
+TEST(TorpedoEvasionTest, TheSpeedBoundsCountTheShipsAccelerationAndATorpedoCloseByArrivesInOneSecond) {
+    // Heading -1.5 at 20 m/s from 300 m abeam: 284.7 m to run, 14.24 s; the window's far edge lies
+    // 96.29 m ahead. Held at 5 m/s that needs 0.676 of top speed, but accelerating at 0.5 m/s^2
+    // from 5 the ship covers it holding the root 7.062 of u^2 - 2u(5 + 0.5 t) + 25 + 2 x 0.5 x
+    // 96.29 = 0: forbidden up to 0.706 (cell 43, not 42). The near edge 53.74 m astern needs
+    // -0.377 (cell 25): the ship cannot brake that far back in time.
+    auto ahead = Threat({300, 0}, -1.5f, 20);
+    Result r = Evaluate(*ahead);
+    EXPECT_EQ(r.counts.escapable, 1);
+    EXPECT_EQ(r.votes.GetCount(24), 0);
+    EXPECT_EQ(r.votes.GetCount(25), 1);
+    EXPECT_EQ(r.votes.GetCount(43), 1);
+    EXPECT_EQ(r.votes.GetCount(44), 0);
+    // A ship standing still, the window 15 m further on: going astern at 0.5 m/s^2 it reaches the
+    // near edge 38.74 m astern holding the larger root -3.664 of u^2 + 2u 0.5 t + 2 x 0.5 x 38.74 =
+    // 0: forbidden from -0.366 (cell 26, not 27 as -0.272 would give) up to 0.782 (cell 44).
+    EvasionShip still = Ship();
+    still.forwardSpeed = 0;
+    auto later = Threat({300, 15}, -1.5f, 20);
+    r = Evaluate(*later, still);
+    EXPECT_EQ(r.votes.GetCount(25), 0);
+    EXPECT_EQ(r.votes.GetCount(26), 1);
+    EXPECT_EQ(r.votes.GetCount(44), 1);
+    EXPECT_EQ(r.votes.GetCount(45), 0);
+    // From 150 m abeam (6.72 s) the window runs from -1.33 to 0.903: everything up to 0.903 is
+    // forbidden, and as that is within reach of full ahead (above 0.85) the ship is also pushed
+    // along the torpedo's run, twice its direction.
+    auto close = Threat({150, -25}, -1.5f, 20);
+    r = Evaluate(*close);
+    EXPECT_EQ(r.counts.escapable, 1);
+    EXPECT_EQ(r.votes.GetCount(0), 1);
+    EXPECT_EQ(r.votes.GetCount(46), 1);
+    EXPECT_EQ(r.votes.GetCount(47), 0);
+    EXPECT_NEAR(r.escape.x, 2.0f * std::sin(-1.5f), 1e-4f);
+    EXPECT_NEAR(r.escape.y, 2.0f * std::cos(-1.5f), 1e-4f);
+    // 12 m abeam it has nothing left to run: it arrives in one second, not at once, which asks
+    // -7.42 to 7.59 of top speed, no escape by speed and no favoured side.
+    auto upon = Threat({12, 0}, -1.5f, 20);
+    r = Evaluate(*upon);
+    EXPECT_EQ(r.counts.escapable, 0);
+    EXPECT_EQ(r.counts.countA, 0);
+    EXPECT_EQ(r.counts.countB, 1);
+}
+
+TEST(TorpedoEvasionTest, WithAnEscapableThreatBesideAnInescapableOneTheHeavyVoteFollowsTheNearestFreeSpeed) {
+    // The threat from 300 m abeam forbids a band round the ship's own speed; the one 12 m abeam
+    // cannot be escaped by speed. Moving at 0.5 the nearest free speed lies above the band (0.75):
+    // everything up to 0.98 is forbidden with weight 10. At rest it lies below (-0.44): everything
+    // from -0.48 up is.
+    const struct {
+        float speed;
+        cVector2 far;
+        int32_t slow;
+        int32_t fast;
+    } rows[] = {{5.0f, {300, 0}, 10, 0}, {0.0f, {300, 15}, 0, 10}};
+    for (const auto& row : rows) {
+        EvasionShip ship = Ship();
+        ship.forwardSpeed = row.speed;
+        auto band = Threat(row.far, -1.5f, 20);
+        auto upon = Threat({12, 0}, -1.5f, 20);
+        Result r;
+        TorpedoEvasion::Evaluate(ship, *band, r.votes, r.counts, r.escape);
+        TorpedoEvasion::Evaluate(ship, *upon, r.votes, r.counts, r.escape);
+        TorpedoEvasion::Conclude(ship, r.counts, r.votes);
+        EXPECT_EQ(r.counts.escapable, 1) << row.speed;
+        EXPECT_EQ(r.counts.countB, 1) << row.speed;
+        EXPECT_EQ(r.votes.GetCount(0), row.slow) << row.speed;
+        EXPECT_EQ(r.votes.GetCount(63), row.fast) << row.speed;
+    }
+}

@@ -255,3 +255,44 @@ TEST_F(GroupValueTest, SpentResourcesFavourCheapClassesAndTheLimitKeepsThoseThat
         }
     }
 }
+
+// The targets' counter-value weighs against a member: T1 now rates 2 against D, a defence of
+// (0.25 x 2 + 2) / 10 = 0.25 (a target without speed adds no speed bonus), so D's rating falls to
+// 0.8 x 0.1875 - 0.4 x 0.25 = 0.05 and S (0.8 x 0.075 = 0.06, untouched by T1) goes first. When
+// T1 rates 10 against both, every rating is negative: in island capture no member beats the
+// 0.001 threshold, outside it the least bad (D, -0.35 against S's -0.44) is still taken. Of two
+// classes that rate the same the earlier one is taken.
+TEST_F(GroupValueTest, TheTargetsCounterValueWeighsAgainstAMemberAndTiesGoToTheEarlierClass) {
+    const std::vector<AiUnitDesc> targets = {Desc(t1.Get(), 2, 1)};
+    ComposeRequest request;
+    request.resourcePoints = 1000.0f;
+    SetVehicleVsValue(t1.Get(), 0, d.Get(), 0, 2.0f);
+    std::vector<AiUnitDesc> group;
+    ComposeSkirmishAttackGroup(group, targets, {d.Get(), s.Get()}, request);
+    ASSERT_FALSE(group.empty());
+    EXPECT_EQ(group[0].vehicleClass, s.Get());
+
+    SetVehicleVsValue(t1.Get(), 0, d.Get(), 0, 10.0f);
+    SetVehicleVsValue(t1.Get(), 0, s.Get(), 0, 10.0f);
+    group.clear();
+    EXPECT_NEAR(ComposeSkirmishAttackGroup(group, targets, {d.Get(), s.Get()}, request), 0.1875f, 1e-5f);
+    ASSERT_EQ(group.size(), 1u);
+    EXPECT_EQ(group[0].vehicleClass, d.Get());
+    {
+        GameWorld world;
+        world.SetGameMode(0, true);
+        group.clear();
+        request.resourceLimit = 1000.0f;
+        EXPECT_EQ(ComposeSkirmishAttackGroup(group, targets, {d.Get(), s.Get()}, request), 0.0f);
+        EXPECT_TRUE(group.empty());
+    }
+
+    FillTable();
+    const cRefPtr<MVehicleClass> twin = Make(VehicleKind::Destroyer, "d");
+    SetVehicleVsValue(twin.Get(), 0, t1.Get(), 0, 0.5f);
+    SetVehicleVsValue(twin.Get(), 0, t2.Get(), 0, 0.0f);
+    group.clear();
+    ComposeSkirmishAttackGroup(group, targets, {d.Get(), twin.Get()}, request);
+    ASSERT_FALSE(group.empty());
+    EXPECT_EQ(group[0].vehicleClass, d.Get());
+}

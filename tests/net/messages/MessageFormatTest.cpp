@@ -141,6 +141,52 @@ TEST(MessageFormat, BitLengthsOfTheEdgeCases) {
     EXPECT_EQ(BitLength(fire), 8 + 12 + 1 + 1 + 10 + 10 + 5 + 16 + 1 + 1);
 }
 
+// The support manager's orders to an air base and a shipyard: the slot status with and without a
+// target (the target id only behind its presence bit), the three shipyard slot orders, their
+// channel and their kinds.
+TEST(MessageFormat, TheSupportManagersSlotOrders) {
+    MAirbaseChangeSlotStatusMsg status;
+    status.slotIndex = 37;
+    status.status = 5;
+    status.value = 9;
+    int32_t bits = 0;
+    std::unique_ptr<MAirbaseChangeSlotStatusMsg> back = RoundTrip(status, &bits);
+    EXPECT_EQ(bits, 8 + 12 + 1 + 1 + 6 + 3 + 1 + 4);
+    EXPECT_EQ(back->slotIndex, 37u);
+    EXPECT_EQ(back->status, 5u);
+    EXPECT_EQ(back->squadronId, 0);
+    EXPECT_EQ(back->value, 9u);
+    status.squadronId = 3001;
+    back = RoundTrip(status, &bits);
+    EXPECT_EQ(bits, 8 + 12 + 1 + 1 + 6 + 3 + 1 + 12 + 4);
+    EXPECT_EQ(back->squadronId, 3001);
+    EXPECT_EQ(back->value, 9u);
+    EXPECT_EQ(status.channel, 1);
+
+    MShipyardChangeSlotClassMsg change;
+    MShipyardChangeSlotEquipmentMsg equip;
+    MShipyardLaunchSlotMsg launch;
+    MShipyardSlotMsg* const yard[] = {&change, &equip, &launch};
+    const int32_t types[] = {MT_SHIPYARD_CHANGE_SLOT_CLASS, MT_SHIPYARD_CHANGE_SLOT_EQUIPMENT,
+                             MT_SHIPYARD_LAUNCH_SLOT};
+    for (int32_t i = 0; i < 3; ++i) {
+        yard[i]->slot = 3;
+        yard[i]->flag = true;
+        EXPECT_EQ(BitLength(*yard[i]), 8 + 12 + 1 + 1 + 2 + 1) << i;
+        EXPECT_EQ(yard[i]->channel, 1) << i;
+        EXPECT_TRUE(yard[i]->IsKindOf(MT_NETENT)) << i;
+        EXPECT_TRUE(yard[i]->IsKindOf(MT_CMD)) << i;
+        for (int32_t j = 0; j < 3; ++j)
+            EXPECT_EQ(yard[i]->IsKindOf(types[j]), i == j) << i << " " << j;
+        EXPECT_FALSE(yard[i]->IsKindOf(MT_AIRBASE_CHANGESLOTSTATUS)) << i;
+    }
+    std::unique_ptr<MShipyardLaunchSlotMsg> launched = RoundTrip(launch, &bits);
+    EXPECT_EQ(launched->slot, 3u);
+    EXPECT_TRUE(launched->flag);
+    EXPECT_TRUE(status.IsKindOf(MT_CMD));
+    EXPECT_FALSE(status.IsKindOf(MT_SHIPYARD_LAUNCH_SLOT));
+}
+
 TEST(MessageFormat, CreationFieldsTakeTheirShortForms) {
     MGrndVehicleCreateMsg create;
     const int32_t equalOwners = BitLength(create);

@@ -86,6 +86,14 @@ TEST(SAPBroadPhaseManager, TheEleventhPendingProxyTakesTheBulkPath) {
             EXPECT_EQ(arrays.GetSweepAxis(), 2);
         }
     }
+    // Far out along x (100 to 101) but spread along y (0 to 20): the variance is taken about the
+    // mean, so the sweep runs along y.
+    Dyn::SAPBroadPhaseManager far;
+    for (int i = 0; i < 11; ++i)
+        far.CreateProxy(nullptr, Box(100.0f + 0.1f * static_cast<float>(i), 2.0f * static_cast<float>(i), 0.0f, 0.5f),
+                        false);
+    far.Update();
+    EXPECT_EQ(far.GetSweepAxis(), 1);
 }
 
 TEST(SAPBroadPhaseManager, StaticProxiesNeverPairAndASeparatedPairGoes) {

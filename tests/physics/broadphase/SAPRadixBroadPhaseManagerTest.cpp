@@ -69,6 +69,28 @@ TEST(SAPRadixBroadPhase, TouchingSignsAxisAndRemoval) {
     EXPECT_EQ(radix.GetPairCount(), 0);
 }
 
+// Touching on an axis other than the sort axis, with the box sorted first lying above: still a
+// pair. Centres far out along x but spread along y: the spread is taken about the mean, so the
+// next update sorts along y.
+TEST(SAPRadixBroadPhase, TouchingBelowTheFirstBoxAndTheSpreadAboutTheMean) {
+    Dyn::SAPRadixBroadPhaseManager radix;
+    Dyn::BroadPhaseProxy* above = radix.CreateProxy(nullptr, Dyn::Bounds::FromCorners({0, 1, 0}, {1, 2, 1}), false);
+    Dyn::BroadPhaseProxy* below =
+        radix.CreateProxy(nullptr, Dyn::Bounds::FromCorners({0.5f, 0, 0}, {1.5f, 1, 1}), false);
+    radix.Update();
+    ASSERT_EQ(radix.GetPairCount(), 1);
+    EXPECT_EQ(radix.GetFirstPair()->first, above);
+    EXPECT_EQ(radix.GetFirstPair()->second, below);
+    radix.DestroyProxy(above);
+    radix.DestroyProxy(below);
+    // x from 100 to 100.4 (spread 0.1 about the mean), y from 0 to 8 (spread 40).
+    for (int i = 0; i < 5; ++i)
+        radix.CreateProxy(nullptr, Box(100.0f + 0.1f * static_cast<float>(i), 2.0f * static_cast<float>(i), 0.0f, 0.5f),
+                          false);
+    radix.Update();
+    EXPECT_EQ(radix.GetSortAxis(), 1);
+}
+
 TEST(SAPRadixBroadPhase, TheSweepCountsProxiesCandidatesAndPairsInItsSections) {
     Dyn::Profiler profiler;
     Dyn::SAPRadixBroadPhaseManager radix;

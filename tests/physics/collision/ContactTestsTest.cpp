@@ -56,6 +56,17 @@ TEST_F(ContactTests, SphereAgainstSphere) {
         ExpectNear(out.points[0].normal, c.distance > 0.0f ? Dyn::Vec3{1, 0, 0} : Dyn::Vec3{0, 1, 0});
         EXPECT_NEAR(Depth(out.points[0], a, b), 2.0f - c.distance, 1e-5f);
     }
+    // Off the origin with unequal radii: A of radius 1 at (1, 2, 3), B of radius 1.5 two above it
+    // along z. The points are A's surface (1, 2, 4) and B's (1, 2, 3.5), each in its body's frame.
+    Dyn::Body* a = Ball({1, 2, 3});
+    Dyn::Body* b = Ball({1, 2, 5}, 1.5f);
+    Dyn::ContactResult out;
+    ASSERT_TRUE(Run(Dyn::SphereSphereIntersect::instance, out, a, b));
+    ASSERT_EQ(out.count, 1);
+    ExpectNear(out.points[0].pointA, {0, 0, 1});
+    ExpectNear(out.points[0].pointB, {0, 0, -1.5f});
+    ExpectNear(out.points[0].normal, {0, 0, 1});
+    EXPECT_NEAR(Depth(out.points[0], a, b), 0.5f, 1e-5f);
 }
 
 TEST_F(ContactTests, BoxAgainstSphereInBothOrders) {
@@ -74,6 +85,10 @@ TEST_F(ContactTests, BoxAgainstSphereInBothOrders) {
         // A centre that came in from below leaves below: the nearest of all six faces.
         {{0.2f, -0.9f, 0}, true, {0, -1, 0}, 1.1f},
         {{0.95f, 0.2f, 0.3f}, true, {1, 0, 0}, 1.05f},
+        // Outside beyond a negative face: 0.8 below it.
+        {{0, -1.8f, 0}, true, {0, -1, 0}, 0.2f},
+        // At the centre every face is 1 away: the first, +x, wins.
+        {{0, 0, 0}, true, {1, 0, 0}, 2.0f},
     };
     for (const cCase& c : cases) {
         Dyn::Body* box = Box({0, 0, 0});
@@ -114,6 +129,92 @@ TEST_F(ContactTests, BoxAgainstBoxFacesAndSeparation) {
     }
 }
 
+// Turned boxes of unequal sides 0.1 into the unit box A, on either side. Each face axis adds the
+// other box's half sides weighted by |ai . bj| (for A's axes the row of the mixed matrix, for B's
+// its column), so a wrong side or a transposed matrix parts boxes that overlap. The normal always
+// points from A to B.
+TEST_F(ContactTests, BoxAgainstTurnedBoxesOfUnequalSidesOnEitherSide) {
+    // A quarter turn about z: B's axes are (0, 1, 0), (-1, 0, 0), (0, 0, 1).
+    Dyn::Matrix34 quarter;
+    quarter.rotation.r0 = {0, 1, 0};
+    quarter.rotation.r1 = {-1, 0, 0};
+    // A cycle of the axes: (0, 1, 0), (0, 0, 1), (1, 0, 0); |C| is not symmetric.
+    Dyn::Matrix34 cycle;
+    cycle.rotation.r0 = {0, 1, 0};
+    cycle.rotation.r1 = {0, 0, 1};
+    cycle.rotation.r2 = {1, 0, 0};
+    struct cCase {
+        const char* name;
+        Dyn::Vec3 half;
+        Dyn::Matrix34 pose;
+        Dyn::Vec3 at;
+        Dyn::Vec3 normal;
+        // The incident face's corners on B: the coordinate along the normal and the half sides
+        // across it (along the first and the second of the other two world axes).
+        float face;
+        float across0, across1;
+    };
+    const cCase cases[] = {
+        // Its half side 2 lies along x: 2.9 - (1 + 2) = -0.1 (with B's 0.5 there, 1.4 apart).
+        {"long side along x, ahead", {0.5f, 2, 1}, quarter, {2.9f, 0, 0}, {1, 0, 0}, 0.9f, 0.5f, 1.0f},
+        {"long side along x, behind", {0.5f, 2, 1}, quarter, {-2.9f, 0, 0}, {-1, 0, 0}, -0.9f, 0.5f, 1.0f},
+        // B's axis 0 is world y: 1.4 - (0.5 + |a1 . b0| 1) = -0.1 (without A's term, 0.9 apart).
+        {"cycled cube above", {0.5f, 0.5f, 0.5f}, cycle, {0, 1.4f, 0}, {0, 1, 0}, 0.9f, 0.5f, 0.5f},
+        {"cycled cube below", {0.5f, 0.5f, 0.5f}, cycle, {0, -1.4f, 0}, {0, -1, 0}, -0.9f, 0.5f, 0.5f},
+    };
+    Dyn::Body* a = Box({0, 0, 0});
+    for (const cCase& c : cases) {
+        Dyn::Body* b = Box(c.at, c.half);
+        Dyn::Matrix34 pose = c.pose;
+        pose.translation = c.at;
+        b->SetTransform(pose);
+        Dyn::ContactResult out;
+        ASSERT_TRUE(Run(Dyn::BoxBoxIntersect::instance, out, a, b)) << c.name;
+        ASSERT_EQ(out.count, 4) << c.name;
+        const int32_t k = c.normal.x != 0.0f ? 0 : 1;
+        const int32_t u = k == 0 ? 1 : 0;
+        for (int32_t i = 0; i < out.count; ++i) {
+            ExpectNear(out.points[i].normal, c.normal);
+            EXPECT_NEAR(Depth(out.points[i], a, b), 0.1f, 1e-5f) << c.name;
+            const Dyn::Vec3 p = b->GetTransform().TransformPoint(out.points[i].pointB);
+            EXPECT_NEAR(p[k], c.face, 1e-5f) << c.name;
+            EXPECT_NEAR(std::fabs(p[u]), c.across0, 1e-5f) << c.name;
+            EXPECT_NEAR(std::fabs(p.z), c.across1, 1e-5f) << c.name;
+        }
+        scene.RemoveBody(b);
+        scene.FlushRemovedBodies();
+    }
+}
+
+// A cube of half side 0.5 turned 45 degrees about z, first of the pair, its lower edge 0.1 into the
+// top of the unit box below it (centre 1 + 0.1 below 0.5 sqrt 2 = 1.6071 up). The second box's
+// y axis separates least (1.6071 - 1.7071 = -0.1; the turned box's own axes give -0.778), so the
+// lower box is the reference and the normal points down, from the first box to the second. Of
+// the incident face's corners only the two on the edge are under the top face: the points on the
+// first box lie on that edge, those on the second on its face.
+TEST_F(ContactTests, ATurnedBoxsEdgeInATopFaceTakesTheLowerBoxAsTheReference) {
+    const float c = std::sqrt(0.5f);
+    Dyn::Body* turned = Box({0, 0.5f / c + 0.9f, 0}, {0.5f, 0.5f, 0.5f});
+    Dyn::Matrix34 pose;
+    pose.rotation.r0 = {c, c, 0};
+    pose.rotation.r1 = {-c, c, 0};
+    pose.translation = {0, 1.0f + 0.5f / c - 0.1f, 0};
+    turned->SetTransform(pose);
+    Dyn::Body* below = Box({0, 0, 0});
+    Dyn::ContactResult out;
+    ASSERT_TRUE(Run(Dyn::BoxBoxIntersect::instance, out, turned, below));
+    ASSERT_EQ(out.count, 2);
+    for (int32_t i = 0; i < out.count; ++i) {
+        ExpectNear(out.points[i].normal, {0, -1, 0});
+        EXPECT_NEAR(Depth(out.points[i], turned, below), 0.1f, 1e-5f);
+        const Dyn::Vec3 onTurned = turned->GetTransform().TransformPoint(out.points[i].pointA);
+        const Dyn::Vec3 onBelow = below->GetTransform().TransformPoint(out.points[i].pointB);
+        ExpectNear(onTurned, {0, 0.9f, onTurned.z});
+        ExpectNear(onBelow, {0, 1.0f, onTurned.z});
+        EXPECT_NEAR(std::fabs(onTurned.z), 0.5f, 1e-5f);
+    }
+}
+
 // The depth of a face contact grows as the boxes sink into each other: measured from the
 // reference face towards the incident box, not to the nearer face.
 TEST_F(ContactTests, BoxAgainstBoxDepthKeepsGrowingPastTheCentres) {
@@ -144,6 +245,24 @@ TEST_F(ContactTests, BoxAgainstBoxEdgesGiveOnePointAndTheFaceWinsNearTies) {
     ASSERT_EQ(out.count, 1);
     EXPECT_NEAR(Depth(out.points[0], a, b), 0.05f, 1e-4f);
     ExpectNear(out.points[0].normal, {0, 1, 0});
+
+    // B turned 30 degrees further about y: its lower edge runs along (0.5, 0, 0.866), 60 degrees
+    // from A's upper edge along x. From the support corners (-1, sqrt 2, 0) of A and
+    // (0.5, sqrt 2 - 0.05, 0.866) of B the closest points of the two edge lines are alpha = 1 and
+    // beta = -1 along them (u_a . u_b = 0.5): both above the origin, 0.05 apart.
+    const float c = std::sqrt(0.5f), cos30 = std::sqrt(3.0f) / 2.0f;
+    Dyn::Matrix34 skew;
+    skew.rotation.r0 = {c * cos30, c, -c * 0.5f};
+    skew.rotation.r1 = {-c * cos30, c, c * 0.5f};
+    skew.rotation.r2 = {0.5f, 0, cos30};
+    skew.translation = aboutZ.translation;
+    b->SetTransform(skew);
+    ASSERT_TRUE(Run(Dyn::BoxBoxIntersect::instance, out, a, b));
+    ASSERT_EQ(out.count, 1);
+    ExpectNear(out.points[0].normal, {0, 1, 0});
+    EXPECT_NEAR(Depth(out.points[0], a, b), 0.05f, 1e-4f);
+    ExpectNear(a->GetTransform().TransformPoint(out.points[0].pointA), {0, std::sqrt(2.0f), 0});
+    ExpectNear(b->GetTransform().TransformPoint(out.points[0].pointB), {0, std::sqrt(2.0f) - 0.05f, 0});
 
     // Slightly turned boxes resting face to face keep the face contact.
     Dyn::Matrix34 tilted;
@@ -203,6 +322,8 @@ TEST_F(ContactTests, RaysAgainstSpheresAndBoxes) {
     const Dyn::Body* box = Box({10, 0, 0});
     const Dyn::Shape& sphere = *ball->GetShape();
     const Dyn::Shape& cube = *box->GetShape();
+    // Radius 2 at (0, 5, 0): a ray 1 off its centre enters at x = -sqrt(3).
+    const Dyn::Shape& far = *Ball({0, 5, 0}, 2.0f)->GetShape();
     struct cCase {
         const Dyn::RayIntersection* test;
         const Dyn::Shape* shape;
@@ -218,6 +339,9 @@ TEST_F(ContactTests, RaysAgainstSpheresAndBoxes) {
         {sphereRay, &sphere, {0.5f, 0, 0}, {0.5f, 0, 4}, true, {0.5f, 0, 0}, {0, 0, 1}},
         {sphereRay, &sphere, {2, 0, 0}, {3, 0, 0}, false, {}, {}},
         {sphereRay, &sphere, {0, 0, 0}, {0, 0, 0}, false, {}, {}},
+        {sphereRay, &far, {-5, 6, 0}, {5, 6, 0}, true, {-std::sqrt(3.0f), 6, 0}, {-std::sqrt(3.0f) / 2.0f, 0.5f, 0}},
+        {sphereRay, &far, {0, 0, 0}, {0, 2.5f, 0}, false, {}, {}},
+        {sphereRay, &far, {0, 0, 0}, {0, 3.5f, 0}, true, {0, 3, 0}, {0, -1, 0}},
         {boxRay, &cube, {10.5f, 5, 0}, {10.5f, -5, 0}, true, {10.5f, 1, 0}, {0, 1, 0}},
         // Parallel to the x faces and inside that slab.
         {boxRay, &cube, {10.9f, 0, 5}, {10.9f, 0, -5}, true, {10.9f, 0, 1}, {0, 0, 1}},

@@ -133,6 +133,69 @@ TEST(PairSimplexTest, ReductionCases) {
     ExpectNear(beyond.d, {3, -3, 0});
 }
 
+// Triangles and tetrahedra whose closest feature to the origin is an edge or a face: the feature's
+// vertices are kept in slot order, the older ones first and the newest last, and v points from
+// the feature to the origin. The tetrahedra are tried in the order edges, then faces, so each case
+// below has earlier regions that fail by a worked margin (the comments give the deciding term).
+TEST(PairSimplexTest, EdgesAndFacesKeepTheirVerticesInSlotOrder) {
+    struct cCase {
+        const char* name;
+        std::vector<Vec3d> w;
+        std::vector<Vec3d> kept;
+        Vec3d v;
+    };
+    const cCase cases[] = {
+        // W2's vertex region fails ((W0 - W2).W2 = -2); the origin is beyond the edge x = 1 from W1.
+        // W1 lies far ahead along the edge: only the part of W1 - W0 across it (2, 0, 0) tells the
+        // side (W1 - W0 itself would give (2, 6, 0).W0 = -4, the triangle's side).
+        {"triangle, edge W0 W2", {{1, -1, 0}, {3, 5, 0}, {1, 1, 0}}, {{1, -1, 0}, {1, 1, 0}}, {-1, 0, 0}},
+        // Edge W0 W2 fails its end test ((W0 - W2).W2 = 1 > 0).
+        {"triangle, edge W1 W2", {{3, 0, 0}, {1, -1, 0}, {1, 1, 0}}, {{1, -1, 0}, {1, 1, 0}}, {-1, 0, 0}},
+        // Edge W0 W3 is inside the plane toward W1 (-2 from it); W1 W3 is outside both face planes
+        // (1 and 1).
+        {"tetrahedron, edge W1 W3",
+         {{2, 0, 1}, {1, -1, 0}, {2, 0, -1}, {1, 1, 0}},
+         {{1, -1, 0}, {1, 1, 0}},
+         {-1, 0, 0}},
+        // The same with the base turned: W0 W3 lies on the plane toward W1 (0) but inside the one
+        // toward W2, W1 W3 inside the one toward W2.
+        {"tetrahedron, edge W2 W3",
+         {{2, 0, 1}, {2, 0, -1}, {1, -1, 0}, {1, 1, 0}},
+         {{1, -1, 0}, {1, 1, 0}},
+         {-1, 0, 0}},
+        // The face x = 1 holds the origin's foot (1, 0, 0); the remaining vertex (3, 0, 0) lies
+        // behind it. Edge W1 W3 is outside the plane toward W2 (1.5) but inside the one toward W0.
+        {"tetrahedron, face W0 W1 W3",
+         {{1, -1, -1}, {1, 2, -1}, {3, 0, 0}, {1, -1, 2}},
+         {{1, -1, -1}, {1, 2, -1}, {1, -1, 2}},
+         {-1, 0, 0}},
+        // Face W0 W1 W3 has the origin on the remaining vertex's side ((N.W0)(N.(W2 - W0)) = -162).
+        {"tetrahedron, face W0 W2 W3",
+         {{1, -1, -1}, {3, 0, 0}, {1, 2, -1}, {1, -1, 2}},
+         {{1, -1, -1}, {1, 2, -1}, {1, -1, 2}},
+         {-1, 0, 0}},
+        // The first two faces both fail that test (-162 each).
+        {"tetrahedron, face W1 W2 W3",
+         {{3, 0, 0}, {1, -1, -1}, {1, 2, -1}, {1, -1, 2}},
+         {{1, -1, -1}, {1, 2, -1}, {1, -1, 2}},
+         {-1, 0, 0}},
+    };
+    for (const cCase& c : cases) {
+        Dyn::PairSimplex s;
+        for (const Vec3d& w : c.w)
+            s.Add(w, w * 3.0, w * 2.0);
+        EXPECT_FALSE(s.ReduceAndTestInside()) << c.name;
+        ASSERT_EQ(s.count, static_cast<int32_t>(c.kept.size())) << c.name;
+        for (size_t i = 0; i < c.kept.size(); ++i) {
+            ExpectNear(s.W[i], c.kept[i]);
+            // The support points move with their difference point.
+            ExpectNear(s.A[i], c.kept[i] * 3.0);
+            ExpectNear(s.B[i], c.kept[i] * 2.0);
+        }
+        ExpectNear(s.v, c.v);
+    }
+}
+
 TEST(PairSimplexTest, TheDistanceSearchFindsTheDistanceOfRandomBoxesFromTheOrigin) {
     std::mt19937 random(3);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
@@ -238,6 +301,10 @@ TEST_F(GeneralConvex, HullsNearTouchingAndOverlapping) {
             const Dyn::ContactPoint& p = out.points[0];
             EXPECT_NEAR(p.normal.Length(), 1.0f, 1e-4f) << c.name;
             EXPECT_NEAR(Depth(p, a, b), c.depth, c.tolerance) << c.name;
+            // The two points differ only along the normal.
+            const Dyn::Vec3 apart =
+                a->GetTransform().TransformPoint(p.pointA) - b->GetTransform().TransformPoint(p.pointB);
+            EXPECT_NEAR((apart - p.normal * Dyn::Dot(apart, p.normal)).Length(), 0.0f, 1e-4f) << c.name;
             if (c.offset.y > 0.5f) {
                 EXPECT_GT(p.normal.y, 0.99f) << c.name;
             }
@@ -246,6 +313,28 @@ TEST_F(GeneralConvex, HullsNearTouchingAndOverlapping) {
         scene.RemoveBody(a);
         scene.FlushRemovedBodies();
     }
+}
+
+// A ball of radius 1 sunk over an edge of a unit crate, its centre at (1.6, 1.3, 0); the test moves
+// the crate 0.01 along x, so the edge is at (1.01, 1). The least-overlap sample is the diagonal
+// (0.371 against 0.41 along x). Round one shifts the ball 0.621 along it: the closest points give
+// n1 = (0.812, 0.583). Round two shifts it 0.596 along n1: n2 = (0.856, 0.516), not yet the true
+// (0.891, 0.453). The points then lie 0.048 apart across n2 (the last shift was along n1): the
+// contact keeps only the part along n2, depth 0.340.
+TEST_F(GeneralConvex, ABallOverAnEdgeGetsPointsApartOnlyAlongTheNormal) {
+    const Dyn::Body* a = Crate({0, 0, 0});
+    const Dyn::Body* b = physicsdemo::AddBall(scene, {1.6f, 1.3f, 0.0f}, 1.0f);
+    Dyn::ContactResult out;
+    ASSERT_TRUE(Run(out, a, b));
+    ASSERT_EQ(out.count, 1);
+    const Dyn::ContactPoint& p = out.points[0];
+    EXPECT_NEAR(p.normal.Length(), 1.0f, 1e-4f);
+    EXPECT_NEAR(p.normal.x, 0.856f, 0.015f);
+    EXPECT_NEAR(p.normal.y, 0.516f, 0.015f);
+    EXPECT_NEAR(p.normal.z, 0.0f, 1e-4f);
+    const Dyn::Vec3 apart = a->GetTransform().TransformPoint(p.pointA) - b->GetTransform().TransformPoint(p.pointB);
+    EXPECT_NEAR((apart - p.normal * Dyn::Dot(apart, p.normal)).Length(), 0.0f, 1e-4f);
+    EXPECT_NEAR(Depth(p, a, b), 0.340f, 0.01f);
 }
 
 TEST_F(GeneralConvex, TheContactCarriesTheTestsShiftOfA) {

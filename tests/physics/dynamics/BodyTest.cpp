@@ -214,3 +214,92 @@ TEST_F(PhysicsBodyTest, RemovedBodiesGoAtTheNextSimulateOnceEvenWhenQueuedTwice)
     EXPECT_EQ(scene.DynamicBodyCount(), 0u);
     EXPECT_EQ(scene.FirstDynamicBody(), scene.DynamicEnd());
 }
+
+// A static box of half size (1, 2, 3) turned a quarter about z at (10, 0, 0): its body box (the
+// half sizes plus the 0.02 margin) lies along x with its y extent, and moving it moves the box in
+// the broad phase without touching the shared motion record.
+TEST_F(PhysicsBodyTest, AStaticBodysBroadPhaseBoxFollowsItsPoseAndShapesMergeIntoTheBodyBox) {
+    const Dyn::ShapeDesc box = Dyn::ShapeDesc::Box({1.0f, 2.0f, 3.0f});
+    const Dyn::ShapeDesc* one[] = {&box};
+    Dyn::BodyDesc desc;
+    desc.flags = Dyn::kBodyStatic;
+    desc.transform.rotation.r0 = {0.0f, 1.0f, 0.0f};
+    desc.transform.rotation.r1 = {-1.0f, 0.0f, 0.0f};
+    desc.transform.translation = {10.0f, 0.0f, 0.0f};
+    desc.shapes = one;
+    desc.shapeCount = 1;
+    Dyn::Body* wall = scene.CreateBody(desc);
+    ASSERT_TRUE(wall->IsInBroadPhase());
+    const Dyn::Matrix34 sharedBefore = wall->GetMotion()->previousTransform;
+    auto expectBox = [&](const Dyn::Vec3& low, const Dyn::Vec3& high) {
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(wall->GetProxy()->box.min[k], low[k], 1e-5f) << k;
+            EXPECT_NEAR(wall->GetProxy()->box.max[k], high[k], 1e-5f) << k;
+        }
+    };
+    expectBox({7.98f, -1.02f, -3.02f}, {12.02f, 1.02f, 3.02f});
+    wall->SetTransform(Dyn::Matrix34::Translation({0.0f, 5.0f, 0.0f}));
+    expectBox({-1.02f, 2.98f, -3.02f}, {1.02f, 7.02f, 3.02f});
+    EXPECT_EQ(wall->GetMotion()->previousTransform, sharedBefore);
+
+    // A sphere of radius 1 at (0, 2, 0) and a unit box at the origin: the body box holds both.
+    const Dyn::ShapeDesc sphere = Dyn::ShapeDesc::Sphere(1.0f, {0.0f, 2.0f, 0.0f});
+    const Dyn::ShapeDesc cube = Dyn::ShapeDesc::Box({1.0f, 1.0f, 1.0f});
+    const Dyn::ShapeDesc* two[] = {&sphere, &cube};
+    Dyn::BodyDesc both;
+    both.shapes = two;
+    both.shapeCount = 2;
+    const Dyn::Body* body = scene.CreateBody(both);
+    EXPECT_EQ(body->GetShape()->GetKind(), Dyn::kShapeBox);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(body->GetLocalBounds().min[k], -1.02f, 1e-5f) << k;
+        EXPECT_NEAR(body->GetLocalBounds().max[k], k == 1 ? 3.02f : 1.02f, 1e-5f) << k;
+    }
+}
+
+// A quarter turn about y in one step (w = (pi / 2) / 0.05): half way the drawn pose is the
+// element-wise mean of the two, not a rotation.
+TEST_F(PhysicsBodyTest, TheDrawnPoseHalfWayThroughATurnIsTheMeanOfBothPoses) {
+    Dyn::BodyDesc desc;
+    desc.inertia = {1.0f, 1.0f, 1.0f};
+    desc.angularVelocity = {0.0f, Dyn::kPi / 2.0f / 0.05f, 0.0f};
+    Dyn::Body* body = Floating(desc);
+    scene.Simulate(0.05f);
+    const Dyn::Matrix34 half = body->GetInterpolatedTransform(0.5f);
+    const Dyn::Vec3 rows[3] = {{0.5f, 0.0f, -0.5f}, {0.0f, 1.0f, 0.0f}, {0.5f, 0.0f, 0.5f}};
+    const Dyn::Vec3* got[3] = {&half.rotation.r0, &half.rotation.r1, &half.rotation.r2};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR((*got[i])[k], rows[i][k], 1e-5f) << i << " " << k;
+}
+
+TEST_F(PhysicsBodyTest, RemovingABodyTakesItsManifoldsFromTheBodiesItTouched) {
+    Dyn::Body* ground = physicsdemo::AddGround(scene, 10.0f);
+    Dyn::Body* crate = physicsdemo::AddBox(scene, {0.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    Dyn::Body* other = physicsdemo::AddBox(scene, {3.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    scene.Simulate(0.05f);
+    ASSERT_EQ(ground->GetManifolds().Count(), 2u);
+    const uint32_t live = scene.GetCollisionSystem().GetManifolds().Count();
+    scene.RemoveBody(crate);
+    scene.Simulate(0.05f);
+    ASSERT_EQ(ground->GetManifolds().Count(), 1u);
+    EXPECT_EQ(ground->GetManifolds()[0]->bodyB == other || ground->GetManifolds()[0]->bodyA == other, true);
+    EXPECT_EQ(scene.GetCollisionSystem().GetManifolds().Count(), live - 1);
+}
+
+// Forces and torques act for the step they were added in: mass 2 pushed by (4, 0, 0) reaches
+// 4 x 0.05 / 2 = 0.1 m/s and keeps it; inertia 1 under (0, 1, 0) reaches 0.05 rad/s and keeps it.
+TEST_F(PhysicsBodyTest, AForceOrTorqueActsForTheStepItWasAddedIn) {
+    Dyn::BodyDesc desc;
+    desc.mass = 2.0f;
+    desc.inertia = {1.0f, 1.0f, 1.0f};
+    Dyn::Body* body = Floating(desc);
+    body->AddForce({4.0f, 0.0f, 0.0f});
+    body->AddTorque({0.0f, 1.0f, 0.0f});
+    for (int step = 0; step < 2; ++step) {
+        scene.Simulate(0.05f);
+        EXPECT_FLOAT_EQ(body->GetLinearVelocity().x, 0.1f) << step;
+        EXPECT_FLOAT_EQ(body->GetAngularVelocity().y, 0.05f) << step;
+    }
+    EXPECT_FLOAT_EQ(body->GetPosition().x, 0.01f);
+}

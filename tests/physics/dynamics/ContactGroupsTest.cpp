@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -26,10 +27,12 @@ public:
         ++calls;
         points = count;
         if (count > 0) first = reports[0];
+        all.assign(reports, reports + count);
     }
     int32_t calls = 0;
     int32_t points = 0;
     Dyn::ContactReport first;
+    std::vector<Dyn::ContactReport> all;
 };
 
 class cShapeCallback : public Dyn::ContactCallback {
@@ -155,6 +158,19 @@ TEST_F(ContactGroupsTest, ListenerAndCallbacksHearOfTheContacts) {
     EXPECT_NEAR(listener.first.impulse.y, listener.first.negatedImpulse.y * -1.0f, 1e-6f);
     EXPECT_GT(listener.first.impulse.y, 0.0f);
     EXPECT_EQ(listener.first.zero0, Dyn::Vec3());
+    // The ground (A) and the crates (B) meet at y = 0, under the crates' corners (x = +-0.5 and
+    // 5 +-0.5, z = +-0.5), each point in world space from its own body's pose. The crates of mass 1
+    // fell at 10 x 0.05 = 0.5 m/s for the step: their four points together stop each of them.
+    float crateImpulse = 0.0f;
+    for (const Dyn::ContactReport& r : listener.all) {
+        EXPECT_NEAR(r.pointA.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(r.pointB.y, 0.0f, 1e-3f);
+        const float cx = r.pointB.x > 2.5f ? 5.0f : 0.0f;
+        EXPECT_NEAR(std::fabs(r.pointB.x - cx), 0.5f, 1e-3f);
+        EXPECT_NEAR(std::fabs(r.pointA.z), 0.5f, 1e-3f);
+        if (cx == 0.0f) crateImpulse += r.impulse.y;
+    }
+    EXPECT_NEAR(crateImpulse, 0.5f, 0.01f);
     // Only the second body listens: it hears as its own shape, with the points on the first body.
     ASSERT_EQ(interested.calls, 1);
     EXPECT_EQ(interested.last.ownShape, crate->GetShape());
@@ -182,4 +198,94 @@ TEST_F(ContactGroupsTest, ASphereBouncesOnABoxAndRestsOnIt) {
     EXPECT_TRUE(bounced);
     EXPECT_GT(highest, 2.0f);
     EXPECT_GT(ball->GetPosition().y, 0.4f);
+}
+
+// An awake box dropped onto a sleeping crate: their pair is tested (only pairs of two sleeping
+// bodies are skipped), so the box comes to rest on the crate, 1.5 up.
+TEST_F(ContactGroupsTest, ABoxDroppedOnASleepingCrateLandsOnIt) {
+    scene.SetLinearSleepThreshold(0.2f);
+    scene.SetAngularSleepThreshold(0.2f);
+    scene.SetSleepDelay(2);
+    physicsdemo::AddGround(scene, 20.0f);
+    Dyn::Body* crate = physicsdemo::AddBox(scene, {0.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    Steps(30);
+    ASSERT_TRUE(crate->IsAsleep());
+    Dyn::Body* box = physicsdemo::AddBox(scene, {0.0f, 2.0f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    Steps(40);
+    EXPECT_NEAR(box->GetPosition().y, 1.5f, 0.05f);
+    EXPECT_NEAR(crate->GetPosition().y, 0.5f, 0.05f);
+}
+
+// A crate lifted 0.1 off the ground: its points separate by more than 0.02, the refresh drops
+// them, and the empty manifold leaves the cache and both bodies' lists in the same step.
+TEST_F(ContactGroupsTest, AManifoldWhosePointsAllSeparateGoesInTheSameStep) {
+    Dyn::Body* ground = physicsdemo::AddGround(scene, 20.0f);
+    Dyn::Body* crate = physicsdemo::AddBox(scene, {0.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    Steps(2);
+    ASSERT_EQ(ground->GetManifolds().Count(), 1u);
+    crate->SetTransform(Dyn::Matrix34::Translation({0.0f, 0.6f, 0.0f}));
+    Steps(1);
+    EXPECT_EQ(ground->GetManifolds().Count(), 0u);
+    EXPECT_EQ(crate->GetManifolds().Count(), 0u);
+    EXPECT_EQ(scene.GetCollisionSystem().GetManifolds().Count(), 0u);
+}
+
+// Three crates touching in a row along x, without gravity and at rest: one group, and every body of
+// it goes to sleep (the first crate is only ever the first body of its manifold). Then the last
+// one moves: its manifold seeds the group, and the manifold of the first two, reached through the
+// middle crate, wakes both of its bodies.
+TEST_F(ContactGroupsTest, ARowOfCratesSleepsWholeAndOneThatMovesWakesTheRest) {
+    scene.SetLinearSleepThreshold(0.2f);
+    scene.SetAngularSleepThreshold(0.2f);
+    scene.SetSleepDelay(2);
+    Dyn::Body* row[3];
+    const Dyn::ShapeDesc box = Dyn::ShapeDesc::Box({0.5f, 0.5f, 0.5f});
+    const Dyn::ShapeDesc* shapes[] = {&box};
+    for (int i = 0; i < 3; ++i) {
+        Dyn::BodyDesc desc;
+        desc.flags = Dyn::kBodyNoGravity;
+        desc.inertia = {1.0f / 6.0f, 1.0f / 6.0f, 1.0f / 6.0f};
+        desc.transform.translation = {static_cast<float>(i), 5.0f, 0.0f};
+        desc.shapes = shapes;
+        desc.shapeCount = 1;
+        row[i] = scene.CreateBody(desc);
+    }
+    // A new body counts 20 quiet steps first, whatever the scene's delay.
+    Steps(22);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(row[i]->IsAsleep()) << i;
+    ASSERT_EQ(row[0]->GetManifolds().Count(), 1u);
+    ASSERT_EQ(row[0]->GetManifolds()[0]->bodyA, row[0]);
+    row[2]->SetLinearVelocity({0.0f, 0.5f, 0.0f});
+    Steps(1);
+    EXPECT_FALSE(row[0]->IsAsleep());
+    EXPECT_FALSE(row[1]->IsAsleep());
+}
+
+// A record is made for a contact when a body's callback names the other shape's groups, not its
+// own: floors are in group 2, crates in group 1. On the first floor (no callback) one crate listens
+// for group 2 (the floor), the other for group 1 (its own), which it never meets there. The second
+// floor, first body of its pair, listens for group 1 over a crate without a callback. Both steps
+// are heard: the first makes the manifolds, the second finds them.
+TEST_F(ContactGroupsTest, CallbacksHearOfTheGroupsOfTheOtherShape) {
+    Dyn::ShapeDesc floor = Dyn::ShapeDesc::Box({5.0f, 0.5f, 5.0f});
+    floor.groupBits = 2;
+    const Dyn::ShapeDesc* floorShapes[] = {&floor};
+    cShapeCallback floorHears(1), crateHears(2), crateOwnGroup(1);
+    for (float x : {0.0f, 100.0f}) {
+        Dyn::BodyDesc desc;
+        desc.flags = Dyn::kBodyStatic;
+        desc.transform.translation = {x, -0.5f, 0.0f};
+        desc.shapes = floorShapes;
+        desc.shapeCount = 1;
+        if (x > 0.0f) desc.contactListener = &floorHears;
+        scene.CreateBody(desc);
+    }
+    physicsdemo::AddBox(scene, {0.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f})->SetContactListener(&crateHears);
+    physicsdemo::AddBox(scene, {3.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f})->SetContactListener(&crateOwnGroup);
+    physicsdemo::AddBox(scene, {100.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    Steps(2);
+    EXPECT_EQ(crateHears.calls, 2);
+    EXPECT_EQ(crateOwnGroup.calls, 0);
+    EXPECT_EQ(floorHears.calls, 2);
 }

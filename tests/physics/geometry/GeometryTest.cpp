@@ -116,16 +116,38 @@ TEST(Polygon2D, EarClippingAndConvexPieces) {
     const Dyn::Vec2 square[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     Dyn::Array<Dyn::IndexPair> diagonals;
     Dyn::EarClipPolygon(diagonals, square, 4);
-    EXPECT_EQ(diagonals.Count(), 1u);
+    ASSERT_EQ(diagonals.Count(), 1u);
+    // Corner 0 is the first ear: the cut joins its neighbours 3 and 1.
+    EXPECT_EQ(diagonals[0].first, 3);
+    EXPECT_EQ(diagonals[0].second, 1);
 
     // An L of six corners: n - 3 diagonals, and two convex pieces with one cut.
     const Dyn::Vec2 l[] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
     diagonals.Clear();
     Dyn::EarClipPolygon(diagonals, l, 6);
-    EXPECT_EQ(diagonals.Count(), 3u);
+    // Corner 0's triangle holds the inner corner (1, 1) on its border, so corner 1 is the first
+    // ear; then 2 and 3 go: every cut starts at corner 0.
+    ASSERT_EQ(diagonals.Count(), 3u);
+    const int32_t fans[3][2] = {{0, 2}, {0, 3}, {0, 4}};
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(diagonals[i].first, fans[i][0]) << i;
+        EXPECT_EQ(diagonals[i].second, fans[i][1]) << i;
+    }
+    // The first piece grows from the ear (0, 1, 2) forwards to 3 (backwards to 5 would hold
+    // (1, 1)); 4 would fold it, so it is cut along (0, 3). The rest, (0, 3, 4), grows backwards
+    // to 5.
     const Dyn::PolygonDecomposition pieces(l, 6);
-    EXPECT_EQ(pieces.PieceCount(), 2);
+    ASSERT_EQ(pieces.PieceCount(), 2);
     ASSERT_EQ(pieces.Diagonals().Count(), 1u);
+    EXPECT_EQ(pieces.GetPair(0).first, 0);
+    EXPECT_EQ(pieces.GetPair(0).second, 3);
+    const std::vector<int32_t> expectedPieces[2] = {{0, 1, 2, 3}, {5, 0, 3, 4}};
+    for (int32_t p = 0; p < 2; ++p) {
+        const Dyn::Array<int32_t>& piece = pieces.Piece(p);
+        ASSERT_EQ(piece.Count(), expectedPieces[p].size()) << p;
+        for (uint32_t k = 0; k < piece.Count(); ++k)
+            EXPECT_EQ(piece[k], expectedPieces[p][k]) << p << " " << k;
+    }
     uint32_t corners = 0;
     for (int32_t p = 0; p < pieces.PieceCount(); ++p) {
         const Dyn::Array<int32_t>& piece = pieces.Piece(p);

@@ -95,6 +95,11 @@ TEST(HullCleanup, DegenerateCloudsBecomeBoxesAndNearPointsWeld) {
     ASSERT_EQ(scaled.size(), 3u);
     EXPECT_FLOAT_EQ(scaled[1].x, 1.0f);
     EXPECT_FLOAT_EQ(scaled[1].z, 1.0f);
+    // The weld measures from the scaled centre (0.5, 0.5, 0.5): (0.504, 0, 0) lies farther from it
+    // than (0.5, 0, 0) and takes its place (from the unscaled centre (5, 1, 2) it would be nearer).
+    const std::vector<Vec3> far = Cleanup({{0, 0, 0}, {10, 2, 4}, {5, 0, 0}, {5.04f, 0, 0}, {5, 1, 3}}, 0.01f, &scale);
+    ASSERT_EQ(far.size(), 4u);
+    EXPECT_FLOAT_EQ(far[2].x, 0.504f);
 }
 
 TEST(HullFaces, CyclesAndNeighbourSlots) {
@@ -109,18 +114,64 @@ TEST(HullFaces, CyclesAndNeighbourSlots) {
     EXPECT_EQ(face.Neighbour(4, 5), -1);
 }
 
+// Two back-to-back faces s = (0, 1, 2) and t = (0, 2, 1) between six outer faces, one on each
+// side of each edge: once they are linked past s and t, each outer face of s borders the outer
+// face of t across the same edge.
+TEST(HullFaces, BackToBackFacesLinkTheirOuterFacesToEachOther) {
+    std::vector<Dyn::HullFace> faces(8);
+    auto set = [&](int32_t i, int32_t a, int32_t b, int32_t c) {
+        faces[static_cast<size_t>(i)].v[0] = a, faces[static_cast<size_t>(i)].v[1] = b;
+        faces[static_cast<size_t>(i)].v[2] = c;
+    };
+    set(0, 0, 1, 2);
+    set(1, 0, 2, 1);
+    // Outer faces: across (0, 1) 2 of s and 3 of t, across (1, 2) 4 and 5, across (2, 0) 6 and 7;
+    // each has that edge as its first one, so its slot n[2] holds s or t.
+    set(2, 1, 0, 8), set(3, 0, 1, 9), set(4, 2, 1, 10), set(5, 1, 2, 11), set(6, 0, 2, 12), set(7, 2, 0, 13);
+    Dyn::PtrArray<Dyn::HullFace> table;
+    for (Dyn::HullFace& f : faces)
+        table.PushBack(&f);
+    faces[0].n[2] = 2, faces[0].n[0] = 4, faces[0].n[1] = 6;
+    faces[1].n[1] = 3, faces[1].n[0] = 5, faces[1].n[2] = 7;
+    for (int32_t i = 2; i < 8; ++i)
+        faces[static_cast<size_t>(i)].n[2] = i % 2 == 0 ? 0 : 1;
+    Dyn::HullFace::FixBackToBack(table, faces[0], faces[1]);
+    const int32_t across[] = {3, 2, 5, 4, 7, 6};
+    for (int32_t i = 2; i < 8; ++i) {
+        EXPECT_EQ(faces[static_cast<size_t>(i)].n[2], across[i - 2]) << i;
+        EXPECT_EQ(faces[static_cast<size_t>(i)].n[0], -1) << i;
+        EXPECT_EQ(faces[static_cast<size_t>(i)].n[1], -1) << i;
+    }
+}
+
 TEST(HullRecord, BuildsNeighbourListsStartVerticesAndBounds) {
     const Vec3 tetra[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const int32_t triangles[] = {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2};
     Dyn::ConvexHullData hull;
     hull.Build(4, tetra, 4, triangles);
+    // Each triangle (a, b, c) joins b to a, a to b, c to a, a to c, c to b, b to c: vertex 1 meets
+    // 0 and 2 in the first triangle and 3 in the second (as its c), vertex 3 meets 0 and 1 in the
+    // second and 2 in the third.
     ASSERT_EQ(hull.neighbours.Count(), 16u);
-    const uint16_t first[] = {3, 1, 2, 3};
+    const uint16_t lists[] = {3, 1, 2, 3, 3, 0, 2, 3, 3, 0, 1, 3, 3, 0, 1, 2};
+    for (uint32_t i = 0; i < 16; ++i)
+        EXPECT_EQ(hull.neighbours[i], lists[i]) << i;
     for (uint32_t i = 0; i < 4; ++i)
-        EXPECT_EQ(hull.neighbours[i], first[i]);
-    EXPECT_EQ(hull.vertices[1].neighbours, 4u);
+        EXPECT_EQ(hull.vertices[i].neighbours, 4u * i);
     EXPECT_EQ(hull.bounds.min.x, 0.0f);
     EXPECT_EQ(hull.bounds.max.z, 1.0f);
+    // Shifted and flattened to y = 2 on one side: the box keeps equal ends on that axis.
+    const Vec3 wedge[] = {{-1, 2, 0}, {1, 2, 0}, {0, 2, 3}, {0, 2, -4}};
+    Dyn::ConvexHullData flat;
+    flat.Build(4, wedge, 4, triangles);
+    EXPECT_EQ(flat.bounds.min, Vec3(-1, 2, -4));
+    EXPECT_EQ(flat.bounds.max, Vec3(1, 2, 3));
+    // The start of each cell is its own direction's support: (1, 0, 0) vertex 1, (0, 0, -1)
+    // vertex 3, (-1, 0, 1) vertex 2 (3 against vertex 0's 1), (0, 1, 0) all equal: vertex 0.
+    EXPECT_EQ(flat.startVertex[2 * 9 + 1 * 3 + 1], 1);
+    EXPECT_EQ(flat.startVertex[1 * 9 + 1 * 3 + 0], 3);
+    EXPECT_EQ(flat.startVertex[0 * 9 + 1 * 3 + 2], 2);
+    EXPECT_EQ(flat.startVertex[1 * 9 + 2 * 3 + 1], 0);
 
     Dyn::ConvexHullData empty;
     EXPECT_EQ(empty.FindSupportIndex({1, 0, 0}), -1);

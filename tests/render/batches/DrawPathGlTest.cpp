@@ -20,6 +20,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 #include "scene/Scene.h"
+#include "scene/lights/DirectionalLight.h"
 #include "scene/lights/LightSet.h"
 #include "support/DebugLogCapture.h"
 #include "support/GlRendererFixture.h"
@@ -337,8 +338,12 @@ TEST_F(DrawPathGlTest, CopiesOfALitTexturedPartDrawTogetherInTheirOwnColoursAsTh
     // so does a part with a single copy, as the item it came as.
     copies[3]->SetDissolve(0.5f, false);
     copies[4]->SetDissolve(0.7f, false);
+    // (A light set draws its node once for each sun it holds.)
     cRefPtr<cLightSet> ownLights;
     ownLights.Attach(new cLightSet(cString("own lights")));
+    cRefPtr<cDirectionalLight> ownSun;
+    ownSun.Attach(new cDirectionalLight(cString("own sun")));
+    ownSun->AddToLightSet(ownLights.Get(), false);
     copies[9]->SetLightSet(ownLights.Get(), false);
     c3dObject* single = AddBox({0.0f, 1.5f, 3.0f}, 0.3f, Checker());
     ASSERT_NE(single, nullptr);

@@ -3,6 +3,14 @@
 #include "render/shaders/ShaderFX.h"
 
 #include "render/Material.h"
+#include "render/batches/RenderItem.h"
+#include "render/pipes/RenderPipe.h"
+#include "render/resources/D3DVertexBuffer.h"
+#include "scene/3dNode.h"
+#include "scene/Camera.h"
+#include "scene/MeshSubset.h"
+#include "scene/lights/DirectionalLight.h"
+#include "scene/lights/LightSet.h"
 #include "render/ShaderDataSourceLibrary.h"
 #include "render/ShaderDataSourceRegistry.h"
 
@@ -147,6 +155,35 @@ TEST_F(ShaderFXTest, TheShadowPassTakesRenderModeTwo) {
     EXPECT_EQ(fx->PickPass(2, 0.25f), shadow);
     EXPECT_EQ(fx->GetDescription()->shadowCompressedElemCount, 3);
     EXPECT_EQ(cShaderCache::Instance()->Cursor(), 6u);
+
+    // A node lit by two suns: drawn twice in mode 0, once by the shadow pass in mode 2.
+    cRefPtr<cMaterial> material = Adopt(new cMaterial(fx.Get()));
+    cRefPtr<cMeshSubset> subset = Adopt(CreateDrawBatch());
+    subset->SetPrimitiveCount(1);
+    subset->SetMaterial(material.Get());
+    cRefPtr<cVertexFormat> format = Adopt(s.renderer->GetVertexFormat(cString("pf43.mvfm")));
+    cRefPtr<cD3DVertexBuffer> geometry = Adopt(s.renderer->CreateVertexBuffer(3, 1, format.Get()));
+    subset->AddVertexStream(geometry.Get());
+    cRefPtr<cLightSet> lights = Adopt(new cLightSet(cString("lights")));
+    cRefPtr<cDirectionalLight> sun = Adopt(new cDirectionalLight(cString("sun")));
+    cRefPtr<cDirectionalLight> moon = Adopt(new cDirectionalLight(cString("moon")));
+    lights->AddNode(sun.Get());
+    lights->AddNode(moon.Get());
+    cRefPtr<c3dNode> node = Adopt(new c3dNode(cString("node")));
+    node->SetLightSet(lights.Get(), false);
+    cRefPtr<cCamera> camera = Adopt(new cCamera(cString("cam")));
+    cRenderItem item;
+    item.Set(0.0f, subset.Get(), nullptr, node.Get(), camera.Get(), 1.0f, 1.0f, cRenderItem::kInsideClipCode);
+    s.renderer->BeginFrame();
+    for (const auto& [mode, draws] : {std::pair{0, 2u}, std::pair{2, 1u}}) {
+        camera->SetPassIndex(mode);
+        s.script->Clear();
+        DrawRenderItem(item);
+        EXPECT_EQ(s.Count("DrawPrimitive"), draws) << "mode " << mode;
+    }
+    node->SetLightSet(nullptr, false);
+    lights->RemoveNode(sun.Get());
+    lights->RemoveNode(moon.Get());
 }
 
 TEST_F(ShaderFXTest, AFailedPassEndsTheLoadAndKeepsThePassesBefore) {

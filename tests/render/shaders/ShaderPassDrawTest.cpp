@@ -8,6 +8,9 @@
 #include "render/RenderBatchManager.h"
 #include "render/ShaderTextureSource.h"
 #include "render/batches/RenderItem.h"
+#include "render/pipes/RenderPipe.h"
+#include "render/shaders/SystemConstants.h"
+#include "scene/Scene.h"
 #include "render/resources/D3DIndexBuffer.h"
 #include "render/resources/D3DTexture2D.h"
 #include "render/resources/D3DVertexBuffer.h"
@@ -638,4 +641,121 @@ TEST_F(ShaderPassDrawTest, TheLevelOfDetailValueFadesOverTheLastHundredth) {
     pass->Draw(item);
     EXPECT_EQ(GetObjectConstants().Registers(true)[80][0], 1.0f);
     item.mesh = nullptr;
+}
+
+namespace {
+
+// A source that notes, at each draw, the light the light registers hold.
+class cLightProbe : public cShaderTextureSource {
+public:
+    void SetTime(float) override {}
+    void Update(float) override {}
+    bool Load(const cString&) override { return true; }
+    void SetIntensity(float) override {}
+    void SetTint(float, float, float, float) override {}
+    cTexture* GetTexture() override { return nullptr; }
+    void WriteConstants(const cRenderItem&, const cShaderConstantTable*, const cShaderConstantTable*,
+                        cObjectConstants&) override {
+        seen.push_back(cSystemConstants::Instance()->GetLoadedLight());
+    }
+    std::vector<const cDirectionalLight*> seen;
+};
+
+// A definition that draws every mode with one pass.
+class cOnePassDefinition : public cShaderDefinition {
+public:
+    explicit cOnePassDefinition(cShaderPass* pass) : pass(pass) {}
+    cShaderPass* PickPass(int32_t, float) const override { return pass; }
+    cShaderPass* pass;
+};
+
+} // namespace
+
+// A node is drawn once for each directional light of its list, with that light in the registers
+// (c44, c45, c52 of both stages), the camera's light back after it; point lights draw nothing.
+TEST_F(ShaderPassDrawTest, ANodeIsDrawnOnceForEachDirectionalLightOfItsList) {
+    Tables({}, {});
+    cRefPtr<cLightProbe> probe = Adopt(new cLightProbe);
+    pass->AddTextureSource(0, probe.Get(), cString("probe"));
+    cRefPtr<cOnePassDefinition> definition = Adopt(new cOnePassDefinition(pass.Get()));
+    material->SetShaderDefinition(definition.Get());
+
+    std::vector<cRefPtr<cDirectionalLight>> suns;
+    for (const char* name : {"a", "b", "c"})
+        suns.push_back(Adopt(new cDirectionalLight(cString(name))));
+    cRefPtr<cPointLight> flash = Adopt(new cPointLight(cString("flash")));
+    const cDirectionalLight* a = suns[0].Get();
+    const cDirectionalLight* b = suns[1].Get();
+    const cDirectionalLight* c = suns[2].Get();
+
+    // The camera's fill takes the scene's first light, a.
+    cRefPtr<cScene> scene = Adopt(new cScene(cString("scene")));
+    cRefPtr<cLightSet> sceneLights = Adopt(new cLightSet(cString("scene")));
+    sceneLights->AddNode(suns[0].Get());
+    scene->SetLightSet(sceneLights.Get());
+    cSystemConstants::Instance()->SetFrameConstants(scene.Get(), *camera);
+
+    struct sCase {
+        const char* what;
+        std::vector<cLight*> list; // empty with noList: no light list at all
+        bool noList;
+        std::vector<const cDirectionalLight*> drawnWith;
+        int lightUploads; // registers sent to each stage
+    };
+    const sCase cases[] = {
+        {"no light list", {}, true, {a}, 0},
+        {"the camera's light", {suns[0].Get()}, false, {a}, 0},
+        {"three suns", {suns[0].Get(), suns[1].Get(), suns[2].Get()}, false, {a, b, c}, 9},
+        {"a point light and a sun", {flash.Get(), suns[1].Get()}, false, {b}, 6},
+        {"a point light alone", {flash.Get()}, false, {}, 0},
+    };
+    for (const sCase& k : cases) {
+        cRefPtr<cLightSet> list = Adopt(new cLightSet(cString("list")));
+        for (cLight* light : k.list)
+            list->AddNode(light);
+        node->SetLightSet(k.noList ? nullptr : list.Get(), false);
+        probe->seen.clear();
+        s.script->Clear();
+        DrawRenderItem(item);
+        EXPECT_EQ(probe->seen, k.drawnWith) << k.what;
+        EXPECT_EQ(s.Count("DrawPrimitive") + s.Count("DrawIndexedPrimitive"), k.drawnWith.size()) << k.what;
+        EXPECT_EQ(cSystemConstants::Instance()->GetLoadedLight(), a) << k.what << ": the camera's light goes back";
+        std::vector<int64_t> lightRegisters;
+        for (const sGraphicsCall& call : s.script->Calls("SetPixelShaderConstantF"))
+            if (call.args[0] < 77) lightRegisters.push_back(call.args[0]);
+        EXPECT_EQ(s.Count("SetVertexShaderConstantF") - s.Count("SetPixelShaderConstantF"), 0u) << k.what;
+        ASSERT_EQ(lightRegisters.size(), static_cast<size_t>(k.lightUploads)) << k.what;
+        for (size_t i = 0; i < lightRegisters.size(); ++i)
+            EXPECT_EQ(lightRegisters[i], (std::vector<int64_t>{44, 45, 52})[i % 3]) << k.what << " " << i;
+        for (cLight* light : k.list)
+            list->RemoveNode(light);
+    }
+    node->SetLightSet(nullptr, false);
+    sceneLights->RemoveNode(suns[0].Get());
+}
+
+// The light registers of a sun: its diffuse colour (its underwater one in render mode 3), its
+// specular colour and its direction; zero without a light.
+TEST(SystemLightRegisters, DiffuseSpecularAndDirectionOfTheLight) {
+    cRefPtr<cDirectionalLight> sun = Adopt(new cDirectionalLight(cString("sun")));
+    const float colour[4] = {0.5f, 0.25f, 1.0f, 1.0f};
+    const float under[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    const float shine[4] = {1.0f, 0.75f, 0.5f, 1.0f};
+    sun->SetColor(colour);
+    sun->SetDiffuseIntensity(2.0f);
+    sun->SetUnderwaterDiffuseColor(under);
+    sun->SetSpecularBaseColor(shine);
+    sun->SetSpecularIntensity(3.0f);
+    sun->SetDirection({0.6f, -0.8f, 0.0f});
+    float diffuse[4], specular[4], direction[4];
+    cSystemConstants::FillLightRegisters(sun.Get(), false, diffuse, specular, direction);
+    EXPECT_EQ(std::vector<float>(diffuse, diffuse + 4), (std::vector<float>{1.0f, 0.5f, 2.0f, 2.0f}));
+    EXPECT_EQ(std::vector<float>(specular, specular + 4), (std::vector<float>{3.0f, 2.25f, 1.5f, 3.0f}));
+    EXPECT_EQ(std::vector<float>(direction, direction + 4), (std::vector<float>{0.6f, -0.8f, 0.0f, 0.0f}));
+    cSystemConstants::FillLightRegisters(sun.Get(), true, diffuse, specular, direction);
+    EXPECT_EQ(std::vector<float>(diffuse, diffuse + 4), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}));
+    cSystemConstants::FillLightRegisters(nullptr, false, diffuse, specular, direction);
+    EXPECT_EQ(std::vector<float>(direction, direction + 4), (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_EQ(diffuse[0], 0.0f);
+    EXPECT_EQ(specular[1], 0.0f);
 }

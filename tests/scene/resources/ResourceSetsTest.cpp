@@ -3,6 +3,7 @@
 #include "scene/resources/ConvexObject.h"
 #include "scene/resources/GeomMesh.h"
 #include "scene/resources/Note.h"
+#include "scene/resources/ResourceGroup.h"
 #include "scene/resources/ResourceIndex.h"
 #include "scene/resources/SceneGeometryInstance.h"
 #include "scene/resources/SceneGeometryResource.h"
@@ -29,6 +30,25 @@ cRefPtr<MNote> MakeNote(const char* text) {
 }
 
 } // namespace
+
+TEST(ResourceSets, AGroupKeepsItsMeshesConvexAndAuxObjectsApartInTheirOrder) {
+    cRefPtr<MResourceGroup> group = Make<MResourceGroup>();
+    cRefPtr<MGeomMesh> mesh = Make<MGeomMesh>();
+    cRefPtr<MConvexObject> hull = Make<MConvexObject>();
+    cRefPtr<MConvexObject> secondHull = Make<MConvexObject>();
+    cRefPtr<MAux> aux = Make<MAux>();
+    cRefPtr<MNote> note = MakeNote("barrel");
+    group->Add(hull.Get());
+    group->Add(mesh.Get());
+    group->Add(note.Get());
+    group->Add(nullptr);
+    group->Add(aux.Get());
+    group->Add(secondHull.Get());
+    EXPECT_EQ(group->Children().size(), 5u) << "a note is a child of no vector; a null resource is none";
+    EXPECT_EQ(group->GeomMeshes(), std::vector<MGeomMesh*>{mesh.Get()});
+    EXPECT_EQ(group->ConvexObjects(), (std::vector<MConvexObject*>{hull.Get(), secondHull.Get()}));
+    EXPECT_EQ(group->AuxObjects(), std::vector<MAux*>{aux.Get()});
+}
 
 TEST(ResourceSets, AnIndexFilesEachResourceUnderEveryClassItIs) {
     cRefPtr<MResourceIndex> index = Make<MResourceIndex>();

@@ -123,11 +123,12 @@ protected:
 } // namespace
 
 TEST_F(BriefingTest, EachObjectiveGetsAnEntryAndTheHighlightEmphasisesItsTwoGroups) {
+    // The demo's first mission: three primary objectives and a secondary one.
     Brief(0);
-    EXPECT_EQ(EntryKeys(),
-              (std::vector<std::string>{"PRIMARY OBJECTIVE", "PRIMARY OBJECTIVE", "SECONDARY OBJECTIVE", "BACK"}));
-    ASSERT_EQ(screen->ObjectiveGroups().size(), 3u);
-    EXPECT_EQ(screen->PrimaryCount(), 2);
+    EXPECT_EQ(EntryKeys(), (std::vector<std::string>{"PRIMARY OBJECTIVE", "PRIMARY OBJECTIVE", "PRIMARY OBJECTIVE",
+                                                     "SECONDARY OBJECTIVE", "BACK"}));
+    ASSERT_EQ(screen->ObjectiveGroups().size(), 4u);
+    EXPECT_EQ(screen->PrimaryCount(), 3);
     EXPECT_EQ(screen->SecondaryCount(), 1);
     // The first primary is emphasised, the others dimmed with their texts hidden.
     const std::vector<cGuiElement*>& groups = screen->ObjectiveGroups();
@@ -135,24 +136,24 @@ TEST_F(BriefingTest, EachObjectiveGetsAnEntryAndTheHighlightEmphasisesItsTwoGrou
     EXPECT_FLOAT_EQ(Opacity(groups[0]), 1.0f);
     EXPECT_FLOAT_EQ(Opacity(markers[0]), 1.0f);
     EXPECT_TRUE(TextShown(groups[0]));
-    for (size_t i : {1u, 2u}) {
+    for (size_t i : {1u, 2u, 3u}) {
         EXPECT_FLOAT_EQ(Opacity(groups[i]), 0.5f);
         EXPECT_FLOAT_EQ(Opacity(markers[i]), 0.5f);
         EXPECT_FALSE(TextShown(groups[i]));
     }
-    // Highlighting the third entry emphasises the secondary objective and its marker.
-    screen->ObjectiveList()->SelectIndex(2);
-    EXPECT_EQ(screen->CurrentObjective(), 2);
-    EXPECT_STREQ(groups[2]->GetName().CStr(), "1_sec_objective_Group");
-    EXPECT_STREQ(markers[2]->GetName().CStr(), "1_sec_Group");
-    EXPECT_FLOAT_EQ(Opacity(groups[2]), 1.0f);
-    EXPECT_FLOAT_EQ(Opacity(markers[2]), 1.0f);
-    EXPECT_TRUE(TextShown(groups[2]));
+    // Highlighting the fourth entry emphasises the secondary objective and its marker.
+    screen->ObjectiveList()->SelectIndex(3);
+    EXPECT_EQ(screen->CurrentObjective(), 3);
+    EXPECT_STREQ(groups[3]->GetName().CStr(), "1_sec_objective_Group");
+    EXPECT_STREQ(markers[3]->GetName().CStr(), "1_sec_Group");
+    EXPECT_FLOAT_EQ(Opacity(groups[3]), 1.0f);
+    EXPECT_FLOAT_EQ(Opacity(markers[3]), 1.0f);
+    EXPECT_TRUE(TextShown(groups[3]));
     EXPECT_FLOAT_EQ(Opacity(groups[0]), 0.5f);
     EXPECT_FALSE(TextShown(groups[0]));
     // "BACK" emphasises nothing.
-    screen->ObjectiveList()->SelectIndex(3);
-    EXPECT_EQ(screen->CurrentObjective(), 2);
+    screen->ObjectiveList()->SelectIndex(4);
+    EXPECT_EQ(screen->CurrentObjective(), 3);
     EXPECT_TRUE(screen->GridRoot()->IsShown());
     // Hiding forgets the groups and takes the layout down.
     screen->Hide();
@@ -229,8 +230,8 @@ TEST_F(BriefingTest, BackLeadsToTheMissionTreeInSinglePlayAndBackDownTheMenuStac
     g_MainMenuView = std::make_unique<GVMainMenu>();
     g_MultiMenuView = std::make_unique<GVMultiMenu>();
     Brief(0);
-    screen->ObjectiveList()->SelectIndex(3);
-    screen->OnItemActivated(screen->ObjectiveList()->GetItem(3), screen->ObjectiveList());
+    screen->ObjectiveList()->SelectIndex(4);
+    screen->OnItemActivated(screen->ObjectiveList()->GetItem(4), screen->ObjectiveList());
     EXPECT_EQ(g_MainMenuView->RequestedInterface(), GVMainMenu::INTF_MISSIONTREE);
     // An objective's entry does nothing.
     g_MainMenuView->RequestInterface(GVMainMenu::INTF_BRIEFING);

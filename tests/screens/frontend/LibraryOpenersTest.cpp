@@ -14,6 +14,7 @@
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
 #include "media/InputActionMap.h"
+#include "mission/HintSystem.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Help.h"
@@ -26,6 +27,7 @@
 #include "screens/views/MainMenuView.h"
 #include "support/DataLayout.h"
 #include "support/EvenFont.h"
+#include "support/FakeHintHost.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "units/classes/IdReplacementTable.h"
@@ -368,4 +370,70 @@ TEST_F(LibraryOpenersTest, TheMissionChoicesNavalAcademyListsOnlyTheMissionsTuto
     EXPECT_EQ(Library().page, GIAchievements::kPageTutorials);
     EXPECT_EQ(ListedTutorials(), (std::vector<int32_t>{1, 2, 3, 4}));
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"0", "1", "2"}));
+}
+
+TEST_F(LibraryOpenersTest, TheMissionChoicesBriefingKeyBriefsTheMissionAndBackReturnsToItsList) {
+    GIMissionTree* tree = GetMissionTree();
+    Menu().SelectInterface(GVMainMenu::INTF_MISSIONTREE);
+    tree->Open(cString("training"));
+    // A mission that names no briefing layout offers none.
+    tree->SelectEntry(2);
+    EXPECT_EQ(std::string(help.PlaceText(2).CStr()).find("FE.help_briefing"), std::string::npos);
+    EXPECT_FALSE(tree->OpenBriefing());
+    EXPECT_EQ(Menu().ShownInterface(), GVMainMenu::INTF_MISSIONTREE);
+
+    // "japan" is played from its Japanese side, so its briefing is that side's layout. B (the
+    // briefing action) asks for it; the frame the list came up in takes no input.
+    tree->SelectEntry(1);
+    EXPECT_NE(std::string(help.PlaceText(2).CStr()).find("FE.glyph_briefing|. |FE.help_briefing"),
+              std::string::npos);
+    tree->Update(0.02f);
+    cInputActionMap* input = GetInputManager();
+    input->DefineAction(GIMissionTree::kBriefingAction, {-1}, false);
+    input->InjectActionPress(GIMissionTree::kBriefingAction, 1.0f, cString());
+    tree->Update(0.02f);
+    input->Update(0.0f);
+    ASSERT_EQ(Menu().ShownInterface(), GVMainMenu::INTF_BRIEFING);
+    GIBriefing* briefing = Menu().Briefing();
+    ASSERT_NE(briefing, nullptr);
+    EXPECT_TRUE(briefing->IsShown());
+    EXPECT_FALSE(tree->IsShown());
+    EXPECT_STREQ(briefing->Mission().name.CStr(), "japan");
+    EXPECT_STREQ(briefing->Mission().briefingLayout.CStr(), "lj");
+    EXPECT_EQ(GIBackgrounds::Instance()->LoadedSet(), GIBriefing::kBackgroundSet);
+    // The briefing names its own keys: the list's arrows and the way back.
+    EXPECT_STREQ(help.PlaceText(2).CStr(), "FE.glyph_navigate|. |FE.help_navigate|.   |FE.glyph_back|. |FE.help_back");
+    EXPECT_TRUE(launcher.started.empty());
+
+    // Back: the list of missions again, on the same mission, over the front end's own pictures.
+    briefing->GoBack();
+    Menu().SelectInterface(Menu().RequestedInterface());
+    EXPECT_EQ(Menu().ShownInterface(), GVMainMenu::INTF_MISSIONTREE);
+    EXPECT_FALSE(briefing->IsShown());
+    EXPECT_TRUE(tree->IsListReady());
+    ASSERT_NE(tree->CurrentMission(), nullptr);
+    EXPECT_STREQ(tree->CurrentMission()->name.CStr(), "japan");
+    EXPECT_EQ(GIBackgrounds::Instance()->LoadedSet(), GIBackgrounds::kFrontEndSet);
+    EXPECT_TRUE(launcher.started.empty());
+}
+
+// The main menu's pages list the hints the profile has seen as it is now: a hint seen since the
+// hints were read shows in its group once a page is set up.
+TEST_F(LibraryOpenersTest, APageOfTheMainMenuListsTheHintsTheProfileHasSeenNow) {
+    folder.Write("scripts/datatables/hintsystemmessages.lua", "HintSystemMessages = { SYSTEM = { Weapon = { { id = 'gun', Title = 'G', "
+                                         "Description = 'g', Type = 'hints.weapons' } }, Unit = {}, Gameplay = {} }, "
+                                         "OTHER = { Single = {}, Multi = {} } }\n");
+    FakeHintHost profile;
+    MHintSystem* hints = GetHintSystem();
+    cHintHost* before = hints->Host();
+    hints->SetHost(&profile);
+    hints->Load();
+    ASSERT_NE(hints->Find(cString("gun")), nullptr);
+    EXPECT_EQ(hints->KnownHintsByType().count(cString("hints.weapons")), 0u);
+    profile.AddSeenHint(cString("gun"));
+    Menu().SelectInterface(GVMainMenu::INTF_MAINMENU);
+    const auto known = hints->KnownHintsByType();
+    hints->SetHost(before);
+    ASSERT_EQ(known.count(cString("hints.weapons")), 1u);
+    EXPECT_EQ(known.at(cString("hints.weapons")).size(), 1u);
 }

@@ -12,6 +12,7 @@
 #include "gui/elements/GuiIcon.h"
 #include "media/InputSetup.h"
 #include "net/NetworkClient.h"
+#include "screens/Help.h"
 #include "screens/MissionTree.h"
 #include "screens/MultiGlobals.h"
 #include "screens/multiplayer/MultiGameLobby.h"
@@ -486,6 +487,30 @@ TEST_F(MultiMenuBrowserTest, TheBrowserSearchesListsFilteredSortedRowsAndShowsTh
     // The drop rate belongs to the online service.
     EXPECT_FALSE(Browser().Details().RowValue(2)->IsShown());
     EXPECT_TRUE(Browser().HighlightedHasContent());
+}
+
+// A search that finds nothing says so in place of the list, and the help line still offers a new
+// search and the way back.
+TEST_F(MultiMenuBrowserTest, ASearchWithoutSessionsSaysSoAndOffersARefreshAndBack) {
+    GIHelp help;
+    help.Create();
+    OpenBrowser();
+    sessions->found = {};
+    Frame(1.0f);
+    Frame(1.0f);
+    Frame(0.6f);
+    Frame(0.05f);
+    ASSERT_EQ(Browser().State(), GIMultiSessionBrowser::kListing);
+    cGuiElement* none = Browser().Element("noserver_Text");
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->IsShown());
+    EXPECT_STREQ(ClassCast<cGuiText>(none)->GetTextKey().CStr(), "globals.no_server_found");
+    EXPECT_FALSE(Browser().ServerList()->IsShown());
+    EXPECT_NE(std::string(help.PlaceText(1).CStr()).find("globals.refresh"), std::string::npos)
+        << help.PlaceText(1).CStr();
+    EXPECT_NE(std::string(help.PlaceText(2).CStr()).find("globals.back"), std::string::npos)
+        << help.PlaceText(2).CStr();
+    EXPECT_EQ(std::string(help.PlaceText(1).CStr()).find("globals.join"), std::string::npos);
 }
 
 TEST_F(MultiMenuBrowserTest, AnIdleListRefreshesItsHighlightedSessionEvery10Seconds) {

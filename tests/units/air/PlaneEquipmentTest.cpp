@@ -11,6 +11,8 @@
 #include "units/devices/DeviceClass.h"
 #include "units/weapons/BombEntity.h"
 #include "units/weapons/BombPlatformEntity.h"
+#include "units/weapons/UnitHelperBot.h"
+#include "world/Globals.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/update/WorldUpdate.h"
@@ -348,4 +350,43 @@ TEST_F(PlaneEquipmentTest, ATorpedoPlatformGivesTheTorpedosEntrySpeedAndFallAsDr
     EXPECT_FLOAT_EQ(plane->GetTorpedoLimitB(), 25.0f);
     // Any other limit number is none.
     EXPECT_EQ(GetDeviceClass(5, false)->GetDefaultBulletClass()->GetDropLimit(2), FLT_MAX);
+}
+
+TEST_F(PlaneEquipmentTest, OnlyAntiAircraftGunsGiveThePlaneAWeaponDirectorThatItsFramesStep) {
+    // Of the gun functions only the anti-aircraft ones (machine gun 1, flak 5, light artillery
+    // flak 6) are aimed by gunners; the pilot's fixed guns (0) and plain artillery (2) are not.
+    struct Case {
+        const char* function;
+        bool director;
+    };
+    const Case cases[] = {{"PLANEGUN", false},
+                          {"AAMACHINEGUN", true},
+                          {"LIGHTARTILLERY", false},
+                          {"FLAK", true},
+                          {"LIGHTARTILLERYFLAK", true}};
+    const float savedThink = GetGlobals()->weaponDirectorThinkTime;
+    GetGlobals()->weaponDirectorThinkTime = 0.5f;
+    int32_t index = 10;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(game.Run("DeviceClass[" + std::to_string(index) + "] = {Type = 'Rapid_Turning_Gun', Function = '" +
+                             c.function + "', Bullet = {{ReloadTime = 1}}}"));
+        std::unique_ptr<MPlane> made = MakePlane(cls.Get(), 400.0f, 100.0f);
+        MDeviceClass* gunClass = GetDeviceClass(index++, false);
+        ASSERT_NE(gunClass, nullptr) << c.function;
+        classes.push_back(gunClass);
+        gunClass->CreateEntity(0).release()->SetParent(made.get());
+        EXPECT_EQ(made->HasGunnerGuns(), c.director) << c.function;
+        made->ReadCreationProperties(nullptr);
+        MUnitHelperBot* director = static_cast<MVehicle&>(*made).WeaponDirector();
+        EXPECT_EQ(director != nullptr, c.director) << c.function;
+        if (!director) continue;
+        // The first frame already thinks (the think time starts full) and winds the time back.
+        director->thinkTime = 0.3f;
+        made->Update(0.05f);
+        EXPECT_FLOAT_EQ(director->thinkTime, 0.35f) << c.function;
+        director->thinkTime = 0.5f;
+        made->Update(0.05f);
+        EXPECT_FLOAT_EQ(director->thinkTime, 0.0f) << c.function;
+    }
+    GetGlobals()->weaponDirectorThinkTime = savedThink;
 }

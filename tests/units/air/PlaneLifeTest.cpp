@@ -12,6 +12,8 @@
 #include "scene/3dNode.h"
 #include "support/FlatGround.h"
 #include "support/QuietEffectDef.h"
+#include "support/QuietScoringEvents.h"
+#include "support/StubGameFlow.h"
 #include "units/bases/AirBase.h"
 #include "units/air/PlaneKinds.h"
 #include "units/bases/AirBaseRunway.h"
@@ -20,6 +22,7 @@
 #include "units/air/PlaneSquadron.h"
 #include "units/air/DamageSmoke.h"
 #include "units/air/PlaneBreakUpRules.h"
+#include "units/air/PartAnims.h"
 #include "units/air/PlaneLoadout.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
@@ -28,6 +31,8 @@
 #include "units/naval/Mothership.h"
 #include "units/net/NetEntity.h"
 #include "units/traffic/TrafficManager.h"
+#include "world/GameWorld.h"
+#include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/Landscape.h"
 
@@ -243,6 +248,26 @@ TEST_F(PlaneLifeTest, DeathModesFollowTheChances) {
     EXPECT_TRUE(plane->struckByVehicle);
     EXPECT_EQ(plane->lastHitSide, 0);
     EXPECT_TRUE(plane->IsDestroyed());
+
+    // A shell on the right wing (the struck part's code 1) takes the wingman out of formation and
+    // marks the side its spin turns to; a shell is no ram, and a hit without a part keeps the side.
+    auto wingman = Flying();
+    wingman->formationFlight = true;
+    const float before = wingman->hp;
+    SEntity shell;
+    HitRecord hit;
+    hit.SetHitEntity(wingman.get());
+    hit.sourceEntity = &shell;
+    hit.damage = 5.0f;
+    hit.value = 1;
+    wingman->HandleHit(hit);
+    EXPECT_FALSE(wingman->formationFlight);
+    EXPECT_FALSE(wingman->struckByVehicle);
+    EXPECT_EQ(wingman->lastHitSide, 1);
+    EXPECT_LT(wingman->hp, before);
+    hit.value = -1;
+    wingman->HandleHit(hit);
+    EXPECT_EQ(wingman->lastHitSide, 1);
 }
 
 TEST_F(PlaneLifeTest, DeadPlanesCatchFireAndExplodeOnTime) {
@@ -367,6 +392,66 @@ TEST_F(PlaneLifeTest, StateChangeMessagesRunTheirTransitions) {
     plane->HandleMessage(takeoff);
     EXPECT_EQ(plane->State(), 7);
     EXPECT_FLOAT_EQ(plane->Dynamics().V.z, 30.0f);
+}
+
+namespace {
+
+// The plane events the scoring hears, as "id:player:code;".
+class PlaneEventLog : public cQuietScoringEvents {
+public:
+    void OnPlaneEvent(uint16_t planeId, int32_t player, int32_t event) override {
+        log += std::to_string(planeId) + ":" + std::to_string(player) + ":" + std::to_string(event) + ";";
+    }
+    std::string log;
+};
+
+} // namespace
+
+// A landing tells the scoring for the plane's player (4 without one), and a recon plane that its
+// player sets down gently on the water after it had flown tells it code 3.
+TEST_F(PlaneLifeTest, LandingsAndAReconPlaneSettlingOnTheWaterReachTheScoring) {
+    GameWorld world;
+    cStubGameFlow flow;
+    PlaneEventLog scoring;
+    flow.scoringEvents = &scoring;
+    world.flow = &flow;
+    AirBaseRunway& runway = Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 400.0f, 40.0f);
+    auto plane = Flying(2.0f, 20.0f);
+    plane->ownerSlot = 2;
+    Join(*plane, cls.Get());
+    plane->UpdateLandingSite(-1.0f);
+    ASSERT_EQ(plane->baseEntity, &runway);
+    MPlaneChangeStateMsg change;
+    change.oldState = 7;
+    change.newState = 4;
+    ASSERT_TRUE(plane->HandleMessage(change));
+    EXPECT_EQ(scoring.log, std::to_string(plane->Id()) + ":2:0;");
+
+    cRefPtr<MPlaneClass> floats;
+    floats.Attach(MakeClass(kFighterKeys));
+    const struct {
+        const char* name;
+        float power;
+        bool flew;
+        int32_t owner;
+        bool reported;
+    } kCases[] = {{"idle after a flight", 0.05f, true, 3, true},
+                  {"engines running", 0.2f, true, 3, false},
+                  {"never flew", 0.05f, false, 3, false},
+                  {"no player", 0.05f, true, 8, false}};
+    for (const auto& c : kCases) {
+        scoring.log.clear();
+        MReconPlane recon;
+        recon.AttachClass(floats.Get());
+        recon.InitPlane();
+        recon.active = true;
+        recon.ownerSlot = c.owner;
+        recon.pwrInput = c.power;
+        recon.reachedAltitude = c.flew;
+        recon.OnWaterContact();
+        EXPECT_EQ(scoring.log, c.reported ? std::to_string(recon.Id()) + ":3:3;" : std::string()) << c.name;
+    }
+    world.flow = nullptr;
 }
 
 // A plane goes onto its runway path only from the runway and off it only from the path; a
@@ -685,6 +770,10 @@ TEST_F(PlaneLifeTest, OrdnanceQueriesAndRelease) {
     fighter->Dynamics().SetWorldVelocity({0.0f, 0.0f, 100.0f});
     EXPECT_FLOAT_EQ(fighter->GetBombFallTime(0.0f), 0.0f);
     EXPECT_NEAR(fighter->GetBombFallTime(100.0f), 4.22f, 0.01f);
+    // Diving at 10 m/s the bomb leaves at 13 m/s down: (-13 + sqrt(169 + 1962)) / 9.81.
+    fighter->Dynamics().SetWorldVelocity({0.0f, -10.0f, 100.0f});
+    EXPECT_NEAR(fighter->GetBombFallTime(100.0f), 3.38051f, 1e-4f);
+    fighter->Dynamics().SetWorldVelocity({0.0f, 0.0f, 100.0f});
     // Unarmed: no forced drop, no control limit.
     fighter->SetForcedDrop(3);
     EXPECT_EQ(fighter->forcedDrop, 0);
@@ -1197,4 +1286,87 @@ TEST_F(PlaneLifeTest, OnlyTimeInTheAirCountsAsFlownSoATaxiedPlaneRollsOffItsRunw
     EXPECT_NEAR(flown->flight.planeflown, 6.0f, 1e-3f);
     flown->SetStateLocal(PlaneState::kRunway);
     EXPECT_TRUE(flown->flight.planelanded);
+}
+
+TEST_F(PlaneLifeTest, APlayerTakesOnlyAPlaneThatIsLaunchedSpreadAndNotParked) {
+    auto plane = Flying();
+    ASSERT_NE(plane->PartAnims(), nullptr);
+    ASSERT_TRUE(plane->PartAnims()->wings.present);
+    plane->SetPlayerControllable(true);
+    struct Case {
+        int32_t state;
+        bool landed;
+        bool ready;
+    };
+    const Case cases[] = {{PlaneState::kInside, false, false}, {PlaneState::kLocked, false, false},
+                          {PlaneState::kLifting, false, true}, {PlaneState::kRunway, false, true},
+                          {PlaneState::kRunway, true, false},  {PlaneState::kRunwayOnPath, false, false},
+                          {PlaneState::kWater, true, true},    {PlaneState::kFlying, false, true}};
+    for (const Case& c : cases) {
+        plane->flight.planestate = c.state;
+        plane->flight.planelanded = c.landed;
+        EXPECT_EQ(plane->IsReadyForPlayer(), c.ready) << c.state << " " << c.landed;
+    }
+    // Flying, each of the other conditions alone holds the player back.
+    plane->flight.planestate = PlaneState::kFlying;
+    plane->flight.planelanded = false;
+    plane->launchTimer = 5.0f;
+    EXPECT_FALSE(plane->IsReadyForPlayer());
+    plane->launchTimer = -1.0f;
+    plane->PartAnims()->wings.currentState = 0.5f;
+    EXPECT_FALSE(plane->IsReadyForPlayer());
+    plane->PartAnims()->wings.currentState = 1.0f;
+    EXPECT_TRUE(plane->IsReadyForPlayer());
+    plane->SetPlayerControllable(false);
+    EXPECT_FALSE(plane->IsReadyForPlayer());
+    plane->SetPlayerControllable(true);
+    plane->deadMeat = true;
+    EXPECT_FALSE(plane->IsReadyForPlayer());
+}
+
+TEST_F(PlaneLifeTest, APlaneThatStrikesAsOrdnanceBurstsByWhatItStruck) {
+    cRefPtr<cEffectDef> ground;
+    cRefPtr<cEffectDef> armour;
+    ground.Attach(NewQuietEffectDef());
+    armour.Attach(NewQuietEffectDef());
+    MBulletClass warhead(1, cString("warhead"));
+    warhead.impactEffects.ground = ground.Get();
+    warhead.impactEffects.armor = armour.Get();
+    auto started = [](const cEffectDef* def) {
+        std::vector<const cEffect*> found;
+        cEffectRegistry* registry = GetEffectRegistry();
+        for (int32_t i = 0; i < registry->EffectCount(); ++i)
+            if (registry->EffectAt(i)->Definition() == def) found.push_back(registry->EffectAt(i));
+        return found;
+    };
+    // Kind 3 the ground, kind 1 a unit (and 4 a plane): the burst at the point, along the
+    // direction, and the plane is gone.
+    const struct {
+        int32_t kind;
+        const cEffectDef* burst;
+    } cases[] = {{3, ground.Get()}, {1, armour.Get()}, {4, armour.Get()}};
+    size_t expected[2] = {0, 0};
+    for (const auto& c : cases) {
+        auto plane = Flying();
+        plane->kamikazeBullet = &warhead;
+        plane->OnHitAsOrdnance(c.kind, {10.0f, 2.0f, -5.0f}, {0.0f, 0.0f, 3.0f});
+        EXPECT_TRUE(plane->IsDestroyed()) << c.kind;
+        ++expected[c.burst == ground.Get() ? 0 : 1];
+        std::vector<const cEffect*> grounds = started(ground.Get());
+        std::vector<const cEffect*> armours = started(armour.Get());
+        EXPECT_EQ(grounds.size(), expected[0]) << c.kind;
+        EXPECT_EQ(armours.size(), expected[1]) << c.kind;
+        const cEffect* last = (c.burst == ground.Get() ? grounds : armours).back();
+        EXPECT_NEAR((last->WorldMatrix().Translation() - cVector3{10.0f, 2.0f, -5.0f}).Length(), 0.0f, 1e-4f);
+        EXPECT_NEAR(last->WorldMatrix().Axis(2).z, 1.0f, 1e-5f) << c.kind;
+    }
+    // Into the water (kind 2) the plane is not ended by a burst: it dies and falls.
+    auto ditched = Flying();
+    ditched->kamikazeBullet = &warhead;
+    ditched->OnHitAsOrdnance(2, {}, {});
+    EXPECT_FALSE(ditched->IsDestroyed());
+    EXPECT_TRUE(ditched->deadMeat);
+    EXPECT_FLOAT_EQ(ditched->explosionDelay, 99.0f);
+    EXPECT_EQ(started(ground.Get()).size() + started(armour.Get()).size(), 3u);
+    GetEffectRegistry()->Clear();
 }

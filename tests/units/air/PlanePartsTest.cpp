@@ -14,6 +14,7 @@
 #include "units/air/RotorManager.h"
 #include "world/scene/EntityModel.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,6 +270,40 @@ TEST_F(PlaneTest, ControlEstimatorFromObservedMotion) {
     estimator.Observe({0.0f, 0.0f, 0.5f * cls->maxSpd * 0.1f}, forward, up, 2.1f, cls.Get());
     EXPECT_NEAR(estimator.power.value, 0.5f, 1e-4f);
     EXPECT_FALSE(estimator.reset);
+}
+
+TEST_F(PlaneTest, ACutScenesPlacementsGiveTheEstimatedControls) {
+    // The fighter: YawSpd 0.5, PitchSpd 1.0, RollSpd 2.2, MaxSpd 160. Half a second after the first
+    // placement the plane has flown 40 m (80 m/s: power 0.5) and turned about one axis.
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    struct Case {
+        const char* turn;
+        cVector3 forward, up;
+        float yaw, pitch, roll;
+    };
+    const float s1 = std::sin(0.1f), c1 = std::cos(0.1f), s2 = std::sin(0.22f), c2 = std::cos(0.22f);
+    const Case cases[] = {
+        // 0.1 rad to the right: 0.2 rad/s over 0.5 rad/s.
+        {"yaw", {s1, 0.0f, c1}, {0.0f, 1.0f, 0.0f}, 0.4f, 0.0f, 0.0f},
+        // The nose up 0.1 rad: 0.2 rad/s over 1.0.
+        {"pitch", {0.0f, s1, c1}, {0.0f, c1, -s1}, 0.0f, 0.2f, 0.0f},
+        // Banked 0.22 rad: 0.44 rad/s over 2.2.
+        {"roll", {0.0f, 0.0f, 1.0f}, {s2, c2, 0.0f}, 0.0f, 0.0f, 0.2f},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 100.0f, 0.0f);
+        plane->SetLocalFrame(0.0f, 100.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+        EXPECT_FLOAT_EQ(plane->ControlEstimator().power.value, 0.0f) << c.turn;
+        plane->SetLocalFrame(0.0f, 100.0f, 40.0f, c.forward.x, c.forward.y, c.forward.z, c.up.x, c.up.y, c.up.z, 1.5f);
+        const PlaneControlEstimator& e = plane->ControlEstimator();
+        EXPECT_NEAR(e.speed, 80.0f, 1e-3f) << c.turn;
+        EXPECT_NEAR(e.power.value, 0.5f, 1e-5f) << c.turn;
+        EXPECT_NEAR(e.yaw.value, c.yaw, 1e-4f) << c.turn;
+        EXPECT_NEAR(e.pitch.value, c.pitch, 1e-4f) << c.turn;
+        EXPECT_NEAR(e.roll.value, c.roll, 1e-4f) << c.turn;
+        EXPECT_NEAR(plane->localMatrix.Translation().z, 40.0f, 1e-5f) << c.turn;
+    }
 }
 
 // The demo fighter made by the model tool: the plane's part animations show on its model. In

@@ -16,6 +16,8 @@
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
+#include "support/QuietScoringEvents.h"
+#include "support/StubGameFlow.h"
 #include "units/bases/Airfield.h"
 #include "units/air/PlaneGlobals.h"
 #include "net/messages/FormationAirbaseMsgs.h"
@@ -1052,4 +1054,74 @@ TEST_F(SquadronTest, OrdersGoBehindTheLastOnlyAsItAllowsAndAMoveToAUnitGivesWayT
         EXPECT_EQ(unit.orders[static_cast<size_t>(c.count - 1)].type, c.next);
     }
     unit.ClearCommands();
+}
+
+namespace {
+
+// The command times the scoring hears of, in order.
+class CommandTimeRecorder : public cQuietScoringEvents {
+public:
+    struct Entry {
+        int32_t player;
+        uint16_t unit;
+        float seconds;
+    };
+    void AddCommandTime(int32_t player, uint16_t unitId, float seconds) override {
+        entries.push_back({player, unitId, seconds});
+    }
+    std::vector<Entry> entries;
+};
+
+} // namespace
+
+TEST_F(SquadronTest, APlayersOrderTimesTheLeadersNextLaunchForTheScoring) {
+    GameWorld world;
+    cStubGameFlow flow;
+    CommandTimeRecorder scoring;
+    flow.scoringEvents = &scoring;
+    world.flow = &flow;
+    MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 500.0f, 0.0f});
+    MPlane* leader = wing.Leader();
+    MPlane* second = wing.PlaneAt(1);
+    MPlane* third = wing.PlaneAt(2);
+    ASSERT_TRUE(leader && second && third);
+
+    // A wingman keeps the order for itself; a plane of no squadron keeps nothing.
+    second->SetCommandTime(2, 40.0f);
+    EXPECT_FLOAT_EQ(second->commandTime, 40.0f);
+    EXPECT_EQ(second->commandId, 2);
+    EXPECT_FLOAT_EQ(leader->commandTime, 0.0f);
+    EXPECT_FLOAT_EQ(third->commandTime, 0.0f);
+    MPlane* lone = AddFighter({0.0f, 500.0f, 900.0f});
+    lone->SetCommandTime(2, 40.0f);
+    EXPECT_EQ(lone->commandId, -1);
+
+    // The leader's order reaches every plane: here through the message a client's order sends.
+    MPlanePCmdLastTimeMsg order;
+    order.value = 3;
+    order.time = 50.0f;
+    EXPECT_TRUE(leader->HandleMessage(order));
+    for (MPlane* plane : {leader, second, third}) {
+        EXPECT_FLOAT_EQ(plane->commandTime, 50.0f);
+        EXPECT_EQ(plane->commandId, 3);
+    }
+    // The time it holds already changes nothing: the player stays the first one's.
+    leader->SetCommandTime(5, 50.0f);
+    EXPECT_EQ(third->commandId, 3);
+
+    // A wingman's launch and a leader the player flies report nothing; the computer-flown leader
+    // reports the 12.75 s from the order to its launch once, and forgets the order.
+    second->ReportCommandTime(70.0f);
+    leader->playerControl = true;
+    leader->ReportCommandTime(62.75f);
+    EXPECT_TRUE(scoring.entries.empty());
+    leader->playerControl = false;
+    leader->ReportCommandTime(62.75f);
+    leader->ReportCommandTime(64.0f);
+    ASSERT_EQ(scoring.entries.size(), 1u);
+    EXPECT_EQ(scoring.entries[0].player, 3);
+    EXPECT_EQ(scoring.entries[0].unit, static_cast<uint16_t>(leader->Id()));
+    EXPECT_FLOAT_EQ(scoring.entries[0].seconds, 12.75f);
+    EXPECT_FLOAT_EQ(leader->commandTime, 0.0f);
+    EXPECT_EQ(leader->commandId, -1);
 }

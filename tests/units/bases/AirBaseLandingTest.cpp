@@ -366,6 +366,11 @@ TEST_F(AirBaseLandingTest, OnFinalTheLastLandingHoldsAPlaneBackAndTheFactorStays
     Base().lastLandingTime = 0.0f;
     Base().ComputeSpeedMul(e);
     EXPECT_EQ(e.speedmul, 1.0f);
+    // 0.8 s since the last landing and 1 s to go (120 m): 1.8 s lies 0.3 of the way from 1.5 to 2.
+    Base().lastLandingTime = 100.0f - 0.8f;
+    e.distance = 120.0f;
+    Base().ComputeSpeedMul(e);
+    EXPECT_NEAR(e.speedmul, 0.01f + 0.99f * 0.6f, 1e-3f);
     // A plane standing still at the touchdown point: finite all the same.
     p->Dynamics().SetForwardSpeed(0.0f);
     e.distance = 0.0f;
@@ -393,4 +398,198 @@ TEST_F(AirBaseLandingTest, ATakeOffEndsOnceEveryPlaneIsOutAndTheBaseOperates) {
     Base().Update(0.05f);
     EXPECT_EQ(Base().LaunchingSquadron(), nullptr);
     EXPECT_FALSE(MPlaneSquadron().AllPlanesOut()) << "a squadron without planes is not out";
+}
+
+// The cone about the runway axis, worked relative to T with roll-out k = 320 (z' = z - 480), half
+// width 30, ApproachAngle 0.3 (tan 0.30934): too high above 5 - 0.61867 z'; too far once
+// |(x', y, z')| - 480 exceeds 550; on the strip's line short of -640 the bearing is the runway's;
+// the heading may be off the bearing by 30 degrees at the touchdown point up to 90 at 625 m.
+TEST_F(AirBaseLandingTest, TheApproachConeStandsOnTheRunwayAxisAndWidensWithDistance) {
+    constexpr float kDeg = 0.017453292f;
+    const cVector3 t{12.5f, 0.5f, -365.0f};
+    struct Case {
+        cVector3 local;
+        float heading; // degrees
+        bool inCone;
+        const char* why;
+    };
+    const Case cases[] = {
+        // z' -780, reach 301.6: the bearing 0 may be missed by up to 58.95 degrees.
+        {{0.0f, 50.0f, -300.0f}, 0.0f, true, "on the axis"},
+        {{0.0f, 50.0f, -300.0f}, 50.0f, true, "50 degrees off, within 58.95"},
+        {{0.0f, 50.0f, -300.0f}, 60.0f, false, "60 degrees off"},
+        // The height limit at z' -780 is 487.6.
+        {{0.0f, 480.0f, -300.0f}, 0.0f, true, "just under the glide slope"},
+        {{0.0f, 495.0f, -300.0f}, 0.0f, false, "just over the glide slope"},
+        // z' -1000: reach 520.05 is within 1.1 PosBehind.
+        {{0.0f, 10.0f, -520.0f}, 0.0f, true, "520 m out"},
+        {{0.0f, 10.0f, -1000.0f}, 0.0f, false, "1000 m out"},
+        // West of the strip: the bearing to T is 63.4 degrees, the limit 58.2.
+        {{-400.0f, 10.0f, -200.0f}, 80.0f, true, "turning in from the west"},
+        {{-400.0f, 10.0f, -200.0f}, 90.0f, false, "square to the runway"},
+        // Over the strip past T, 20 m right of it: flying along the runway counts, whatever the
+        // bearing back to T.
+        {{20.0f, 10.0f, 0.0f}, 0.0f, true, "over the strip"},
+    };
+    MPlane* plane = AddFighter({}, 0.0f);
+    ASSERT_EQ(plane->State(), PlaneState::kFlying);
+    for (const Case& c : cases) {
+        const float h = c.heading * kDeg;
+        cMatrix4 m;
+        m.SetAxis(0, {std::cos(h), 0.0f, -std::sin(h)});
+        m.SetAxis(1, {0.0f, 1.0f, 0.0f});
+        m.SetAxis(2, {std::sin(h), 0.0f, std::cos(h)});
+        m.SetTranslation(t + c.local);
+        plane->SetLocalMatrix(m);
+        EXPECT_EQ(Base().InApproachCone(plane), c.inCone) << c.why;
+    }
+}
+
+// A plane short of final flies round its holding circle (radius R about H, level 0, right of T)
+// and then PosBehind to T. Worked for the runway heading 0 (exit heading 270 degrees):
+// 2R south of H: tangent angle 180 + 60 = 240, 30 degrees still to turn, R sqrt(3) to the tangent
+// point; 2R north: 0 + 60, -150 turned into 210; 0.5R south, inside the circle: 90 degrees on
+// the radius 0.5R.
+TEST_F(AirBaseLandingTest, ThePathLeftRunsRoundTheHoldingCircleThenPosBehindToTouchdown) {
+    GetPlaneGlobals()->pilot.landing.radiusChange = {2.0f, 6.0f};
+    MPlaneSquadron& wing = AddSquadron({{100.0f, 150.0f, -900.0f}});
+    Base().EnterLandingQueue(&wing);
+    Base().UpdateLandingSquadron(&wing);
+    MPlane* plane = wing.PlaneAt(0);
+    const float r = Base().CircleRadius(plane);
+    ASSERT_GT(r, 100.0f);
+    const cVector3 hold{12.5f + r, 150.0f, -500.0f};
+    const float pi = 3.14159265f;
+    const struct {
+        float south; // of H, in radii
+        float expected;
+    } cases[] = {
+        {2.0f, 500.0f + r * pi / 6.0f + r * std::sqrt(3.0f)},
+        {-2.0f, 500.0f + r * 7.0f * pi / 6.0f + r * std::sqrt(3.0f)},
+        {0.5f, 500.0f + 0.5f * r * pi / 2.0f},
+    };
+    LandingPlaneEntry& entry = EntryOf(plane);
+    for (const auto& c : cases) {
+        plane->SetLocalMatrix(At(hold - cVector3{0.0f, 0.0f, c.south * r}));
+        entry.state = 2;
+        Base().ComputeDistance(entry);
+        EXPECT_TRUE(entry.leftside) << c.south;
+        EXPECT_NEAR(entry.distance, c.expected, 0.5f) << c.south;
+    }
+}
+
+// The spacing factor behind planes ahead, FollowDistTime 2 (tau 2.4) at 120 m/s: the gap to the
+// nearest one ahead in follow times u gives m1, the room for all of them (tau n v + the first's
+// distance) against P's own distance gives m2; the smaller holds.
+TEST_F(AirBaseLandingTest, ThePlanesAheadSlowAPlaneByTheGapAndByTheRoomTheyAllNeed) {
+    MPlaneSquadron& mine = AddSquadron({{12.5f, 300.0f, -900.0f}});
+    MPlaneSquadron& theirs =
+        AddSquadron({{20.0f, 300.0f, -900.0f}, {25.0f, 300.0f, -900.0f}, {30.0f, 300.0f, -900.0f}});
+    Base().EnterLandingQueue(&mine);
+    Base().EnterLandingQueue(&theirs);
+    Base().UpdateLandingSquadron(&mine);
+    Base().UpdateLandingSquadron(&theirs);
+    MPlane* p = mine.PlaneAt(0);
+    ASSERT_FLOAT_EQ(p->GetSpeed(), 120.0f);
+    ASSERT_FLOAT_EQ(GetPlaneGlobals()->pilot.landing.followDistTime, 2.0f);
+    LandingPlaneEntry& pe = EntryOf(p);
+    LandingPlaneEntry& t1 = EntryOf(theirs.PlaneAt(1));
+    LandingPlaneEntry& t2 = EntryOf(theirs.PlaneAt(2));
+    EntryOf(theirs.PlaneAt(0)).abort = true;
+    const struct {
+        int32_t state;
+        float mine, first, second, expected;
+        const char* why;
+    } cases[] = {
+        // Gap 288 (u 2.4): m1 1.005; room 576 + 900 against 1288: r -0.146, m2 0.0368.
+        {3, 1288.0f, 1000.0f, 900.0f, 0.0368f, "two ahead close together"},
+        // Gap 250 (u 2.083): m1 0.4798; room 576 + 1000 against 2000: m2 2.
+        {3, 2000.0f, 1750.0f, 1000.0f, 0.4798f, "the nearer one is close"},
+        // On final: gap 129.6 (u 1.08) is over 0.4 tau but short of 0.7 tau: m1 0.01.
+        {4, 2000.0f, 1870.4f, 100.0f, 0.01f, "on final, just clear of the one ahead"},
+    };
+    for (const auto& c : cases) {
+        pe.state = t1.state = t2.state = c.state;
+        pe.distance = c.mine;
+        t1.distance = c.first;
+        t2.distance = c.second;
+        Base().ComputeSpeedMul(pe);
+        EXPECT_NEAR(pe.speedmul, c.expected, 2e-4f) << c.why;
+    }
+}
+
+// The base search over every runway: a strip the plane is over beats any it is not over; outside,
+// the nearest touchdown point wins with the along-strip part counted 0.3 between -1500 and 800 m.
+// A second field F2 stands at (700, 0, -1500), T2 = (712.5, 0.5, -1865).
+TEST_F(AirBaseLandingTest, TheBaseSearchPrefersTheStripBelowThenTheNearestTouchdownOfAFriendlyBase) {
+    auto other = std::make_unique<MAirfield>();
+    other->SetLocalMatrix(At({700.0f, 0.0f, -1500.0f}));
+    other->AirBasePart().CreateRunway({0.0f, 0.0f, 0.0f}, 60.0f, 800.0f);
+    AirBaseRunway* r1 = Base().Runway();
+    AirBaseRunway* r2 = other->AirBasePart().Runway();
+    field->party = 0;
+    other->party = 0;
+    MPlaneSquadron& wing = AddSquadron({{0.0f, 300.0f, -1300.0f}});
+    MPlane* plane = wing.PlaneAt(0);
+    float distance = -1.0f;
+    // Outside both: T1 is (-12.5, -935) away, scored (-12.5, -280.5): 280.8 m; T2 (-712.5, 565),
+    // scored 732.4 m (without the factor T2 would be the nearer, 909 against 935 m).
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(0, plane, distance, false, true), r1);
+    EXPECT_NEAR(distance, 280.78f, 0.05f);
+    // Over F2's strip, although T1 is nearer: F2, no distance.
+    plane->SetLocalMatrix(At({710.0f, 100.0f, -1850.0f}));
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(0, plane, distance, false, true), r2);
+    EXPECT_EQ(distance, 0.0f);
+    plane->SetLocalMatrix(At({0.0f, 300.0f, -1300.0f}));
+    // Only bases that take big planes, only the asked party, only live owners.
+    Base().suppplanetypes = 1;
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(0, plane, distance, true, true), r2);
+    EXPECT_NEAR(distance, 732.4f, 0.1f);
+    Base().suppplanetypes = 3;
+    other->party = 1;
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(1, plane, distance, false, true), r2);
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(-1, plane, distance, false, true), r1);
+    field->deadMeat = true;
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(0, plane, distance, false, true), nullptr);
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(0, plane, distance, false, false), r1);
+    field->deadMeat = false;
+    // A plane standing on a base lands there, unless that base is hostile to the asked party.
+    plane->parent = other.get();
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(1, plane, distance, false, true), r2);
+    EXPECT_EQ(distance, 0.0f);
+    EXPECT_EQ(AirBaseRunway::FindLandingStrip(0, plane, distance, false, true), nullptr);
+    plane->parent = nullptr;
+    // Small planes land where bit 1 is set, big ones where bit 2 is; never a squadron turned away.
+    EXPECT_TRUE(Base().CanTakePlane(plane));
+    Base().suppplanetypes = 2;
+    EXPECT_FALSE(Base().CanTakePlane(plane));
+    Base().suppplanetypes = 1;
+    Base().AddUnsupportedSquadron(&wing);
+    EXPECT_FALSE(Base().CanTakePlane(plane));
+}
+
+// The base looks at a landing squadron again after its poll interval, but never later than the
+// interval it had before: 0 while its entries are made, 1 s while the leader is far, 0.25 s once
+// it holds or is on final. A poll shows when the leader, moved past 1.2 StandbyDist, loses the
+// squadron's entries.
+TEST_F(AirBaseLandingTest, ALandingSquadronIsPolledSoonerOnceItsLeaderIsOnFinal) {
+    GetPlaneGlobals()->pilot.landing.radiusChange = {2.0f, 6.0f};
+    MPlaneSquadron& wing = AddSquadron({{12.5f, 300.0f, -1000.0f}});
+    MPlane* leader = wing.PlaneAt(0);
+    Base().EnterLandingQueue(&wing);
+    // 635 m out: the first poll makes the entry (interval 0).
+    Base().PollLandingSquadrons(0.1f);
+    ASSERT_EQ(Base().LandingPlaneCount(), 1u);
+    // 900 m out, far but within 1.2 StandbyDist: polled at once (the last interval was 0), 1 s next.
+    leader->SetLocalMatrix(At({12.5f, 300.0f, -1265.0f}));
+    Base().PollLandingSquadrons(0.1f);
+    EXPECT_EQ(EntryOf(leader).state, 1);
+    // On final 300 m short of T: still polled in the next step (the timer kept the 0 before).
+    leader->SetLocalMatrix(At({12.5f, 50.5f, -665.0f}));
+    Base().PollLandingSquadrons(0.1f);
+    EXPECT_EQ(EntryOf(leader).state, 4);
+    // The next poll is due 0.25 s later, not 1 s: 0.3 s on it has run.
+    leader->SetLocalMatrix(At({12.5f, 300.0f, -1465.0f}));
+    Base().PollLandingSquadrons(0.3f);
+    EXPECT_EQ(Base().LandingPlaneCount(), 0u) << "polled within 0.3 s";
 }

@@ -23,6 +23,9 @@
 #include "units/bases/Airfield.h"
 #include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneSquadron.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+#include "units/classes/PlaneClass.h"
+#include "units/UnitOrderType.h"
 #include "units/classes/IdReplacementTable.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
@@ -30,6 +33,7 @@
 #include "units/naval/Mothership.h"
 #include "units/net/NetEntity.h"
 #include "world/scene/PropRead.h"
+#include "world/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -1016,6 +1020,17 @@ TEST_F(AirBaseTest, TheCarrierIsAnAirBaseThatRefusesAttackMoves) {
     EXPECT_EQ(MMothership::OrderAnswer("moveto"), -1);
 }
 
+// A script's full repair of a carrier opens its deck and hangars again.
+TEST_F(AirBaseTest, AFullRepairOfACarrierClearsItsRunwayAndHangarFailures) {
+    auto* carrier = script.Adopt(new MMothership(), "Carrier", 9, {});
+    MAirBase& part = carrier->AirBasePart();
+    part.runwayFailure = true;
+    part.hangarFailure = true;
+    ASSERT_TRUE(script.Run("CheatMaxRepair(Carrier)")) << script.lastError;
+    EXPECT_FALSE(part.runwayFailure);
+    EXPECT_FALSE(part.hangarFailure);
+}
+
 // A squadron the script lands and removes leaves the slot that sent it: the slot is back in the
 // hangar with nothing in it; the other slot keeps its squadron.
 TEST_F(AirBaseTest, ASquadronLandedAndRemovedByScriptLeavesItsSlot) {
@@ -1054,4 +1069,112 @@ TEST_F(AirBaseTest, ASlotIsAirborneWhileItsSquadronIsOutOrComingBack) {
         EXPECT_EQ(SlotAt(0).IsAirborne(), c.airborne) << c.state << " " << c.withSquadron;
     }
     SlotAt(0).SetSquadron(nullptr);
+}
+
+// A slot's squadron in the air takes the base's orders in place of its own: called back it lands
+// at the base; holding at its patrol point (closer than 1.2 turn circles to its "moveto") it only
+// takes an attack; flying elsewhere only a hold where it is.
+TEST_F(AirBaseTest, ASentSquadronIsCalledBackOrGivenANewTaskInPlaceOfItsOrders) {
+    auto* planeClass = dynamic_cast<MPlaneClass*>(fighter);
+    ASSERT_NE(planeClass, nullptr);
+    planeClass->turnCircleRadius = 100.0f;
+    SGameEntity* target = script.Add("Target");
+    auto* wing = script.Adopt(new MPlaneSquadron(), "Out", MPlaneSquadron::kTypeCode, {0, 400, 0});
+    wing->SetPlaneClass(planeClass);
+    wing->Activate();
+    ASSERT_NE(wing->GameUnit(), nullptr);
+    Base().SetSlotCount(1);
+    Put(0, fighter, 3, kSlotSent);
+    SlotAt(0).SetSquadron(wing);
+    MSquadronGameUnit& orders = *wing->GameUnit();
+    const auto patrolAt = [&](float x) {
+        orders.ClearCommands();
+        orders.SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{x, 400.0f, 0.0f}));
+        ASSERT_EQ(orders.GetCurrentOrder(), &g_orderKinds.moveto);
+    };
+    // 110 m is within 1.2 x 100, 130 m is not.
+    const struct {
+        float patrolX;
+        int32_t attack, hold;
+    } cases[] = {{110.0f, 1, 2}, {-110.0f, 1, 2}, {130.0f, 2, 1}};
+    for (const auto& c : cases) {
+        patrolAt(c.patrolX);
+        EXPECT_EQ(Base().SlotCommand(0, 3, target, 9, false), c.attack) << c.patrolX;
+        EXPECT_EQ(Base().SlotCommand(0, 1, nullptr, 9, false), c.hold) << c.patrolX;
+        EXPECT_EQ(orders.GetCurrentOrder(), &g_orderKinds.moveto);
+    }
+    // The attack replaces the hold.
+    patrolAt(50.0f);
+    orders.SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{3000.0f, 400.0f, 0.0f}));
+    ASSERT_EQ(orders.GetOrderCount(), 2);
+    EXPECT_EQ(Base().SlotCommand(0, 3, target, 9, true), 1);
+    EXPECT_EQ(orders.GetCurrentOrder(), &g_orderKinds.settarget);
+    EXPECT_EQ(orders.GetCurrentTarget().GetEntity(), target);
+    EXPECT_EQ(orders.GetOrderCount(), 1);
+    EXPECT_EQ(SlotAt(0).state, kSlotSent);
+    // Away from its patrol point: a hold at its own position, again in place of its orders.
+    patrolAt(2000.0f);
+    EXPECT_EQ(Base().SlotCommand(0, 1, nullptr, 9, true), 1);
+    EXPECT_EQ(orders.GetCurrentOrder(), &g_orderKinds.moveto);
+    EXPECT_EQ(orders.GetOrderCount(), 1);
+    EXPECT_LT((orders.GetCurrentTarget().GetPosition() - cVector3{0.0f, 400.0f, 0.0f}).Length(), 1e-3f);
+    // Called back: it lands at the base and the slot is on its way home.
+    EXPECT_EQ(Base().SlotCommand(0, 2, nullptr, 9, true), 1);
+    EXPECT_EQ(orders.GetCurrentOrder(), &g_orderKinds.land);
+    EXPECT_EQ(orders.GetCurrentTarget().GetEntity(), field);
+    EXPECT_EQ(orders.GetOrderCount(), 1);
+    EXPECT_EQ(SlotAt(0).state, kSlotReturning);
+    // Coming back, a second recall is refused; an attack sends it out again.
+    EXPECT_EQ(Base().SlotCommand(0, 2, nullptr, 9, true), 2);
+    EXPECT_EQ(Base().SlotCommand(0, 3, target, 9, true), 1);
+    EXPECT_EQ(orders.GetCurrentOrder(), &g_orderKinds.settarget);
+    SlotAt(0).SetSquadron(nullptr);
+}
+
+// The scene's stock tables name the classes the mission loads, with or without planes in them.
+TEST_F(AirBaseTest, TheSceneStockClassesAreMarkedForTheBasesPartyAndLoadWithTheMission) {
+    std::unique_ptr<CPropTree> scene = Tree("{ Party = I 1; }");
+    scene->SetTree("PlaneStock 1", Tree("{ Count = I 0; Type = I 20; }"));
+    scene->SetTree("PlaneStock 2", Tree("{ Count = I 2; Type = I 0; }"));
+    scene->SetTree("PlaneStock 12", Tree("{ Count = I 2; Type = I 21; }"));
+    scene->SetTree("PlaneStock 13", Tree("{ Count = I 2; Type = I 3; }"));
+    MSceneLoader* loader = GetSceneLoader();
+    const std::vector<int32_t> before = loader->UsedClasses();
+    MAirBase::MarkStockClasses(*scene);
+    std::vector<int32_t> added(loader->UsedClasses().begin() + static_cast<std::ptrdiff_t>(before.size()),
+                               loader->UsedClasses().end());
+    EXPECT_EQ(added, (std::vector<int32_t>{20, 21}));
+    auto& flags = GetIdReplacementTable()->UsageFlags();
+    ASSERT_GT(flags.size(), 21u);
+    EXPECT_EQ(flags[20][1], 1);
+    EXPECT_EQ(flags[21][1], 1);
+    EXPECT_EQ(flags[3][1], 0);
+}
+
+// The last plane home: the slot is free again with its class at the class's own equipment, refilled
+// as far as its last squadron, the free stock and the planes the base may have out allow.
+TEST_F(AirBaseTest, ALandedSquadronsSlotIsRefilledWithinItsLastCountTheStockAndTheLimit) {
+    auto* wing = script.Adopt(new MPlaneSquadron(), "Home", MPlaneSquadron::kTypeCode, {0, 0, 0});
+    const struct {
+        int32_t limit, expected;
+    } cases[] = {{12, 3}, {5, 2}, {3, 0}};
+    for (const auto& c : cases) {
+        Base().SetSlotCount(0);
+        Base().SetSlotCount(2);
+        Base().RemoveAllPlanes();
+        Base().AddStock(fighter, 6);
+        Base().SetPlaneLimit(c.limit);
+        Put(1, fighter, 3);
+        Put(0, fighter, 4, kSlotSent);
+        SlotAt(0).equipment = 1;
+        SlotAt(0).refillCount = 4;
+        SlotAt(0).SetSquadron(wing);
+        Base().OnSquadronLanded(wing);
+        // Refill 4, free stock 6 - 3 = 3, room limit - 3.
+        EXPECT_EQ(SlotAt(0).state, kSlotInHangar) << c.limit;
+        EXPECT_EQ(SlotAt(0).Squadron(), nullptr);
+        EXPECT_EQ(SlotAt(0).planeClass, fighter);
+        EXPECT_EQ(SlotAt(0).equipment, 2);
+        EXPECT_EQ(SlotAt(0).count, c.expected) << c.limit;
+    }
 }

@@ -602,3 +602,22 @@ TEST_F(AirfieldTest, ALaunchedPlaneComesOutOnTheGroundWhereItsPilotPreparesToTak
     EXPECT_TRUE(second->active);
     EXPECT_EQ(traffic->ReadyPlane(), second.get());
 }
+
+// A class whose strip is not wider than 10 m or not longer than 100 m lands no plane.
+TEST_F(AirfieldTest, AClassNeedsAStripOverTenMetresWideAndOverAHundredLong) {
+    const struct {
+        float width, length;
+        bool valid;
+    } cases[] = {{40.0f, 300.0f, true}, {10.0f, 300.0f, false}, {10.5f, 100.5f, true},
+                 {40.0f, 100.0f, false}, {0.0f, 0.0f, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(script.Run("E = {Name = 'units.airfield', RunwayWidth = " + std::to_string(c.width) +
+                               ", RunwayLength = " + std::to_string(c.length) + "}"));
+        cRefPtr<MAirfieldClass> cls;
+        cls.Attach(new MAirfieldClass);
+        cls->LoadClass(script.game.Context().Globals().Field("E"));
+        EXPECT_EQ(cls->Validate(), c.valid) << c.width << " x " << c.length;
+    }
+    EXPECT_TRUE(Logged("RunwayWidth 10 is not above 10"));
+    EXPECT_TRUE(Logged("RunwayLength 100 is not above 100"));
+}

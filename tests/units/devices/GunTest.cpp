@@ -780,6 +780,16 @@ TEST_F(GunTest, AReloadPowerUpOfTheOwnersSideDividesEveryReloadButNever) {
     unit.party = 1;
     gun->SetReloadTime(0, 4.0f, false);
     EXPECT_FLOAT_EQ(gun->reloadTime[0], 4.0f);
+    // Halved once: a 4 s reload under the power-up takes 2 s of world steps, not a few steps.
+    unit.party = 0;
+    gun->reloadTime[0] = 0.0f;
+    gun->StartReload(0, true);
+    for (int32_t step = 0; step < 20; ++step)
+        gun->Step(0.05f);
+    EXPECT_NEAR(gun->reloadTime[0], 1.0f, 1e-4f);
+    for (int32_t step = 0; step < 20; ++step)
+        gun->Step(0.05f);
+    EXPECT_NEAR(gun->reloadTime[0], 0.0f, 1e-4f);
     powerups->Clear();
 }
 

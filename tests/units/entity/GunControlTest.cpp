@@ -5,6 +5,8 @@
 #include "tests/units/entity/VehicleFixture.h"
 #include "units/classes/PlatformDef.h"
 #include "units/entity/GunAiming.h"
+#include "support/EnteredBoxShape.h"
+#include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,35 @@ TEST_F(GunControlTest, AnAimingRayWithoutAHitAimsFarOrAtTheWater) {
     // From under the water the origin itself.
     ComputeAimPoint(unit, {1.0f, -2.0f, 3.0f}, up, out, *gun);
     EXPECT_EQ(out.y, -2.0f);
+}
+
+// The player's camera stands behind and above the ship: a ray aimed low passes through the ship's
+// own superstructure first, and the aim point is what lies beyond it.
+TEST_F(GunControlTest, TheAimingRayLooksPastTheFiringUnitsOwnHull) {
+    MGun* gun = AddGun(3);
+    ASSERT_NE(gun, nullptr);
+    cEnteredBoxShape hullShape, otherShape;
+    hullShape.SetBox({-5.0f, 0.0f, -10.0f}, {5.0f, 20.0f, 10.0f});
+    otherShape.SetBox({-5.0f, 0.0f, 490.0f}, {5.0f, 20.0f, 510.0f});
+    auto hull = std::make_unique<MEntityModel>();
+    hull->AddShape(&hullShape);
+    hull->SetLocalBoxFromShapes();
+    GetSpatialGrid()->Insert(hull.get(), nullptr, false);
+    unit.SetEntityModel(std::move(hull));
+    SEntity other;
+    cSpatialGridItem otherItem{&other};
+    otherItem.AddShape(&otherShape);
+    otherItem.SetLocalBoxFromShapes();
+    GetSpatialGrid()->Insert(&otherItem, nullptr, false);
+
+    cVector3 out;
+    ComputeAimPoint(unit, {0.0f, 15.0f, -30.0f}, {0.0f, 0.0f, 1.0f}, out, *gun);
+    EXPECT_NEAR(out.z, 490.0f, 1e-2f);
+    EXPECT_NEAR(out.y, 15.0f, 1e-3f);
+    // The anti-aircraft ray too.
+    ComputeAirAimPoint(unit, *gun, {0.0f, 15.0f, -30.0f}, 0.0f, 0.0f, nullptr, out);
+    EXPECT_NEAR(out.z, 490.0f, 1e-2f);
+    unit.SetEntityModel(nullptr);
 }
 
 TEST_F(GunControlTest, GroupTwoHoldsExactlyTheMountsOfGroupOne) {

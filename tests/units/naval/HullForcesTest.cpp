@@ -5,7 +5,9 @@
 #include "ShipFixture.h"
 #include "core/math/Matrix4.h"
 #include "core/thread/WorkerPool.h"
+#include "net/messages/MessageTypes.h"
 #include "physics/dynamics/Body.h"
+#include "units/net/NetEntity.h"
 #include "units/naval/LeakManager.h"
 #include "world/update/PriorityList.h"
 #include "world/update/StepChunks.h"
@@ -420,6 +422,29 @@ TEST_F(HullForcesTest, TheTurnBoostRaisesSlowTurnsOnly) {
     for (float level : {0.1f, 0.2f, 0.15f}) {
         Run(kStep);
         EXPECT_NEAR(s.turnBoost, level, 1e-6f);
+    }
+}
+
+// A launch from a yard lasts five steps and ends with the message that ends it everywhere; a
+// script's turbo runs the rest of the step on the unit's own time (1 s of cooldown: 0.2 s a step
+// at 4 times, 0.05 s at 1, and a slowing factor slows it).
+TEST_F(HullForcesTest, AYardLaunchEndsInItsFifthStepAndATurboRunsTheShipsOwnTime) {
+    MDestroyerShip& s = Launch();
+    s.shipYardLaunch = 5;
+    for (int32_t step = 1; step <= 5; ++step) {
+        MNetEntity::lastPostedType = MT_INVALID;
+        Run(kStep);
+        EXPECT_EQ(s.shipYardLaunch, 5 - step);
+        EXPECT_EQ(MNetEntity::lastPostedType.load() == MT_VEHICLE_SHIPYARD_LAUNCH, step == 5) << step;
+    }
+    MNetEntity::lastPostedType = MT_INVALID;
+    Run(kStep);
+    EXPECT_NE(MNetEntity::lastPostedType.load(), MT_VEHICLE_SHIPYARD_LAUNCH) << "once";
+    for (const auto& [factor, left] : {std::pair{4.0f, 0.8f}, std::pair{1.0f, 0.95f}, std::pair{0.5f, 0.975f}}) {
+        s.turboFactor = factor;
+        s.landingShipCooldown = 1.0f;
+        Run(kStep);
+        EXPECT_NEAR(s.landingShipCooldown, left, 1e-5f) << factor;
     }
 }
 

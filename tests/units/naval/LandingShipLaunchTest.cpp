@@ -135,8 +135,8 @@ TEST_F(LandingShipLaunchTest, EachFreeLandingPointGetsALandingShipInTheFirstRing
         EXPECT_EQ(PropRead::Int(*tree, "SpawnPhase"), 2);
         // In the first ring, on the bow side toward the building, heading for its point.
         const cVector3 p = boat->GetWorldPosition();
-        EXPECT_GT(p.z, 60.0f);
-        EXPECT_LT(p.z, 60.0f + 2 * 25.0f + 1.0f);
+        // The ring's bow edge: 0.6 of the ship's 100 m plus one spacing of 1.25 boat lengths (25).
+        EXPECT_NEAR(p.z, 60.0f + 25.0f, 1e-3f);
         const cVector3 forward = boat->GetWorldMatrix().Axis(2);
         const cVector3 toPoint = building.LandingPoints()[i]->GetWorldPosition() - p;
         EXPECT_GT(forward.x * toPoint.x + forward.z * toPoint.z, 0.0f);

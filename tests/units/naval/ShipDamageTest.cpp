@@ -9,11 +9,13 @@
 #include "mission/Achievements.h"
 #include "mission/Scoring.h"
 #include "net/messages/ShipMsgs.h"
+#include "scene/Camera.h"
 #include "support/NetTestEntity.h"
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
 #include "units/PlayerHitMark.h"
 #include "units/PlayerUnit.h"
+#include "units/net/NetEntity.h"
 #include "units/air/Plane.h"
 #include "world/WarningManager.h"
 #include "world/entity/HitRecord.h"
@@ -209,6 +211,76 @@ TEST_F(ShipDamageTest, HitsLeakByATenthOfTheirDamage) {
     }
 }
 
+// A torpedo rolls a ship heavier than 500 about its keel, the way its run crosses the hull deciding
+// the sense; a lighter ship takes no push.
+TEST_F(ShipDamageTest, ATorpedoRollsAHeavyShipAwayFromTheSideItCameFrom) {
+    class cTorpedo : public SGameEntity {
+    public:
+        explicit cTorpedo(cVector3 run) : SGameEntity(true, 0), run(run) { SetTypeCode(43); }
+        void GetVelocity(cVector3& out) override { out = run; }
+        cVector3 run;
+    };
+    const struct {
+        float mass;
+        float runX;
+        float roll;
+    } rows[] = {{400.0f, 10.0f, 0.0f}, {5000.0f, 10.0f, 1.0f}, {5000.0f, -10.0f, -1.0f}};
+    for (const auto& row : rows) {
+        Launch();
+        shipClass->mass = row.mass;
+        cTorpedo torpedo({row.runX, 0.0f, 3.0f});
+        HitRecord hit;
+        hit.sourceEntity = &torpedo;
+        hit.hitPoint = {0.0f, -2.0f, 0.0f};
+        hit.zone = 1;
+        hit.value = 0;
+        hit.damage = 200.0f;
+        ship->ApplyHit(hit, nullptr);
+        scene->Simulate(kStep);
+        const float roll = ship->hull->GetAngularVelocity().z;
+        if (row.roll == 0.0f)
+            EXPECT_NEAR(roll, 0.0f, 1e-6f) << row.mass;
+        else
+            EXPECT_GT(roll * row.roll, 1e-5f) << row.mass << " " << row.runX << ": " << roll;
+    }
+}
+
+// Ships that touch hand the contact on: a kamikaze boat goes off once against a hostile ship (and
+// two hostile boats both do), never against a neutral one.
+TEST_F(ShipDamageTest, AKamikazeBoatGoesOffOnceAgainstAHostileShipOnly) {
+    shipClass->kamikazeDamage = 300.0f;
+    cRefPtr<MDestroyer> plainClass;
+    plainClass.Attach(new MDestroyer());
+    SetUpTestDestroyerClass(*plainClass);
+    ASSERT_TRUE(plainClass->Validate());
+    const auto other = [](MDestroyer* cls, int32_t side) {
+        auto made = std::make_unique<MDestroyerShip>();
+        made->SetVehicleClass(cls);
+        made->active = true;
+        made->party = side;
+        return made;
+    };
+    Launch();
+    ship->party = 0;
+    std::unique_ptr<MDestroyerShip> neutral = other(plainClass.Get(), 2);
+    ship->SendKamikazeContact({0.0f, 0.0f, 10.0f}, neutral.get());
+    EXPECT_FALSE(ship->kamikazeDetonated) << "neutral";
+    std::unique_ptr<MDestroyerShip> enemy = other(plainClass.Get(), 1);
+    enemy->SendKamikazeContact({0.0f, 0.0f, 10.0f}, ship.get());
+    EXPECT_TRUE(ship->kamikazeDetonated) << "either ship may report the contact";
+    EXPECT_FALSE(enemy->kamikazeDetonated) << "no kamikaze class";
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    ship->SendKamikazeContact({0.0f, 0.0f, 10.0f}, enemy.get());
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted) << "once";
+    // Two hostile boats: both go off.
+    Launch();
+    ship->party = 0;
+    std::unique_ptr<MDestroyerShip> boat = other(shipClass.Get(), 1);
+    ship->SendKamikazeContact({0.0f, 0.0f, 10.0f}, boat.get());
+    EXPECT_TRUE(ship->kamikazeDetonated);
+    EXPECT_TRUE(boat->kamikazeDetonated);
+}
+
 // Armour 30, underwater armour 50: a shell of 85 above the waterline is worth 85 - 30 = 55 (five
 // tens of leak, 55 hit points), below it 85 - 50 = 35 (three tens, 35 hit points), on every hit.
 TEST_F(ShipDamageTest, AHitMeetsTheArmourOfItsSideOfTheWaterline) {
@@ -262,6 +334,42 @@ TEST_F(ShipDamageTest, DamageSmokeSlotsFollowTheLostHitPoints) {
     smoke.Update(0.1f);
     for (const DamageSmokeSet::Slot& slot : smoke.Slots())
         EXPECT_EQ(slot.effect.Get(), nullptr);
+    // The frame scales the smoke by the ship's visibility, and by half over the player's own ship.
+    const struct {
+        float visibility;
+        bool always;
+        bool players;
+        float scale;
+    } rows[] = {{0.6f, false, false, 0.6f}, {0.6f, false, true, 0.3f}, {0.6f, true, false, 1.0f}, {0.0f, true, true, 0.5f}};
+    for (const auto& row : rows) {
+        ship->visibility = row.visibility;
+        ship->alwaysVisible = row.always;
+        SetPlayerUnit(row.players ? ship.get() : nullptr);
+        ship->Update(0.0f);
+        EXPECT_FLOAT_EQ(smoke.scale, row.scale) << row.visibility << row.always << row.players;
+    }
+    SetPlayerUnit(nullptr);
+}
+
+// A dead ship's groan waits its interval only while the camera is under water, and then draws a
+// new one from the tuning's range (3 to 6 s).
+TEST_F(ShipDamageTest, ADeadShipsGroanCountsDownOnlyWhileTheCameraIsUnderWater) {
+    Launch();
+    ship->deadMeat = true;
+    GGame game{cString("")};
+    game.world.camera.Attach(new cCamera(cString("view")));
+    cCamera& camera = *game.world.camera;
+    ship->deadSoundTimer = 0.3f;
+    camera.SetPosition({0.0f, 5.0f, 0.0f});
+    ship->Update(0.1f);
+    EXPECT_FLOAT_EQ(ship->deadSoundTimer, 0.3f) << "above the water";
+    camera.SetPosition({0.0f, -4.0f, 0.0f});
+    ship->Update(0.1f);
+    EXPECT_FLOAT_EQ(ship->deadSoundTimer, 0.2f);
+    ship->Update(0.25f);
+    EXPECT_GE(ship->deadSoundTimer, 3.0f);
+    EXPECT_LE(ship->deadSoundTimer, 6.0f);
+    game.world.camera.Reset();
 }
 
 TEST_F(ShipDamageTest, ADeadShipSinksBelowTheKillDepthAndIsRemoved) {
@@ -343,6 +451,46 @@ TEST_F(ShipDamageTest, ADoomedShipIsCountedOnceAndItsRepairIsWatchedBelowTheSave
         ASSERT_TRUE(dc.RepairedReported());
         EXPECT_EQ(game.scoring->GetActiveRecord().repairWatch.size(), c.watched ? 1u : 0u);
     }
+    ReleaseAchievements();
+}
+
+// A repaired ship still afloat more than five seconds after its repair earns "GA_PL" at the next
+// evaluation; one that went down meanwhile leaves the watch and earns nothing.
+TEST_F(ShipDamageTest, ARepairedShipAfloatFiveSecondsLaterSavesTheShip) {
+    GGame game{cString("")};
+    game.scoring = std::make_unique<MScoring>();
+    folder.Write("Scripts/datatables/Achievements.lua", "Achievements = { GA_PL = { Params = {40} } }\n");
+    LoadAchievements();
+    for (const bool sinks : {false, true}) {
+        SCOPED_TRACE(sinks ? "sunk" : "afloat");
+        game.scoring->ClearAllMissionsScore();
+        GetWorldClock().worldTime = 100.0f;
+        Launch({0.0f, -0.5f, 0.0f}, 1000.0f);
+        ship->ownerSlot = 0;
+        ship->hp = 350.0f;
+        MShipDamageControl& dc = ship->damageControl;
+        dc.AddFire(10.0f);
+        dc.AddLeak(40.0f);
+        game.scoring->SetCurrentRecord(0);
+        dc.SetRepairPriority(MShipDamageControl::kFire);
+        dc.SetLeak(0.0f);
+        dc.SetFire(0.0f);
+        ship->hp = 350.0f;
+        Repair(0.05f);
+        MScoreRecord& record = game.scoring->GetActiveRecord();
+        ASSERT_EQ(record.repairWatch.size(), 1u);
+        const float repaired = record.repairWatch.front().time;
+        GetWorldClock().worldTime = repaired + 5.0f;
+        record.EvaluateActionAwards(*game.scoring);
+        EXPECT_FALSE(game.scoring->HasAward(0, cString("GA_PL"))) << "five seconds are not yet more";
+        EXPECT_EQ(record.repairWatch.size(), 1u);
+        if (sinks) ship->deadMeat = true;
+        GetWorldClock().worldTime = repaired + 5.25f;
+        record.EvaluateActionAwards(*game.scoring);
+        EXPECT_EQ(game.scoring->HasAward(0, cString("GA_PL")), !sinks);
+        EXPECT_TRUE(record.repairWatch.empty());
+    }
+    GetWorldClock().worldTime = 0.0f;
     ReleaseAchievements();
 }
 

@@ -118,6 +118,15 @@ TEST(ShipClassTest, ProfileAndBuoyancyPoints) {
     EXPECT_FLOAT_EQ(cls.buoyancyPoints[1].x, -5.0f);
     EXPECT_FLOAT_EQ(cls.buoyancyPoints[19].z, 50.0f);
 
+    // The ratio counts from the deck down: a quarter of the way to the keel of 10 and -4 is 6.5.
+    MShipClass low(VehicleKind::Destroyer);
+    low.hullSegments = 1;
+    low.mass = 100.0f;
+    low.BuildBuoyancyPoints({{0, 10, 0}}, {{0, -4, 0}}, 0.25f);
+    ASSERT_EQ(low.buoyancyPoints.size(), 2u);
+    EXPECT_FLOAT_EQ(low.buoyancyPoints[0].waterline, 6.5f);
+    EXPECT_FLOAT_EQ(low.buoyancyPoints[0].draught, 10.5f);
+
     MShipClass one(VehicleKind::Destroyer);
     one.hullSegments = 1;
     one.BuildBuoyancyPoints({{0, 1, 0}}, {{0, -1, 0}}, 0.5f);

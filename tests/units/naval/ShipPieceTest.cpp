@@ -99,12 +99,28 @@ TEST_F(ShipPieceTest, APieceInTheWorldIsListedAndHitThroughTheGrid) {
     EXPECT_TRUE(piece->GridItem().InGrid());
 
     HitRecord hit;
+    hit.value = 5;
     ASSERT_TRUE(GridHits({100, 0, 0}, {100, 0, 100}, hit));
     EXPECT_EQ(hit.hitEntity, piece);
     // The body's box carries the shapes' small skin.
     EXPECT_NEAR(hit.hitPoint.z, 46.0f, 0.05f);
     EXPECT_EQ(hit.zone, 10);
     EXPECT_EQ(hit.value, -1);
+
+    // A piece whose body sits 10 ahead of it (its shape centre) stands in the grid with the body's
+    // box, 46 to 54, not its own place's 36 to 44: a shell from 45 on finds it.
+    auto* bow = new MShipPiece();
+    bow->shapeCentre = {0, 0, 10};
+    cMatrix4 place;
+    place.SetTranslation({200, 0, 40});
+    bow->AddToScene(nullptr, world.get(), place);
+    cMatrix4 pose;
+    pose.SetTranslation({200, 0, 50});
+    bow->SetBody(MakeBody(pose));
+    bow->EnterGrid();
+    HitRecord front;
+    ASSERT_TRUE(GridHits({200, 0, 45}, {200, 0, 60}, front));
+    EXPECT_EQ(front.hitEntity, bow);
 }
 
 TEST_F(ShipPieceTest, SegmentTestFollowsTheBodyAndAMissLeavesTheRecord) {
@@ -192,10 +208,13 @@ TEST_F(ShipPieceTest, DetachTakesThePieceOutOfEverythingOnce) {
     HitRecord hit;
     EXPECT_FALSE(GridHits({0, 0, -10}, {0, 0, 10}, hit));
 
-    // Marking it for deletion does not detach it again: the new partner link stays.
+    // Marking it for deletion does not detach it again: new partner links stay.
+    piece->partner = other;
     other->partner = piece;
     piece->MarkForDeletion();
     EXPECT_EQ(other->partner, piece);
+    EXPECT_EQ(piece->partner, other);
+    piece->partner = nullptr;
     other->partner = nullptr;
     SEntity::ProcessKillsAndRemovals();
 }

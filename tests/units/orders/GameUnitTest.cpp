@@ -9,6 +9,8 @@
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "units/Formation.h"
+#include "units/ReconData.h"
+#include "units/ReconLevels.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
 #include "units/net/NetEntity.h"
@@ -32,7 +34,9 @@ namespace {
 class cOrderUnit : public MVehicle {
 public:
     cOrderUnit() { active = true; }
-    void* GetCommandObject() override { return &command; }
+    // A networked unit, as every unit kind is.
+    bool IsType(int32_t code) const override { return code == EntityType::kNetEntity || MVehicle::IsType(code); }
+    cCommandObject* GetCommandObject() override { return &command; }
     bool HandleMessage(const MNetEntMsg& message) override {
         ++handled;
         if (mirror) {
@@ -55,6 +59,14 @@ public:
 class cTarget : public SGameEntity {
 public:
     explicit cTarget(int32_t code) : SGameEntity(true, 0) { SetTypeCode(code); }
+};
+
+// A game entity that carries recon data, as every networked unit does.
+class cDetectable : public cTarget, public MNetEntity {
+public:
+    explicit cDetectable(int32_t unitParty) : cTarget(6) { party = unitParty; }
+    bool IsType(int32_t code) const override { return code == EntityType::kNetEntity || cTarget::IsType(code); }
+    MNetEntity* GetNetEntity() override { return this; }
 };
 
 class GameUnitTest : public ::testing::Test {
@@ -119,6 +131,27 @@ TEST_F(GameUnitTest, TheQueueRefusesRepeatsInvalidTargetsAndOverflowAlikeOnBothM
     EXPECT_EQ(unit.GetOrderCount(), MGameUnit::kQueueSize);
     EXPECT_EQ(unit.GetQueueLoad(), MGameUnit::kQueueSize);
     ExpectMirrored();
+}
+
+// The script property "unitcommand" (any case) names the command the unit runs: the queue's head
+// in mode 1, the internal command in mode 2, "nocommand" without one. Entities without a command
+// object, and other names, answer nothing.
+TEST_F(GameUnitTest, TheUnitCommandPropertyNamesTheRunningCommand) {
+    const auto property = [](SGameEntity& entity, const char* key) {
+        cString text;
+        entity.GetPropertyText(text, cString(key));
+        return std::string(text.CStr());
+    };
+    EXPECT_EQ(property(self, "unitcommand"), "nocommand");
+    self.command.SetCommand(&k.moveto, OrderTarget(cVector3{100, 0, 0}));
+    self.command.SetCommand(&k.torpedo, OrderTarget(&ship));
+    EXPECT_EQ(property(self, "UnitCommand"), "moveto");
+    EXPECT_EQ(property(self, "unitcommands"), "");
+    self.command.ClearCommands();
+    self.command.PostInternalCommand(&k.cruise, OrderTarget(cVector3{1, 0, 1}));
+    ASSERT_EQ(self.command.commandMode, 2);
+    EXPECT_EQ(property(self, "unitcommand"), "cruise");
+    EXPECT_EQ(property(ship, "unitcommand"), "");
 }
 
 TEST_F(GameUnitTest, AnAttackOrderReplacesATrailingAttackOrderAndEndsTheInternalCommand) {
@@ -306,6 +339,100 @@ TEST_F(GameUnitTest, AnAttackOnAnOwnCommandBuildingStartsAsAMove) {
     EXPECT_TRUE(self.command.primaryStarted);
 }
 
+TEST_F(GameUnitTest, TheKnownTargetIsTheCurrentOneOnceTheUnitsPartyHasDetectedIt) {
+    MGameUnit& unit = self.command;
+    self.party = 0;
+    cDetectable enemy(1);
+    // No command yet: nothing is known, whatever the queue holds.
+    unit.AddOrder(&k.artillery, OrderTarget(&enemy));
+    unit.commandMode = 0;
+    ASSERT_NE(GetReconData(&enemy), nullptr);
+    GetReconData(&enemy)->GetReconState(0).AddValue(0.3f, false, nullptr);
+    EXPECT_EQ(unit.GetKnownTargetEntity(), nullptr);
+    unit.commandMode = 1;
+    EXPECT_EQ(unit.GetKnownTargetEntity(), &enemy);
+    EXPECT_EQ(unit.GetAttackTargetEntity(), &enemy);
+    // Detected by the other party only: unknown to this unit's.
+    cDetectable hidden(1);
+    GetReconData(&hidden)->GetReconState(1).AddValue(0.3f, false, nullptr);
+    unit.ClearAllOrders();
+    unit.AddOrder(&k.artillery, OrderTarget(&hidden));
+    EXPECT_EQ(unit.GetAttackTargetEntity(), &hidden);
+    EXPECT_EQ(unit.GetKnownTargetEntity(), nullptr);
+    // A target without recon data is always known.
+    unit.ClearAllOrders();
+    unit.AddOrder(&k.follow, OrderTarget(&ship));
+    EXPECT_EQ(unit.GetKnownTargetEntity(), &ship);
+}
+
+TEST_F(GameUnitTest, AUnitIsIdleWithoutAHoldAndWithoutAnAttackOrder) {
+    MGameUnit& unit = self.command;
+    const struct {
+        float holdTime;
+        bool idle;
+    } holds[] = {{-1.0f, true}, {0.0f, true}, {0.5f, false}, {3.0f, false}};
+    for (const auto& row : holds) {
+        unit.holdTime = row.holdTime;
+        EXPECT_EQ(unit.IsIdle(), row.idle) << row.holdTime;
+    }
+    unit.holdTime = -1.0f;
+    unit.AddOrder(&k.moveto, OrderTarget(cVector3{10, 0, 10}));
+    EXPECT_TRUE(unit.IsIdle()) << "a move is no attack";
+    unit.AddOrder(&k.artillery, OrderTarget(&ship));
+    EXPECT_FALSE(unit.IsIdle()) << "an attack anywhere in the queue";
+}
+
+// In a session the clear comes back later through the queue: until then a second report of the
+// same state must not post a second clear, which would remove the next order too.
+TEST_F(GameUnitTest, ADoneStateIsPostedOnceWhileItsClearIsOnTheWay) {
+    MGameUnit detached(nullptr);
+    detached.AddOrder(&k.moveto, OrderTarget(cVector3{10, 0, 10}));
+    detached.SetInternalCommand(&k.moveto, OrderTarget(cVector3{20, 0, 20}));
+    const int32_t before = MNetEntity::postedMessages.Count();
+    detached.RaiseCommandState2(MGameUnit::kStateDone);
+    detached.RaiseCommandState2(MGameUnit::kStateDone);
+    detached.RaiseCommandState2(MGameUnit::kStatePartlyDone);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 1);
+    detached.RaiseCommandState(MGameUnit::kStatePartlyDone);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 1) << "partly done posts nothing";
+    detached.RaiseCommandState(MGameUnit::kStateDone);
+    detached.RaiseCommandState(MGameUnit::kStateDone);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 2);
+    EXPECT_EQ(detached.primaryState, MGameUnit::kStateDone);
+    EXPECT_EQ(detached.internalState, MGameUnit::kStateDone);
+}
+
+// A bot's report goes to the primary command for a move of any mode and for anything in mode 1;
+// to the internal command for an attack or no kind in mode 2; in mode 0 it wakes the queue.
+TEST_F(GameUnitTest, ABotsReportRaisesTheStateOfTheCommandItConcerns) {
+    const struct {
+        const char* what;
+        int32_t mode;
+        UnitOrderType* type;
+        bool done;
+        int32_t primary;
+        int32_t internal;
+        int32_t modeAfter;
+    } rows[] = {
+        {"move, internal drives", 2, &k.moveto, true, 2, 0, 2},
+        {"attack, internal drives", 2, &k.artillery, true, 0, 2, 2},
+        {"no kind, internal drives", 2, nullptr, false, 0, 1, 2},
+        {"attack, queue drives", 1, &k.artillery, false, 1, 0, 1},
+        {"nothing drives", 0, &k.artillery, true, 0, 0, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        MGameUnit detached(nullptr);
+        detached.AddOrder(&k.moveto, OrderTarget(cVector3{10, 0, 10}));
+        detached.SetInternalCommand(&k.moveto, OrderTarget(cVector3{20, 0, 20}));
+        detached.commandMode = row.mode;
+        detached.ReportCommandDone(row.type, row.done);
+        EXPECT_EQ(detached.primaryState, row.primary);
+        EXPECT_EQ(detached.internalState, row.internal);
+        EXPECT_EQ(detached.commandMode, row.modeAfter);
+    }
+}
+
 TEST_F(GameUnitTest, ALostTargetEndsAttacksAndTurnsMovesIntoPoints) {
     MGameUnit& unit = self.command;
     cTarget other{6};
@@ -338,6 +465,7 @@ TEST_F(GameUnitTest, AMoveOnPathOrderWalksTheGamePathPointByPoint) {
     self.command.HandleMessage(move);
     mirrorUnit.command.HandleMessage(move);
     ASSERT_EQ(self.command.orders[0].type, &k.moveonpath);
+    EXPECT_EQ(self.command.GetQueueLoad(), 1) << "a scene path's order weighs one, having no drawn points";
     self.command.Update(0.05f);
     mirrorUnit.active = true;
     mirrorUnit.command.Update(0.05f);
@@ -380,6 +508,53 @@ TEST_F(GameUnitTest, DrawnPointsMakeAPathOrderAndAreThinned) {
     EXPECT_EQ(executor.userPath.size(), 1u);
 }
 
+// A 2000 by 2000 playfield about the origin: the first drawn points leave it.
+TEST_F(GameUnitTest, DrawnPointsOffThePlayfieldAreClippedOntoItsEdgeWhileThePathIsShort) {
+    GameWorld game;
+    game.playfield.Setup(-1, {}, 2000.0f, 2000.0f);
+    MGameUnit& unit = self.command;
+    unit.AddUserPathPoint({0, 0, -500});
+    unit.AddUserPathPoint({500, 0, 500});
+    // Across the east edge from the last point: the crossing one unit inside the edge, then the way
+    // on, 3000 along the shorter axis.
+    unit.AddUserPathPoint({1500, 0, 1000});
+    const PointList& path = unit.GetExecutor(0)->userPath;
+    ASSERT_EQ(path.size(), 4u);
+    EXPECT_NEAR(path[2].x, 999.0f, 1e-3f);
+    EXPECT_NEAR(path[2].z, 750.0f, 1e-3f);
+    EXPECT_NEAR(path[3].z, 750.0f + 3000.0f, 0.05f);
+    EXPECT_NEAR(path[3].x, 999.0f + 3000.0f * 499.0f / 250.0f, 0.5f);
+    // The formation's offset moves every point the cursor reads.
+    unit.Update(0.05f);
+    MOrderPathCursor& cursor = unit.GetExecutor(0)->pathCursor;
+    cursor.offsetEnabled = true;
+    cursor.offset = {5, 0, -3};
+    cVector3 read;
+    cursor.GetPoint(read, 1);
+    EXPECT_EQ(read.x, 505.0f);
+    EXPECT_EQ(read.z, 497.0f);
+
+    // Seven points: an outside point goes in as it is, and the next point's clean-up takes it out.
+    cOrderUnit other;
+    MGameUnit& long_ = other.command;
+    for (int32_t i = 0; i < 7; ++i)
+        long_.AddUserPathPoint({0, 0, 100.0f * static_cast<float>(i)});
+    const PointList& points = long_.GetExecutor(0)->userPath;
+    ASSERT_EQ(points.size(), 7u);
+    long_.AddUserPathPoint({1500, 0, 600});
+    ASSERT_EQ(points.size(), 8u);
+    EXPECT_EQ(points.back().x, 1500.0f);
+    long_.AddUserPathPoint({700, 0, 600});
+    ASSERT_EQ(points.size(), 8u);
+    EXPECT_EQ(points.back().x, 700.0f);
+    // Eight points beyond the cursor's at most.
+    long_.AddUserPathPoint({800, 0, 600});
+    EXPECT_EQ(points.size(), 9u);
+    long_.AddUserPathPoint({900, 0, 600});
+    EXPECT_EQ(points.size(), 9u);
+    EXPECT_EQ(long_.GetOrderCount(), 1);
+}
+
 TEST(UnitOrderTypeTest, KindsAreNumberedInOrderAndFoundByNumber) {
     struct cCase {
         int32_t id;
@@ -399,7 +574,7 @@ TEST(UnitOrderTypeTest, KindsAreNumberedInOrderAndFoundByNumber) {
 }
 
 TEST(UnitOrderTypeTest, AcceptedKindsComeInListOrderWithTheSortKeyFirst) {
-    SGameEntity unit(true, 0);
+    cDetectable unit(0);
     std::vector<UnitOrderType*> out;
     auto accepts = [](std::vector<const char*> names) {
         return [names](const char* name) {
@@ -417,7 +592,8 @@ TEST(UnitOrderTypeTest, AcceptedKindsComeInListOrderWithTheSortKeyFirst) {
     EXPECT_EQ(out, plain);
     UnitOrderType::ListAccepted(&unit, 4, out, accepts({"stop"}));
     EXPECT_TRUE(out.empty());
-    SEntity plainEntity;
+    // Only networked units are offered orders: a scene's plain game entity is not.
+    SGameEntity plainEntity(true, 0);
     UnitOrderType::ListAccepted(&plainEntity, 3, out, accepts({"stop"}));
     EXPECT_TRUE(out.empty());
 }

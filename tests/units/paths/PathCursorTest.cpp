@@ -36,6 +36,14 @@ TEST(PathIntfTest, TheStartIsTheNearestPointOrTheOneAlreadyHeadedFor) {
     EXPECT_EQ(source->FindStartIndex({120, 0, 0}, true), 2);
     EXPECT_EQ(source->FindStartIndex({80, 0, 0}, true), 1);
     EXPECT_EQ(source->FindStartIndex({80, 0, 0}, false), 0);
+    EXPECT_EQ(source->FindStartIndex({100, 0, 0}, true), 1) << "standing on a point is not past it";
+    // Walking backward from the first point there is nothing behind it to head for.
+    PointList shifted = Line(3);
+    for (cVector3& point : shifted)
+        point.x += 100.0f;
+    cRefPtr<PathIntf> further;
+    further.Attach(MakeSimplePathIntf(shifted));
+    EXPECT_EQ(further->FindStartIndex({50, 0, 0}, false), 0);
     cRefPtr<PathIntf> empty;
     empty.Attach(MakeSimplePathIntf({}));
     EXPECT_EQ(empty->FindNearestIndex({}), -1);
@@ -69,6 +77,8 @@ TEST(PathCursorTest, IndicesOutsideTheSourceReadTheZeroVector) {
     PathCursor cursor = Over(Line(4), PathCursor::kOneWay, PathCursor::kStartFirst, {});
     EXPECT_EQ(cursor.SetIndex(7), 7);
     EXPECT_EQ(cursor.Index(), 0);
+    EXPECT_EQ(cursor.SetIndex(4), 4);
+    EXPECT_EQ(cursor.Index(), 0) << "one past the last point";
     cursor.SetIndex(-1);
     cVector3 p{1, 1, 1};
     cursor.GetPoint(p, -1);
@@ -117,6 +127,34 @@ TEST(PathCursorTest, TheReachStepUsesTheHeadingAndFinishesAtTheEnd) {
     PathCursor empty;
     EXPECT_TRUE(empty.AdvanceWhenReached(0, 0, 10, true, 0, 0, true));
     EXPECT_FALSE(empty.GetFinalPoint().has_value());
+}
+
+// The reach step's limits, on points 100 apart along x with radius 10 and no heading factor.
+TEST(PathCursorTest, TheReachStepLooksOnlyAsFarAsItMayAndStopsAtTheEnd) {
+    struct cCase {
+        const char* what;
+        int32_t points;
+        int32_t mode;
+        int32_t index;
+        float x;
+        bool lookAhead;
+        bool advanceWhenNone;
+        bool finished;
+        int32_t indexAfter;
+    };
+    const cCase cases[] = {
+        {"without look-ahead only the point headed for", 4, PathCursor::kOneWay, 0, 100, false, false, false, 0},
+        {"nothing reached: one step on when asked", 4, PathCursor::kOneWay, 0, 5000, true, true, false, 1},
+        {"a loop looks two points short of a lap", 4, PathCursor::kLoop, 0, 200, true, false, false, 0},
+        {"the end stops the advance, not finished yet", 3, PathCursor::kOneWay, 1, 200, true, false, false, 2},
+    };
+    for (const cCase& c : cases) {
+        PathCursor cursor = Over(Line(c.points), c.mode, PathCursor::kStartFirst, {});
+        cursor.SetIndex(c.index);
+        EXPECT_EQ(cursor.AdvanceWhenReached(c.x, 0, 10, c.lookAhead, 0.0f, 0.0f, c.advanceWhenNone), c.finished)
+            << c.what;
+        EXPECT_EQ(cursor.Index(), c.indexAfter) << c.what;
+    }
 }
 
 // The look-ahead over an entity path reads the path's point columns through the owner's matrix in

@@ -1,6 +1,7 @@
 #include "units/weapons/DepthChargeBot.h"
 
 #include "support/OneGunUnit.h"
+#include "units/weapons/DepthChargeClass.h"
 
 namespace {
 
@@ -58,6 +59,29 @@ TEST_F(DepthChargeBotTest, DropsAtTheFirstDecisionThenPausesAndNeverAtShallowTar
     unit.weaponHoldMask = 0;
     bot.Update(0.1f);
     EXPECT_TRUE(gun->continuousFire);
+}
+
+// The rack drops where the submarine will be when its charges get down to it: 65 m deep, 15 above
+// the rack's fuse, at 5 m/s that is 10 s. Heading in at 8 m/s from 150 m it will be 70 m out (within
+// the 100 m floor); heading away it will be 230 m out.
+TEST_F(DepthChargeBotTest, ItDropsWhereTheSubmarineWillBeOnceTheChargesAreDown) {
+    MDepthCharge charge(2, "Charge");
+    charge.diveSpeed = 5.0f;
+    deviceClass->fireModes.At(0)->bulletClass = &charge;
+    const struct {
+        float velocityX;
+        bool fire;
+    } cases[] = {{-8.0f, true}, {8.0f, false}, {0.0f, false}};
+    for (const auto& c : cases) {
+        MovingTarget submarine(150.0f, -65.0f, 0.0f, {c.velocityX, 0.0f, 0.0f});
+        bot.SetTargetEntity(&submarine);
+        bot.fireTimer = 0.0f;
+        bot.thinkTimeLeft = 0.0f;
+        bot.Update(0.05f);
+        EXPECT_EQ(gun->continuousFire, c.fire) << c.velocityX;
+        bot.SetTargetEntity(nullptr);
+    }
+    deviceClass->fireModes.At(0)->bulletClass = &shell;
 }
 
 } // namespace

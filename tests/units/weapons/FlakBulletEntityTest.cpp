@@ -107,3 +107,23 @@ TEST_F(FlakBulletEntityTest, TheFuseLetsGoOfADeletedTarget) {
 }
 
 } // namespace
+
+// The fuse is armed only once the shell has flown its class's minimum range: 500 m at 200 m/s is
+// 2.5 s; before that an enemy beside its path sets nothing off.
+TEST_F(FlakBulletEntityTest, TheFuseLooksForTargetsOnlyBeyondTheMinimumRange) {
+    shellClass.minRange = 500.0f;
+    Unit plane(world, EntityType::kPlane, Party::kAxis, {5.0f, 0.0f, 400.0f});
+    cMatrix4 at;
+    at.SetTranslation({0.0f, 0.0f, 392.0f});
+    shell->SetLocalMatrix(at);
+    shell->part.previousPosition = {0.0f, 0.0f, 380.0f};
+    shell->part.flyTime = 2.4f;
+    shell->Advance(0.05f);
+    EXPECT_EQ(shell->FuseTarget(), nullptr);
+    EXPECT_FALSE(shell->shouldBlast);
+    shell->SetLocalMatrix(at);
+    shell->part.previousPosition = {0.0f, 0.0f, 380.0f};
+    shell->part.flyTime = 2.6f;
+    shell->Advance(0.05f);
+    EXPECT_EQ(shell->FuseTarget(), &plane);
+}

@@ -31,10 +31,19 @@ TEST_F(GunBotTest, LeadsByTheShellsFlightTimeAndTheOffsetFollowsAtThirtyPerSecon
     bot.Update(0.05f);
     // The first step's offset (1.5) is part of the distance: flight time at 2,001.5 m is
     // 2,001.5 / (790 cos(asin(2,001.5 x 9.81 / 790^2) / 2)) = 2.53386 s.
-    EXPECT_NEAR(bot.lastAim.z, 25.3386f, 0.005f);
+    // (A shell that left flat, without the cosine, would take 2.53354 s: 0.003 shorter.)
+    EXPECT_NEAR(bot.lastAim.z, 25.3386f, 0.0005f);
     EXPECT_FLOAT_EQ(bot.smoothedOffset.x, 1.5f);
     EXPECT_NEAR(bot.lastAim.x, 2001.5f, 0.01f);
     EXPECT_FLOAT_EQ(bot.lastAim.y, 0.0f) << "no vertical lead";
+    // Crossing the other way, 2,000 m north at 10 m/s east: the lead is along x, 2.53196 s of it.
+    MovingTarget crossing(0.0f, 0.0f, 2000.0f, {10.0f, 0.0f, 0.0f});
+    bot.SetTargetEntity(&crossing);
+    bot.ErrorOffset = {};
+    bot.smoothedOffset = {};
+    bot.Update(0.05f);
+    EXPECT_NEAR(bot.lastAim.x, 25.3196f, 0.0005f);
+    EXPECT_NEAR(bot.lastAim.z, 2000.0f, 0.01f);
     // A point target is aimed at as it is.
     bot.SetTargetPosition(1500.0f, 0.0f, 300.0f);
     bot.Update(0.05f);
@@ -209,6 +218,36 @@ TEST_F(FireDirectionTest, ShotsShrinkTheRadiusAndQuietGrowsItAfterTheDelay) {
     nearer.shotObserved = true;
     nearer.Update();
     EXPECT_NEAR(nearer.radius, nearStart * 0.375f, 1e-3f);
+}
+
+// The target is expected to repeat its last move in its own frame: 30 m east, then, turned to
+// head east, 30 m along its new heading. A shot that misses the expected point by m widens the
+// circle by m x ratio^2 x DeviationMul (ratio 0.5 at 2,000 of 4,000: a quarter of the miss).
+TEST_F(FireDirectionTest, TheMissOfThePredictedPointWidensTheCircleAfterAShot) {
+    FireDirection direction(&unit, &target);
+    const float start = direction.radius;
+    // Expected where it stands (no think time in this world); it moved 30 m: a miss of 30.
+    target.SetPosition({30.0f, 0.0f, 2000.0f});
+    target.InvalidateWorldMatrix();
+    direction.shotObserved = true;
+    direction.Update();
+    // (The target is now 2,000.2 away: the ratio moves by 0.0001.)
+    EXPECT_NEAR(direction.radius, start * 0.45f + 30.0f * 0.25f, 0.02f);
+    // It will move 30 m east again.
+    EXPECT_NEAR(direction.predicted.x, 60.0f, 1e-3f);
+    EXPECT_NEAR(direction.predicted.z, 2000.0f, 1e-3f);
+    // It went there, turned to head south: the next 30 m of its own "east" lead south (-z).
+    cMatrix4 south;
+    south.SetAxis(0, {0.0f, 0.0f, -1.0f});
+    south.SetAxis(1, {0.0f, 1.0f, 0.0f});
+    south.SetAxis(2, {1.0f, 0.0f, 0.0f});
+    south.SetTranslation({60.0f, 0.0f, 2000.0f});
+    target.SetLocalMatrix(south);
+    target.InvalidateWorldMatrix();
+    GetWorldClock().worldTime = 1.0f;
+    direction.Update();
+    EXPECT_NEAR(direction.predicted.x, 60.0f, 1e-3f);
+    EXPECT_NEAR(direction.predicted.z, 1970.0f, 1e-3f);
 }
 
 TEST_F(FireDirectionTest, AReferenceRangeOfZeroCountsAsTheFullRatio) {

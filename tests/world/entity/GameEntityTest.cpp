@@ -1,5 +1,7 @@
 #include "world/entity/GameEntity.h"
 #include "app/Game.h"
+#include "core/properties/PropertySink.h"
+#include "mission/Scoring.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptState.h"
 #include "units/net/NetEntity.h"
@@ -11,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -187,6 +191,30 @@ TEST_F(GameEntityTest, RolesStayWithinTheNineAndOnlyPlayerSlotsChangeTheParty) {
     boat->SetRoleOwners(1 << 4, 3);
     EXPECT_TRUE(boat->HasRoleOwner(3));
     EXPECT_EQ(boat->roleOwner[4], 3);
+
+    // Replacing touches the roles of the mask that hold the old value, and leaves the party.
+    game.world.players[5]->party = Party::kAllied;
+    boat->SetRoleAvailability(1 << 1, 3);
+    const int32_t party = boat->party;
+    boat->ReplaceRoleAvailability(0b111, SGameEntity::kRoleOpen, 5);
+    EXPECT_EQ(std::vector<int32_t>(boat->roleAvailable, boat->roleAvailable + 4), (std::vector<int32_t>{2, 3, 5, 9}));
+    EXPECT_EQ(boat->party, party);
+    // Only role 0 losing its owner clears the owner flag.
+    boat->ownerFlag = true;
+    boat->SetRoleOwner(1, SGameEntity::kNoOwner);
+    EXPECT_TRUE(boat->ownerFlag);
+    boat->SetRoleOwner(0, 4);
+    EXPECT_TRUE(boat->ownerFlag);
+    game.world.SetLocalPlayerSlot(4);
+    EXPECT_TRUE(boat->IsOwnedByLocalPlayer(0));
+    EXPECT_FALSE(boat->IsOwnedByLocalPlayer(1));
+    // A role is open to a player slot or to anyone, not when closed.
+    boat->SetRoleAvailability(1 << 3, SGameEntity::kRoleClosed);
+    EXPECT_EQ(std::string(boat->IsRoleOpen(0) ? "o" : "-") + (boat->IsRoleOpen(3) ? "o" : "-") +
+                  (boat->IsRoleOpen(4) ? "o" : "-") + (boat->IsRoleOpen(9) ? "o" : "-"),
+              "o-o-");
+    boat->SetRoleOwner(0, SGameEntity::kNoOwner);
+    EXPECT_FALSE(boat->ownerFlag);
 }
 
 namespace {
@@ -240,4 +268,103 @@ TEST_F(GameEntityTest, GameEntitiesTakeTheLowestFreeIdsAndGiveThemBack) {
     delete a;
     EXPECT_EQ(GetEntityIdAllocator(true).OwnerOf(id), nullptr);
     delete b;
+}
+
+namespace {
+
+// Notes the game entity's own table of a save: "{table", "key=value", "}" (the entity base's
+// lines before it are left out).
+class cGameEntitySink : public cPropertySink {
+public:
+    void BeginTable(cPropertyKey key) override {
+        inside = inside || (key.kind == kKeyName && std::string(key.name) == "_gameEntity");
+        if (inside) lines.push_back("{" + Key(key));
+    }
+    void EndTable() override {
+        if (inside) lines.push_back("}");
+    }
+    void WriteField(cPropertyKey key, cTypedValue value) override {
+        if (!inside) return;
+        std::string text = "?";
+        if (value.type == kTypeString) text = value.text ? value.text : "<null>";
+        if (value.type == kTypeInt) text = std::to_string(value.intValue);
+        if (value.type == kTypeFloat) text = std::to_string(value.floatValue);
+        lines.push_back(Key(key) + "=" + text);
+    }
+    static std::string Key(cPropertyKey key) {
+        return key.kind == kKeyName ? std::string(key.name) : "[" + std::to_string(key.index) + "]";
+    }
+    bool inside = false;
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+// The save holds the think function, the own timing, and only the roles that are not open; party
+// and race reach the script table as they change; a heading turns the local frame about the
+// vertical by minus the angle and keeps its place.
+TEST_F(GameEntityTest, SavingPartyAndRaceAndHeading) {
+    SGameEntity* boat = Add("Boat");
+    SEntity::InitAll(false);
+    SGameEntity::SetThinkFunction(boat, "Think");
+    boat->hasTiming = true;
+    boat->timing = 0.5f;
+    boat->SetRoleAvailability(1 << 0, 3);
+    boat->SetRoleAvailability(1 << 8, SGameEntity::kRoleClosed);
+    cGameEntitySink sink;
+    boat->Save(sink);
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"{_gameEntity", "thinkFunction=Think", "timing=0.500000",
+                                                     "{roleAvailable", "[0]=3", "[8]=8", "}", "}"}));
+
+    boat->SetPartyAndRace(Party::kAxis, 3, nullptr);
+    EXPECT_EQ(Entry(boat, "Race") + " " + Entry(boat, "Party"), "3 " + std::to_string(Party::kAxis));
+
+    boat->SetLocalHeading(static_cast<float>(M_PI / 2));
+    const cMatrix4& local = boat->localMatrix;
+    EXPECT_NEAR(local.m[0][2], 1.0f, 1e-6f);
+    EXPECT_NEAR(local.m[2][0], -1.0f, 1e-6f);
+    EXPECT_NEAR(local.m[0][0], 0.0f, 1e-6f);
+    EXPECT_EQ(local.Translation().x + local.Translation().y + local.Translation().z, 6.0f);
+    EXPECT_EQ(local.Translation().z, 3.0f);
+}
+
+namespace {
+
+class cHeldUnit : public SGameEntity {
+public:
+    cHeldUnit() : SGameEntity(true, 0) {}
+    bool IsType(int32_t code) const override { return code == EntityType::kVehicle || SGameEntity::IsType(code); }
+};
+
+} // namespace
+
+// Each owner stamp of role 0 credits role 0's player with the time since the last stamp; the
+// first, with nobody holding the role, credits nothing.
+TEST_F(GameEntityTest, RoleZerosPlayerIsCreditedTheTimeSinceTheLastStamp) {
+    game.scoring = std::make_unique<MScoring>();
+    cHeldUnit unit;
+    SetWorldTime(1.0f);
+    unit.SetRoleOwner(0, 2);
+    SetWorldTime(5.5f);
+    unit.SetRoleOwner(0, SGameEntity::kNoOwner);
+    EXPECT_EQ(game.scoring->GetRecord(2)->unitUsage[unit.GetCategory()], 4.5f);
+    EXPECT_EQ(unit.ownerSince, 5.5f);
+}
+
+// An own think countdown that reaches exactly 0 thinks on that step.
+TEST_F(GameEntityTest, AnOwnTimingThinksOnTheStepItReachesZero) {
+    SGameEntity* tug = Add("Tug");
+    SEntity::InitAll(false);
+    SGameEntity::SetThinkFunction(tug, "Think");
+    SGameEntity::UpdateThinkers(0.0f);
+    SGameEntity::SetThinkTimer(3.0f);
+    tug->hasTiming = true;
+    tug->timing = 2.0f * WorldClock::kStep;
+    EXPECT_EQ(Steps(1), 0);
+    EXPECT_EQ(Steps(1), 1);
+    // The shared timer is raised by three seconds from where the pass left it: a long pass of one
+    // second from 0 leaves it at 2.
+    SGameEntity::SetThinkTimer(0.0f);
+    SGameEntity::UpdateThinkers(1.0f);
+    EXPECT_EQ(SGameEntity::ThinkTimer(), 2.0f);
 }

@@ -75,12 +75,12 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
 
     // The squadrons and the convoy stand in the scene; their planes and vehicles, the ships, the fort and
     // the stationary objects are made by the game's units and classes.
-    EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 36 entities Landscape 1 Path 14 NavPoint 4 "
+    EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 37 entities Landscape 1 Path 15 NavPoint 4 "
                         "MovieCamPos 1 MovieCamLookat 1 CameraPath 1 LandingPoint 1 SpawnPoint 2 "
                         "SimpleEffect 1 PeriodicEffect 1 Wreck 1 Buoy 1 AnimObject 1 PlaneSquadronGen 5 LandConvoy 1"));
     // The header's cloud areas place their clouds once the hidden clouds they copy are read: six
     // high over the whole island, one low in the north where the view from the summit sees it.
-    EXPECT_EQ(world.EntityCount(), 36 + 7);
+    EXPECT_EQ(world.EntityCount(), 37 + 7);
     std::vector<SEntity*> clouds;
     for (SEntity* e = world.FirstEntity(); e; e = e->nextInWorld)
         if (e->TypeCode() == 61) clouds.push_back(e);

@@ -83,6 +83,15 @@ TEST_F(EffectEntities, PeriodicEffectStartsAfterTheDelayAndThenEveryPeriod) {
     EXPECT_GE(plainAt[1] - plainAt[0], 20);
     EXPECT_LE(plainAt[1] - plainAt[0], 21);
 
+    // A count-down that lands on 0 exactly starts the effect in that step.
+    auto exact = Props(4);
+    exact->SetFloat("Period", 2.0f).SetFloat("Delay", 0.5f);
+    PeriodicEffect* onTime = Place<PeriodicEffect>(std::move(exact), 0.0f);
+    onTime->Step(0.25f);
+    EXPECT_FLOAT_EQ(onTime->timer, 0.25f);
+    onTime->Step(0.25f);
+    EXPECT_FLOAT_EQ(onTime->timer, 2.0f) << "started at 0";
+
     // Without an effect the timer still runs and nothing starts.
     PeriodicEffect* empty = Place<PeriodicEffect>(Props(0), 0.0f);
     EXPECT_TRUE(StartSteps(empty, 30).empty());

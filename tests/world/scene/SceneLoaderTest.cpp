@@ -4,6 +4,8 @@
 #include "core/text/TextLexer.h"
 #include "files/FileSystemX86.h"
 #include "render/EnvironmentSettings.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptState.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
@@ -185,9 +187,11 @@ TEST_F(SceneLoaderTest, EntityBlocksAsWrittenByHandAndByTheEditor) {
 
     Created().clear();
     ASSERT_TRUE(LoadText("entity flag_W_Storm (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } } "
-                         "entity plain (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } }",
+                         "entity plain (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } } "
+                         "entity a_W_fog_W_Storm (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } }",
                          true, false, "storm"));
-    EXPECT_EQ(CreatedNames(), (std::vector<std::string>{"flag_W_Storm", "plain"}));
+    // The variant is named after the last "_W_".
+    EXPECT_EQ(CreatedNames(), (std::vector<std::string>{"flag_W_Storm", "plain", "a_W_fog_W_Storm"}));
     EXPECT_TRUE(loader->HasHiddenEntity("H"));
 }
 
@@ -223,6 +227,15 @@ TEST_F(SceneLoaderTest, ClassListsUidsAndLayerFiles) {
     EXPECT_EQ(TextOf(*FindCreated("land")->properties, "__EXTDATAPATH"), "maps/bay_LS_3.trn");
     EXPECT_EQ(FindCreated("zero")->properties->Find("__EXTDATAPATH"), nullptr);
     EXPECT_STREQ(loader->SceneBasePath().CStr(), "maps/bay");
+}
+
+// A "groups" section ends the precache pass as a traffic section does.
+TEST_F(SceneLoaderTest, PrecachePassStopsAtAGroupsSection) {
+    ASSERT_TRUE(LoadText("entity g (Generator) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { Type = I 12; } } "
+                         "groups { group { GroupName = a Index = 1 } } "
+                         "entity late (Generator) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { Type = I 16; } }",
+                         false, true));
+    EXPECT_EQ(Prepared(), (std::vector<int32_t>{12}));
 }
 
 TEST_F(SceneLoaderTest, PrecachePassPreparesUpToTheFirstTrafficSection) {
@@ -305,7 +318,9 @@ TEST_F(SceneLoaderModeTest, ModeBlocksDecideWhatExists) {
         "entity movie (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { "
         "MultiType { } GenerateInGame = B true; GenerateInEngineMovie = B false; } } "
         "entity both (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { "
-        "MultiType { } GenerateInGame = B true; GenerateInEngineMovie = B true; } }";
+        "MultiType { } GenerateInGame = B true; GenerateInEngineMovie = B true; } } "
+        "entity held (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { Hidden = B true; "
+        "MultiType { } GenerateInGame = B true; GenerateInEngineMovie = B false; } }";
     struct sCase {
         int32_t mode;
         std::vector<std::string> names;
@@ -329,6 +344,38 @@ TEST_F(SceneLoaderModeTest, ModeBlocksDecideWhatExists) {
     for (const auto& record : loader->SceneEntityRecords())
         kept |= std::string(record->name.CStr()) == "movie";
     EXPECT_TRUE(kept);
+    // The movie holds back a hidden entity of play, though the movie itself leaves it out.
+    EXPECT_NE(loader->FindHiddenEntity("held"), nullptr);
+
+    // The game's extra classes above 0 join the used classes after the scene's own.
+    loader->Reset();
+    game->world.extraClassIds = {0, 31, -1, 0, 0, 0, 0, 44};
+    const size_t before = loader->UsedClasses().size();
+    ASSERT_TRUE(LoadText(""));
+    EXPECT_EQ(std::vector<int32_t>(loader->UsedClasses().begin() + static_cast<std::ptrdiff_t>(before),
+                                   loader->UsedClasses().end()),
+              (std::vector<int32_t>{31, 44}));
+
+    // The precache pass preloads the used classes but class 71 and the ground units' classes.
+    ASSERT_TRUE(game->ScriptHost()->Start());
+    game->Context().SetState(game->ScriptHost()->State()->Get());
+    ASSERT_EQ(game->Context().DoString("VehicleClass = { [71] = { Type = 'Ship' }, [12] = { Type = 'commandbuilding' },"
+                                       " [13] = { Type = 'Ship' }, [14] = { Type = 'LandFort' } }\n"),
+              0);
+    loader->Reset();
+    ClearVehicleClassPreload();
+    game->world.extraClassIds = {71, 12, 13, 14, 0, 0, 0, 0};
+    ASSERT_TRUE(LoadText("", false, true));
+    EXPECT_EQ(GetVehicleClassPreloadList(), (std::vector<int32_t>{13}));
+
+    // In a duel a spawn point's stocks are not queued.
+    game->SetGameMode(kGameModeDuel, true);
+    CPropTree spawn;
+    const std::string stocks = "{ JapanList { \"Stock 1\" { Type = I 21; Count = I 1; } } }";
+    cTextLexer lexer(stocks.data(), static_cast<int32_t>(stocks.size()), "{}=:()");
+    ASSERT_TRUE(spawn.Parse(lexer, false, nullptr));
+    loader->ReadSpawnLists(spawn, "SpawnPoint");
+    EXPECT_TRUE(loader->PrecacheQueue().empty());
 }
 
 // In the precache pass nothing is created: a child of a prepared entity is placed for the mode's
@@ -422,6 +469,9 @@ TEST_F(SceneLoaderTest, HiddenEntitiesSpawnAtAPositionKeepingOrTurningTheirRotat
 
     ASSERT_NE(loader->SpawnHiddenEntityAt("h", "turned", cVector3{0, 0, 0}, 0.0f), nullptr);
     EXPECT_NEAR(FindCreated("turned")->frame.m[0][0], 1.0f, 1e-6f);
+    // A full turn (2 pi as a float) keeps the record's rotation too.
+    ASSERT_NE(loader->SpawnHiddenEntityAt("h", "full", cVector3{0, 0, 0}, 6.2831855f), nullptr);
+    EXPECT_NEAR(FindCreated("full")->frame.m[0][2], 1.0f, 1e-6f);
     EXPECT_EQ(loader->SpawnHiddenEntity("none", "x", nullptr), nullptr);
 }
 

@@ -31,49 +31,27 @@ void AltitudeSeparation::Register(MPlane* plane, const cVector3& point) {
     if (!plane || !IsFinite(point)) return;
     std::lock_guard<std::mutex> guard(lock);
     DropGone();
-    for (Entry& entry : entries) {
-        if (PlaneOf(entry) != plane) continue;
-        entry.point = point;
-        return;
-    }
+    // A plane already listed keeps its entry as it is: its height is the one it was granted, which
+    // the others avoid until its own next pick. Writing the wanted height back here would let a
+    // plane of another job, picking in between, meet the wanted height instead.
+    for (const Entry& entry : entries)
+        if (PlaneOf(entry) == plane) return;
     entries.push_back({std::make_unique<cClearingEntityLink>(plane), point});
 }
 
 void AltitudeSeparation::Unregister(const MPlane* plane) {
     std::lock_guard<std::mutex> guard(lock);
     entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&](const Entry& entry) { return !PlaneOf(entry) || PlaneOf(entry) == plane; }),
+                                 [&](const Entry& entry) {
+                                     const MPlane* listed = PlaneOf(entry);
+                                     return !listed || listed == plane || listed->deadMeat || listed->killed;
+                                 }),
                   entries.end());
 }
 
 size_t AltitudeSeparation::Size() {
     std::lock_guard<std::mutex> guard(lock);
     return entries.size();
-}
-
-float AltitudeSeparation::SeparatedHeight(const MPlane* plane, const cVector3& point, float weight) {
-    const float half = 0.5f * GetPlaneGlobals()->pilot.moveTo.circleAltDiff;
-    if (!plane || !IsFinite(point) || !(half > 0.0f) || !(weight > 0.0f)) return point.y;
-    std::lock_guard<std::mutex> guard(lock);
-    float height = point.y;
-    // A push away from one height may bring the plane near another: a few passes settle it.
-    for (int32_t pass = 0; pass < 4; ++pass) {
-        bool moved = false;
-        for (const Entry& entry : entries) {
-            const MPlane* other = PlaneOf(entry);
-            if (!other || other == plane || other->deadMeat || other->killed) continue;
-            const MPlaneClass* cls = other->Class();
-            const float radius = cls ? cls->turnCircleRadius : 0.0f;
-            if (!(FlatDistanceSquared(entry.point, point) <= radius * radius)) continue;
-            const float gap = height - entry.point.y;
-            if (std::fabs(gap) >= half) continue;
-            const bool up = gap > 0.0f || (gap == 0.0f && plane->Id() > other->Id());
-            height = entry.point.y + (up ? half : -half);
-            moved = true;
-        }
-        if (!moved) break;
-    }
-    return point.y + std::min(weight, 1.0f) * (height - point.y);
 }
 
 float AltitudeSeparation::PickAltitude(const MPlane* plane, const cVector3& point, float blend) {

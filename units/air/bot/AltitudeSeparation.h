@@ -1,10 +1,9 @@
 #pragma once
-// The heights at which squadron leaders fly to their points, one registry for the process: two
-// squadrons sent to nearby points would otherwise circle there at one height and collide. A
-// leader registers its point while it is within 3 km of it and asks for a height at least half
-// of "CircleAltDiff" away from the registered heights of the others whose points lie within
-// their turn circle of its own. Pilots of several world-step jobs use it at once: every call
-// takes the registry's lock.
+// The flight levels at which squadron leaders fly to their points, one registry for the process:
+// two squadrons sent to nearby points would otherwise circle there at one height and collide. A
+// leader registers its point while it is within 3 km of it and picks a level out of the bands of
+// the others whose points lie within their turn circles of its own. Pilots of several world-step
+// jobs use it at once: every call takes the registry's lock.
 #include "core/math/Vector3.h"
 
 #include <memory>
@@ -22,13 +21,11 @@ public:
 
     static AltitudeSeparation& Get();
 
-    // Adds or updates the plane's entry; entries of planes that died or went are dropped.
+    // Lists the plane with the point unless it is listed already (its entry then stays as it is);
+    // entries of planes that died or went are dropped.
     void Register(MPlane* plane, const cVector3& point);
+    // Drops the plane's entry and those of planes that died or went.
     void Unregister(const MPlane* plane);
-    // The point's height moved away from the others' by at least half of "CircleAltDiff", the
-    // move scaled by the weight (0..1). Of two planes at one height the one with the higher id
-    // goes up: both move, in opposite directions.
-    float SeparatedHeight(const MPlane* plane, const cVector3& point, float weight);
     // The flight level for the plane's cruise point: the wanted height (point.y) is moved out of
     // the bands ("CircleAltDiff" high, centred on their granted heights) of the other registered
     // planes whose points lie nearer than the two planes' turn circles together; bands that

@@ -127,7 +127,7 @@ void PilotSteeringHelper::HoldAltitudeAhead(float altitude, float nearDistance, 
     float cap = CeilingLessMargin();
     const float travelAltitude = squadron ? squadron->StepRecord().TravelAltitude() : 0.0f;
     if (travelAltitude > 0.0f) cap = std::min(cap, travelAltitude);
-    if (e > 0.0f && planeClass) altitude += rate * e * planeClass->tanReducedDropAngle;
+    if (e > 0.0f && planeClass) altitude += rate * e * planeClass->tanDropAngle;
     HoldAltitude(std::min(cap, altitude), rate);
 }
 

@@ -11,6 +11,7 @@
 #include "units/air/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
+#include "units/Vehicle.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneMath.h"
 #include "units/air/bot/PilotBotParams.h"
@@ -174,14 +175,23 @@ public:
         }
         const float relevant = c.RelevantReleaseDistance();
         const MPlaneClass* cls = plane->Class();
-        const float turnRadius = cls ? cls->turnRadius : 300.0f;
-        if (distance < relevant + 200.0f + std::sin(std::min(std::fabs(e), 1.2f)) * turnRadius)
+        const float turnRadius = cls ? std::max(cls->turnCircleRadius, cls->turnRadius) : 300.0f;
+        if (distance < relevant + 200.0f + std::sin(std::min(std::fabs(e), 1.2f)) * turnRadius) {
             c.RecomputeReleaseTime();
+        } else if (c.steps.clear && std::fabs(e) < LerpClamped(1.5f, kTorpedoDegrees50, 3.0f, 0.3490659f, dr)) {
+            // Still far out and lined up: spread sideways from the planes beside it, so that the
+            // squadron's torpedoes run in side by side.
+            const float cross =
+                command.CrowdingTerm({72.0f * dr, std::min(50.4f * dr, 150.0f), 108.0f * dr});
+            e += TorpedoCmd::AimFormationTurn(cross, dr);
+        }
         c.headingOut = AngleSum(heading, e);
         s.SetHeading(c.headingOut);
+        s.turnScale = 1.4f;
         const cMatrix4& m = plane->GetWorldMatrix();
         const float pitch = PlanePitch(m);
         const float roll = PlaneRoll(m);
+        if (cls) s.bankLimit = TorpedoCmd::AimBankLimit(dr, cls->turnRoll, pitch, at.y, cls->width);
         const float x = std::max(at.y - minAltitude, -0.5f) * std::max(1.0f - 1.6f * std::fabs(e), 0.1f);
         float k = 3.0f;
         if (pitch < 0.0f && cls && cls->pitchSpd > 0.0f)
@@ -253,7 +263,12 @@ public:
     void OnEnter() override {
         TorpedoContext& c = command.context;
         side = (g_World ? g_World->WorldStepCount() : 0) % 2 == 0 ? 1 : -1;
-        goAwayDistance = Tuning().torpedo.safeDist * Random(1.0f, 1.15f);
+        // Out of the reach of the target's guns, when that is further than the safe distance.
+        goAwayDistance = Tuning().torpedo.safeDist;
+        SEntity* target = c.tracker.Target();
+        if (const auto* vehicle = target ? dynamic_cast<const MVehicle*>(target) : nullptr)
+            goAwayDistance = std::max(goAwayDistance, vehicle->maxGunRange);
+        goAwayDistance *= Random(1.0f, 1.15f);
         threats = PilotThreatList{};
         ComputeHeading();
         holdAltitude = c.hasTorpedo ? c.ReleaseAltitude() + Random(50.0f, 100.0f) : AttackAltitude();
@@ -347,6 +362,23 @@ TorpedoCmd::TorpedoCmd(MPilotBot* bot, SEntity* target)
 TorpedoCmd::~TorpedoCmd() {
     // The states read the context: they are left while it is still there.
     LeaveState();
+}
+
+float TorpedoCmd::GoAwayDistance() const {
+    return static_cast<const TorpedoGoAwayState*>(states.at(kGoAway).get())->goAwayDistance;
+}
+
+float TorpedoCmd::AimBankLimit(float dr, float turnRoll, float pitch, float height, float width) {
+    const float byRatio = LerpClamped(1.5f, 0.1f, 2.0f, 1.0f, dr);
+    const float byPitch = LerpClamped(-1.0f, 2.2f, -0.2f, 1.0f, pitch);
+    const float byHeight = width > 0.0f ? LerpClamped(width, 0.1f, 3.0f * width, 1.6f, height) : 1.6f;
+    return std::min(byRatio * 1.2f * turnRoll * byPitch * byHeight, 1.2f);
+}
+
+float TorpedoCmd::AimFormationTurn(float cross, float dr) {
+    if (std::fabs(cross) <= 0.03f) return 0.0f;
+    const float banded = (cross - (cross > 0.0f ? 0.03f : -0.03f)) / 0.97f;
+    return banded * kTorpedoDegrees80 * LerpClamped(1.5f, 1.0f, 2.5f, 0.25f, dr);
 }
 
 float TorpedoCmd::CrowdingTerm(const cVector3& box) const {

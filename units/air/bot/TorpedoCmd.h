@@ -47,6 +47,17 @@ public:
     // Drops one torpedo when the plane may release now.
     bool ReleaseOne();
 
+    // The aim state's bank limit: the class's "TurnRoll" x 1.2, scaled down near the release
+    // ratio (0.1 at 1.5, 1 from 2), up in a dive (2.2 at pitch -1, 1 from -0.2) and down near the
+    // water (0.1 at one wing span, 1.6 from three), never above 1.2.
+    static float AimBankLimit(float dr, float turnRoll, float pitch, float height, float width);
+    // The aim state's turn away from the planes beside it far out: the crowding term outside a
+    // dead band of 0.03 (rescaled to the rest), x 80 degrees, fading from 1 at ratio 1.5 to 0.25
+    // at 2.5.
+    static float AimFormationTurn(float cross, float dr);
+    // How far the go-away leg runs before the plane may turn back (drawn on entering it).
+    float GoAwayDistance() const;
+
     TorpedoContext& Context() { return context; }
     const TorpedoContext& Context() const { return context; }
 

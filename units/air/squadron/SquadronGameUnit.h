@@ -51,6 +51,8 @@ public:
     // back as 3).
     static bool StanceFreeFor(int32_t stance) { return stance == 1 || stance == 2; }
     static bool StanceChaseFor(int32_t stance) { return stance == 0 || stance == 2 || stance == 3; }
+    bool StanceAllowsFire(int32_t stance) const override { return StanceFreeFor(stance); }
+    bool StanceAllowsAttack(int32_t stance) const override { return StanceChaseFor(stance); }
     FreeAttackController& FreeAttack() { return *freeAttack; }
     // freeFire and unrestricted of the free attack.
     bool fireStanceFree = false;

@@ -2,11 +2,14 @@
 -- "Type" chooses the kind; a "Blast" table gives the projectile a blast where it bursts, its
 -- damage falling from BlastDamageMin..BlastDamageMax at the centre to nothing at BlastRange.
 Bullets = {
-	-- The charge a kamikaze plane carries into its target (the fighter's KamikazeBulletClass).
+	-- The charge a kamikaze plane carries into its target (the KamikazeBulletClass of the
+	-- demo's planes): a plane that flies into a unit or the ground bursts with its
+	-- explosion, and one that falls into the sea throws up its splash.
 	[1] = {
 		Type = "Kamikaze", Name = "Kamikaze charge",
 		DamageMin = 400, DamageMax = 500,
 		Blast = { BlastRange = 30, BlastDamageMin = 300, BlastDamageMax = 400 },
+		ExplArmorEfx = 150, ExplGroundEfx = 150, ExplWaterEfx = 52,
 	},
 	-- Tracer rounds: both light rounds trail the effect library's "Tracer" (20).
 	[2] = {

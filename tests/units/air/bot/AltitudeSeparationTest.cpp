@@ -1,6 +1,6 @@
-// The altitude separation of squadron leaders bound for nearby points: the two heights it gives,
-// the weight, the turn circle that decides who is near, planes that die or go, and a leader's
-// "moveto" that takes the separated height while its own wingman does not push it.
+// The flight levels of squadron leaders bound for nearby points: the bands and their chains, the
+// blend, the turn circles that decide who is near, planes that die or go, and a leader's "moveto"
+// that takes its level while its own wingman does not push it.
 #include "units/air/bot/PilotBotFixture.h"
 
 #include "core/link/LinkRegistry.h"
@@ -22,45 +22,45 @@ protected:
     float Half() const { return 0.5f * GetPlaneGlobals()->pilot.moveTo.circleAltDiff; }
 };
 
-TEST_F(AltitudeSeparationTest, TwoLeadersAtOneHeightPartByHalfTheCircleDifferenceEachWay) {
+TEST_F(AltitudeSeparationTest, TwoLeadersAtOnePointTakeOneLevelEachAndThoseThatDieOrGoCountNoMore) {
     AltitudeSeparation& registry = AltitudeSeparation::Get();
-    ASSERT_GT(Half(), 0.0f);
+    GetPlaneGlobals()->pilot.moveTo.circleAltDiff = 100.0f;
     MPlane* a = AddFighter({0.0f, 600.0f, 0.0f});
     MPlane* b = AddFighter({500.0f, 600.0f, 0.0f});
     const cVector3 pointA{0.0f, 600.0f, 5000.0f};
     const cVector3 pointB{100.0f, 600.0f, 5000.0f};
     // Alone at its point a plane keeps its height.
     registry.Register(a, pointA);
-    EXPECT_FLOAT_EQ(registry.SeparatedHeight(a, pointA, 1.0f), 600.0f);
+    EXPECT_FLOAT_EQ(registry.PickAltitude(a, pointA, 1.0f), 600.0f);
+    // The second one, 100 m off, holds 600 until it picks: the first goes down to 550 below its
+    // band. The second then meets the band 500..600 of the first, whose edge just touches 600.
     registry.Register(b, pointB);
-    const float heightA = registry.SeparatedHeight(a, pointA, 1.0f);
-    const float heightB = registry.SeparatedHeight(b, pointB, 1.0f);
-    EXPECT_FLOAT_EQ(std::fabs(heightA - heightB), 2.0f * Half());
-    EXPECT_FLOAT_EQ(heightA + heightB, 1200.0f);
-    // Half the weight, half the move; a height already far enough apart stays.
-    EXPECT_FLOAT_EQ(std::fabs(registry.SeparatedHeight(a, pointA, 0.5f) - 600.0f), 0.5f * Half());
-    EXPECT_FLOAT_EQ(registry.SeparatedHeight(a, {0.0f, 700.0f, 5000.0f}, 1.0f), 700.0f);
-    // Beyond the other's turn circle the points are apart already.
-    const cVector3 away{0.0f, 600.0f, 5000.0f + cls->turnCircleRadius + 10.0f};
-    EXPECT_FLOAT_EQ(registry.SeparatedHeight(a, away, 1.0f), 600.0f);
+    EXPECT_FLOAT_EQ(registry.PickAltitude(a, pointA, 1.0f), 550.0f);
+    EXPECT_FLOAT_EQ(registry.PickAltitude(b, pointB, 1.0f), 600.0f);
+    EXPECT_FLOAT_EQ(registry.PickAltitude(a, pointA, 1.0f), 550.0f);
+    // Beyond the two turn circles the points are apart already.
+    const cVector3 away{0.0f, 600.0f, 100.0f + 2.0f * cls->turnCircleRadius + 5000.0f};
+    EXPECT_FLOAT_EQ(registry.PickAltitude(a, away, 1.0f), 600.0f);
     // A plane that is dead, or gone, counts no more.
     b->deadMeat = true;
-    EXPECT_FLOAT_EQ(registry.SeparatedHeight(a, pointA, 1.0f), 600.0f);
+    EXPECT_FLOAT_EQ(registry.PickAltitude(a, pointA, 1.0f), 600.0f);
     b->deadMeat = false;
+    registry.Register(b, pointB);
+    EXPECT_FLOAT_EQ(registry.PickAltitude(a, pointA, 1.0f), 550.0f);
     registry.Unregister(b);
-    EXPECT_FLOAT_EQ(registry.SeparatedHeight(a, pointA, 1.0f), 600.0f);
+    EXPECT_FLOAT_EQ(registry.PickAltitude(a, pointA, 1.0f), 600.0f);
     registry.Register(b, pointB);
     // The world tells the links of a removed plane before it deletes it.
     GetLinkRegistry()->NotifyDeleted(b);
     planes.pop_back();
-    EXPECT_FLOAT_EQ(registry.SeparatedHeight(a, pointA, 1.0f), 600.0f);
+    EXPECT_FLOAT_EQ(registry.PickAltitude(a, pointA, 1.0f), 600.0f);
     // Points that are not numbers are neither stored nor moved.
     const size_t before = registry.Size();
     registry.Register(a, {NAN, 0.0f, 0.0f});
     EXPECT_EQ(registry.Size(), before);
 }
 
-TEST_F(AltitudeSeparationTest, ALeadersMoveTakesTheSeparatedHeightAndItsWingmenDoNotPushIt) {
+TEST_F(AltitudeSeparationTest, ALeadersMoveTakesItsFlightLevelAndItsWingmenDoNotPushIt) {
     MPlane* lead = AddFighter({0.0f, 600.0f, 0.0f});
     MPlane* wing = AddFighter({-30.0f, 600.0f, -30.0f});
     MakeSquadron({lead, wing}, nullptr);
@@ -82,11 +82,13 @@ TEST_F(AltitudeSeparationTest, ALeadersMoveTakesTheSeparatedHeightAndItsWingmenD
     AltitudeSeparation::Get().Register(other, {50.0f, 600.0f, 1000.0f});
     move->UpdateTargetPosition();
     move->GetTargetPosition(at);
-    EXPECT_FLOAT_EQ(std::fabs(at.y - 600.0f), Half());
+    // The upper edge lies above the wanted height: the level is the lower one.
+    EXPECT_FLOAT_EQ(at.y, 600.0f - Half());
     // Leaving the move leaves the registry.
+    const size_t listed = AltitudeSeparation::Get().Size();
     lead->PilotBot()->ClearCommands();
     lead->PilotBot()->DeleteFinished();
-    EXPECT_FLOAT_EQ(AltitudeSeparation::Get().SeparatedHeight(other, {50.0f, 600.0f, 1000.0f}, 1.0f), 600.0f);
+    EXPECT_EQ(AltitudeSeparation::Get().Size(), listed - 1);
 }
 
 TEST_F(AltitudeSeparationTest, AFlightLevelIsPickedBelowTheChainOfBandsItFallsIn) {
@@ -154,6 +156,9 @@ TEST_F(AltitudeSeparationTest, EachPlaneKeepsTheLevelItWasGrantedForTheNextToAvo
     // The third meets the first at 500 and the second at the 450 it was granted (not the 500 it
     // asked for): 400.
     EXPECT_EQ(granted, (std::vector<float>{500.0f, 450.0f, 400.0f}));
+    // Leaders register their wanted point again at every decision: the entries keep their levels.
+    for (const auto& plane : planes)
+        registry.Register(plane.get(), point);
     // Without an entry a plane is answered but leaves nothing for the others.
     MPlane* passing = AddFighter({0.0f, 1000.0f, 900.0f});
     EXPECT_FLOAT_EQ(registry.PickAltitude(passing, point, 1.0f), 350.0f);

@@ -276,3 +276,61 @@ TEST_F(DiveBombCmdTest, TheGoAwayClearsALargeTargetBeforeTurningBack) {
         EXPECT_LE(command.GoAwayDistance(), 1.25f * row.reach + 0.01f) << row.length << row.reloads;
     }
 }
+
+TEST_F(DiveBombCmdTest, TheAttackRunClimbsHarderTheLessRoomItHasBelow1400MetresOverTheNext2Km) {
+    GetPlaneGlobals()->dynamics.ceiling = 10000.0f;
+    GetPlaneGlobals()->pilot.general.climbDist = 100.0f;
+    // The aggressiveness runs from 0.4 at room / distance 0.1 to 1.0 at 0.35, the distance held to
+    // 2 km; the height wanted lies far above (capped at the travel altitude 3000), so the climb is
+    // the class's climb-hold angle times it.
+    const struct {
+        float altitude;
+        float distance;
+        float rate;
+    } rows[] = {
+        {1000.0f, 3000.0f, 0.64f}, // 400 / 2000 = 0.2
+        {1350.0f, 1000.0f, 0.4f},  // room 50 / 1000 = 0.05
+        {1300.0f, 500.0f, 0.64f},  // room 100 / 500 = 0.2: the distance itself below 2 km
+        {500.0f, 3000.0f, 1.0f},   // 900 / 2000 = 0.45
+    };
+    for (const auto& row : rows) {
+        MPlane* leader = Fighter({0.0f, row.altitude, -row.distance});
+        MPlaneSquadron& wing = MakeSquadron({leader}, nullptr);
+        wing.travelAltitude = 3000.0f;
+        wing.attackAltitude = 1500.0f;
+        DiveBombCmd command(leader->PilotBot(), &ship);
+        command.context.Refresh(0.0f, false);
+        command.Enter(DiveBombCmd::kAttackRun);
+        command.CurrentState()->Update(0.0f);
+        EXPECT_EQ(command.controls.verticalMode, 2) << row.altitude;
+        EXPECT_NEAR(command.controls.desiredPitch, row.rate * cls->reducedClimbAngle, 1e-5f) << row.altitude;
+        EXPECT_NEAR(command.controls.desiredHeading, 0.0f, 1e-5f) << row.altitude;
+    }
+}
+
+TEST_F(DiveBombCmdTest, TheCommandEndsOnceTheTargetIsASafeDistanceAwayInThreeDimensions) {
+    GetPlaneGlobals()->pilot.diveBomb.safeDist = 600.0f;
+    MPlane* leader = Fighter({0.0f, 500.0f, -760.0f});
+    MPlaneSquadron& wing = MakeSquadron({leader}, nullptr);
+    wing.reloadEnabled = false;
+    DiveBombCmd command(leader->PilotBot(), &ship);
+    command.context.speedFactor = 1.5f;
+    // 600 x 1.5 = 900 m: 760 m off and 500 m up is 909.7 m away, 700 m off 860.2 m.
+    EXPECT_TRUE(command.CanEnd());
+    MoveTo(leader, {0.0f, 500.0f, -700.0f});
+    EXPECT_FALSE(command.CanEnd());
+    // A lost target always ends it; a squadron that reloads never ends by distance; neither does
+    // a plane with bombs in an attack state.
+    ShipAt sunk{{0.0f, 0.0f, 0.0f}};
+    sunk.deadMeat = true;
+    DiveBombCmd onSunk(leader->PilotBot(), &sunk);
+    EXPECT_TRUE(onSunk.CanEnd());
+    MoveTo(leader, {0.0f, 500.0f, -5000.0f});
+    wing.reloadEnabled = true;
+    EXPECT_FALSE(command.CanEnd());
+    wing.reloadEnabled = false;
+    EXPECT_TRUE(command.CanEnd());
+    command.Enter(DiveBombCmd::kGoAway);
+    command.context.hasOrdnance = true;
+    EXPECT_FALSE(command.CanEnd());
+}

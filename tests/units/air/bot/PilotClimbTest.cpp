@@ -103,15 +103,16 @@ TEST_F(PilotClimbTest, FarFromTheTargetTheHeightRisesUpToTheSquadronsTravelAltit
     MPlane* plane = AddFighter({0.0f, 500.0f, 0.0f});
     MakeSquadron({plane}, nullptr);
     squadron->travelAltitude = 2000.0f;
-    Bound near(plane), far(plane), direct(plane), capped(plane);
+    Bound near(plane), far(plane), capped(plane);
     // Within the reference distance: the height itself.
     near.steer.HoldAltitudeAhead(500.0f, 1000.0f, 800.0f, 1.0f);
     EXPECT_NEAR(near.s().desiredPitch, 0.0f, 1e-6f);
-    // 2 km beyond it the plane wants 2000 x the class's descent slope higher.
+    // 2 km beyond it the plane wants 2000 x tan("DropAngle") higher: enough to dive there at the
+    // class's drop angle.
+    // With a climb distance of 100 km the climb is that height's share of it.
+    GetPlaneGlobals()->pilot.general.climbDist = 100000.0f;
     far.steer.HoldAltitudeAhead(500.0f, 1000.0f, 3000.0f, 1.0f);
-    direct.steer.HoldAltitude(500.0f + 2000.0f * cls->tanReducedDropAngle, 1.0f);
-    EXPECT_GT(far.s().desiredPitch, 0.0f);
-    EXPECT_FLOAT_EQ(far.s().desiredPitch, direct.s().desiredPitch);
+    EXPECT_NEAR(far.s().desiredPitch, cls->reducedClimbAngle * 2000.0f * std::tan(cls->dropAngle) / 100000.0f, 1e-6f);
     // The squadron's travel altitude caps it: a squadron at 500 m stays level.
     squadron->travelAltitude = 500.0f;
     capped.steer.HoldAltitudeAhead(500.0f, 1000.0f, 3000.0f, 1.0f);

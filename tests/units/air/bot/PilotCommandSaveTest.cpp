@@ -212,6 +212,22 @@ TEST_F(PilotCommandSaveTest, DamagedEntriesAreLeftOutAndTheRestLoads) {
     EXPECT_EQ(other.CommandCount(), MPilotBot::kMaxSavedCommands);
 }
 
+TEST_F(PilotCommandSaveTest, TheLoadStopsAtTheFirstMissingNumber) {
+    // Entries 1, 2 and 4: the gap at 3 ends the stack, so the fourth is never read. Entry 1 is the
+    // top again.
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    ASSERT_EQ(context.DoString("Saved = { _bot = {},"
+                               " [1] = { commandName = 'SplitSCmd' },"
+                               " [2] = { commandName = 'StopCmd' },"
+                               " [4] = { commandName = 'ImmelmannCmd' } }"),
+              0);
+    MPilotBot& bot = *plane->PilotBot();
+    Load(bot);
+    ASSERT_EQ(bot.CommandCount(), 2);
+    At<SplitSCmd>(bot, 0);
+    At<StopCmd>(bot, 1);
+}
+
 TEST_F(PilotCommandSaveTest, ConditionsWithValuesThatAreNotFiniteLeaveTheirCommandOut) {
     // Such a condition would never be met and would hold the plane in its manoeuvre for ever.
     MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});

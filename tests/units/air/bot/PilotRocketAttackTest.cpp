@@ -31,7 +31,9 @@ public:
             if (kind == code) return true;
         return false;
     }
+    void GetVelocity(cVector3& out) override { out = velocity; }
     std::vector<int32_t> kinds;
+    cVector3 velocity{};
 };
 
 const std::vector<int32_t> kCruiser = {EntityType::kVehicle, EntityType::kShip, UnitType::kCruiser};
@@ -201,4 +203,28 @@ TEST_F(PilotRocketAttackTest, AGroundedPlaneOrOneWithoutASkillRecordFiresNothing
     attack->Update(0.1f);
     EXPECT_EQ(launcher.fired, 0);
     EXPECT_EQ(attack->rocketsLeft, 0);
+}
+
+TEST_F(PilotRocketAttackTest, TheRocketsAreAimedWhereTheTargetWillBeAfterTheirTimeOfFlight) {
+    // A cruiser crossing at 100 m/s, 900 m ahead, miss angle 0.05. From 300 m to the left it is
+    // 948.7 m away, 3.162 s of flight, which carry it to 16.2 m right of the nose: 16.2 / 900.1 =
+    // 0.018 fires. From dead ahead 3 s carry it 300 m to the right: 300 / 948.7 = 0.32 does not.
+    skill.rocketUse[PilotRocketAttack::kShipClass].attackAngle = 0.05f;
+    const struct {
+        float startX;
+        bool launched;
+    } rows[] = {{-300.0f, true}, {0.0f, false}};
+    for (const auto& row : rows) {
+        auto ship = Ahead(900.0f, row.startX);
+        ship->velocity = {100.0f, 0.0f, 0.0f};
+        attack->SetTarget(ship.get());
+        attack->checkTimer = 5.0f;
+        attack->shotTimer = -1.0f;
+        attack->targetClass = PilotRocketAttack::kShipClass;
+        attack->rocketsLeft = 4;
+        const int32_t before = launcher.fired;
+        attack->Update(0.01f);
+        EXPECT_EQ(launcher.fired - before, row.launched ? 1 : 0) << row.startX;
+        attack->SetTarget(nullptr);
+    }
 }

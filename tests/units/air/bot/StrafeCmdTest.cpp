@@ -240,7 +240,7 @@ TEST_F(StrafeCmdTest, FarOutTheApproachClimbsTheFasterTheMoreRoomIsLeftBelowTheC
         squadron->travelAltitude = 0.0f;
         StrafeCmd strafe(plane->PilotBot(), &ship);
         // The height ahead reaches past the cap.
-        ASSERT_GT(c.rate * (400000.0f - strafe.ShootDist()) * cls->tanReducedDropAngle, 3000.0f);
+        ASSERT_GT(c.rate * (400000.0f - strafe.ShootDist()) * cls->tanDropAngle, 3000.0f);
         RunState(strafe, StrafeCmd::kAttackRun);
         EXPECT_EQ(strafe.controls.verticalMode, 2) << c.altitude;
         EXPECT_NEAR(strafe.controls.desiredPitch, cls->reducedClimbAngle * c.rate, 1e-5f) << c.altitude;
@@ -443,4 +443,22 @@ TEST_F(StrafeCmdTest, TheAttackLineRisesAtItsAngleToTheSquadronsHeightAndAnEarly
     heavy.SwitchState(StrafeCmd::kGoTowards);
     heavy.SwitchState(StrafeCmd::kGoAway);
     EXPECT_EQ(bomberBot.CommandCount(), 0);
+}
+
+TEST_F(StrafeCmdTest, TheRangeIsTheLongerOfTheAttackLineAndTheTablesAttackDistanceAndIsJudgedOncePerSecond) {
+    // Level with the target the attack line gives 2 x "MaxSpd", far short of the 1200 m of the
+    // "Strafe" table: that decides.
+    ASSERT_LT(2.0f * cls->maxSpd, 1100.0f);
+    StrafedShip ship({0.0f, 500.0f, 0.0f});
+    MPlane* plane = AddFighter({0.0f, 500.0f, -1190.0f});
+    MakeSquadron({plane}, nullptr);
+    StrafeCmd strafe(plane->PilotBot(), &ship);
+    strafe.Update(0.0f);
+    EXPECT_TRUE(strafe.InRange());
+    // Out at 1210 m: still in until the second is up.
+    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 500.0f, -1210.0f}));
+    strafe.Update(0.0f);
+    EXPECT_TRUE(strafe.InRange());
+    strafe.Update(1.0f);
+    EXPECT_FALSE(strafe.InRange());
 }

@@ -235,6 +235,10 @@ TEST(FreeAttackControllerTest, TheScriptsStanceValuesSetAndReadTheSquadronsTwoSw
         ASSERT_TRUE(script.Run("assert(stance == " + std::to_string(row.readBack) + ", tostring(stance))"))
             << row.value << ": " << script.lastError;
     }
+    // The named hold fire reads the stance the squadron's way too: the chase switch stays.
+    ASSERT_TRUE(script.Run("UnitFreeAttack(patrol) UnitHoldFire(patrol)")) << script.lastError;
+    EXPECT_FALSE(unit->fireStanceFree);
+    EXPECT_TRUE(unit->fireStanceChase);
     // A plain entity has no command part: left alone, no answer.
     script.Add("buoy");
     ASSERT_TRUE(script.Run("UnitSetFireStance(buoy, 2); assert(UnitGetFireStance(buoy) == nil)")) << script.lastError;
