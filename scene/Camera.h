@@ -98,8 +98,6 @@ public:
     uint32_t GetClearStencil() const { return clearStencil; }
     void SetApplyEnabled(bool enabled) { applyEnabled = enabled; }
     bool GetApplyEnabled() const { return applyEnabled; }
-    void SetShaderFlag(bool value) { shaderFlag = value; }
-    bool GetShaderFlag() const { return shaderFlag; }
     void SetFadeDistance(float value) { fadeDistance = value; }
     float GetFadeDistance() const { return fadeDistance; }
 
@@ -169,7 +167,6 @@ private:
     void MarkProjectionValid();
     void UpdateAxes();
 
-    bool shaderFlag = true;
     float fadeDistance = 30000.0f;
     int32_t renderMode = 0;
     uint32_t fogOverride = 0;

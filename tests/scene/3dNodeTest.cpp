@@ -410,4 +410,151 @@ TEST_F(NodeTest, NodesTakeTheLightSetOfTheirSceneAndParent) {
     scene->Release();
     EXPECT_EQ(set->RefCount(), 1);
     set->Release();
+
+    // Outside any scene a parent still hands its own set down the whole new subtree.
+    cLightSet* own = new cLightSet("own");
+    c3dNode* holder = Make("holder");
+    c3dNode* joined = Make("joined");
+    c3dNode* below = Make("below");
+    below->SetParent(joined);
+    holder->SetLightSet(own, false);
+    holder->AddChild(joined);
+    EXPECT_EQ(joined->GetLightSet(), own);
+    EXPECT_EQ(below->GetLightSet(), own);
+    holder->Detach();
+    own->Release();
+}
+
+namespace {
+
+// A parent turned a quarter about z and stretched unevenly: x goes to (0, 2, 0), y to (-1, 0, 0),
+// z to (0, 0, 3), placed at (10, 0, 0). Translations alone commute, so only a turned parent shows
+// which way local and parent world are multiplied.
+cMatrix4 TurnedParent() {
+    cMatrix4 m;
+    m.SetAxis(0, {0, 2, 0});
+    m.SetAxis(1, {-1, 0, 0});
+    m.SetAxis(2, {0, 0, 3});
+    m.SetTranslation({10, 0, 0});
+    return m;
+}
+
+cVector3 Apply(const cVector3& p, const cMatrix4& m) {
+    return {p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
+            p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1],
+            p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
+}
+
+void ExpectVectorNear(const cVector3& a, const cVector3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+void ExpectSphereNear(const cVector4& a, const cVector4& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+    EXPECT_NEAR(a.w, b.w, 1e-4f);
+}
+
+} // namespace
+
+// Under the turned parent a child at local (1, 0, 0) sits at 1 x (0, 2, 0) + (10, 0, 0).
+TEST_F(NodeTest, UnderATurnedParentWorldInverseSphereAndWorldPlacementAreWorkedValues) {
+    c3dNode* parent = Make("parent");
+    c3dNode* child = Make("child");
+    parent->SetLocalMatrix(TurnedParent());
+    child->SetLocalMatrix(Translation(1, 0, 0));
+    child->SetParent(parent);
+    const cMatrix4& world = child->WorldMatrix();
+    ExpectVectorNear(world.Translation(), {10, 2, 0});
+    ExpectVectorNear(world.Axis(0), {0, 2, 0});
+    ExpectVectorNear(world.Axis(2), {0, 0, 3});
+
+    // The inverse undoes it: (6, 8, 9) - (10, 2, 0) = (-4, 6, 9) = (-y, 2x, 3z) of (3, 4, 3).
+    ExpectVectorNear(Apply({6, 8, 9}, child->GetInvWorldMatrix()), {3, 4, 3});
+
+    // Sphere (0, 0, 1) radius 0.5: centre 1 x (0, 0, 3) + (10, 2, 0); radius by the longest axis, 3.
+    child->SetBoundingSphere({0, 0, 1, 0.5f});
+    ExpectSphereNear(child->GetWorldBoundingSphere(), {10, 2, 3, 1.5f});
+    // A new local sphere, and every move of the node or its parent, drops the cached one.
+    child->SetBoundingSphere({0, 0, 2, 0.5f});
+    ExpectSphereNear(child->GetWorldBoundingSphere(), {10, 2, 6, 1.5f});
+    child->SetLocalMatrix(Translation(2, 0, 0));
+    ExpectSphereNear(child->GetWorldBoundingSphere(), {10, 4, 6, 1.5f});
+    cMatrix4 moved = TurnedParent();
+    moved.SetTranslation({0, 0, 0});
+    parent->SetLocalMatrix(moved);
+    ExpectSphereNear(child->GetWorldBoundingSphere(), {0, 4, 6, 1.5f});
+    parent->SetLocalMatrix(TurnedParent());
+
+    // A world matrix given to the child: local = world x inverse parent world. World (4, 6, 9)
+    // unturned: local translation (4 - 10, 6, 9) = (-y, 2x, 3z) of (3, 6, 3), local axes undo the turn.
+    child->SetWorldMatrix(Translation(4, 6, 9));
+    const cMatrix4& local = child->GetLocalMatrix();
+    ExpectVectorNear(local.Translation(), {3, 6, 3});
+    ExpectVectorNear(local.Axis(0), {0, -1, 0});
+    ExpectVectorNear(local.Axis(1), {0.5f, 0, 0});
+    ExpectVectorNear(local.Axis(2), {0, 0, 1.0f / 3.0f});
+
+    // A world position keeps the world orientation: back under the parent's turn, only moved.
+    child->SetLocalMatrix(Translation(1, 0, 0));
+    child->SetWorldPosition({0, 0, 0});
+    ExpectVectorNear(child->WorldMatrix().Axis(0), {0, 2, 0});
+    ExpectVectorNear(child->WorldMatrix().Translation(), {0, 0, 0});
+    ExpectVectorNear(child->GetLocalMatrix().Translation(), {0, 10, 0});
+    ExpectMatrixNear(child->GetLocalMatrix(), Translation(0, 10, 0));
+    parent->Detach();
+}
+
+// A node whose world was worked out as a root must not keep it once linked, nor once unlinked.
+TEST_F(NodeTest, LinkingAndUnlinkingDropAValidWorld) {
+    c3dNode* parent = Make("parent");
+    c3dNode* node = Make("node");
+    c3dNode* leaf = Make("leaf");
+    parent->SetLocalMatrix(TurnedParent());
+    node->SetLocalMatrix(Translation(1, 0, 0));
+    leaf->SetLocalMatrix(Translation(0, 1, 0));
+    leaf->SetParent(node);
+    ExpectVectorNear(leaf->WorldMatrix().Translation(), {1, 1, 0});
+    parent->WorldMatrix();
+
+    parent->AddChild(node);
+    ExpectVectorNear(node->WorldMatrix().Translation(), {10, 2, 0});
+    // (1, 1, 0) under the turn: (0, 2, 0) - (1, 0, 0) + (10, 0, 0).
+    ExpectVectorNear(leaf->WorldMatrix().Translation(), {9, 2, 0});
+
+    node->SetParent(nullptr);
+    ExpectVectorNear(node->WorldMatrix().Translation(), {1, 0, 0});
+    ExpectVectorNear(leaf->WorldMatrix().Translation(), {1, 1, 0});
+    node->SetParent(parent);
+    ExpectVectorNear(leaf->WorldMatrix().Translation(), {9, 2, 0});
+    parent->Detach();
+}
+
+// A group's sphere out of a light's reach (distance > range + radius) keeps the light from every
+// drawable below it, however near the drawable itself is.
+TEST_F(NodeTest, AGroupOutOfALightsReachSkipsItsSubtree) {
+    struct sCase {
+        cVector4 groupSphere;
+        bool reached;
+    };
+    // The light sits on the object at (20, 0, 0) with range 2: 20 > 2 + 1 skips; 6 > 2 + 5 does not.
+    for (const sCase& c : {sCase{{0, 0, 0, 1}, false}, sCase{{14, 0, 0, 5}, true}}) {
+        cGroup* group = new cGroup("g");
+        group->SetGroupBoundingSphere(c.groupSphere);
+        auto* object = new cTestObject("o");
+        object->SetBoundingSphere({0, 0, 0, 1});
+        object->SetLocalMatrix(Translation(20, 0, 0));
+        object->SetParent(group);
+        cPointLight* light = new cPointLight("p");
+        light->SetLightPosition({20, 0, 0});
+        light->SetRange(2.0f);
+        group->CollectAffectingLight(light);
+        EXPECT_EQ(object->GetAffectingLights().size(), c.reached ? 1u : 0u) << c.groupSphere.w;
+        light->ForgetAffectedNodes();
+        light->Release();
+        group->Detach();
+    }
 }

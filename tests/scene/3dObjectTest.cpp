@@ -7,6 +7,8 @@
 #include "render/batches/RenderItem.h"
 #include "scene/Camera.h"
 #include "scene/Dummy.h"
+#include "scene/Group.h"
+#include "scene/Skined3dObject.h"
 
 #include "support/BatchItems.h"
 
@@ -153,6 +155,92 @@ TEST_F(ObjectRenderTest, TheLevelOfDetailComesFromTheProjectedSize) {
         ASSERT_EQ(items.size(), 1u);
         EXPECT_FLOAT_EQ(items["o"].lodValue, c.expected) << c.radius << " at scale " << c.lodScale;
     }
+}
+
+// The level of detail is measured with the context's detail camera, not the drawing one: its
+// projection scales y by 3 and depth by 2, so a sphere of 2 at 8 ahead projects to radius 6 (the
+// longest axis) at depth 16, and 1 - 6 / 16 = 0.625 (the drawing camera's identity would give
+// 0.75). A grouped object keeps the value handed down to it.
+TEST_F(ObjectRenderTest, TheDetailCameraMeasuresTheLevelAndAGroupedObjectKeepsTheOneHandedDown) {
+    cMatrix4 identity;
+    camera->SetWorldMatrix(identity);
+    camera->SetProjectionMatrix(identity);
+    cRefPtr<cCamera> detail;
+    detail.Attach(new cCamera(cString("detail")));
+    detail->SetWorldMatrix(identity);
+    cMatrix4 stretched;
+    stretched.m[1][1] = 3.0f;
+    stretched.m[2][2] = 2.0f;
+    detail->SetProjectionMatrix(stretched);
+    context->referenceCamera.Assign(detail.Get());
+
+    c3dObject* object = Object("o", nullptr, {0, 0, 8});
+    object->SetBoundingSphere({0, 0, 0, 2.0f});
+    Draw(object, 0x555);
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_FLOAT_EQ(Items()["o"].lodValue, 0.625f);
+
+    cGroup* group = new cGroup(cString("g"));
+    roots.push_back(group);
+    object->SetParent(group);
+    Draw(object, 0x555);
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_FLOAT_EQ(Items()["o"].lodValue, 0.5f);
+
+    // A skinned object measures its own size even inside a group.
+    auto* skin = new cSkined3dObject(cString("skin"));
+    skin->SetMesh(0, OneSubsetMesh().Get());
+    skin->SetParent(group);
+    skin->SetPosition({0, 0, 8});
+    skin->SetBoundingSphere({0, 0, 0, 2.0f});
+    Draw(skin, 0x555);
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_FLOAT_EQ(Items()["skin"].lodValue, 0.625f);
+}
+
+// A group measures one factor for its subtree from its own sphere: at 8 ahead with radius 2 it is
+// 1 - 2 / 8 = 0.75, handed to the members in place of their own (an object of radius 0.5 would take
+// 0.9375). The group is drawn only while its threshold is above the factor, never once its sphere
+// lies outside the view, and its dissolve multiplies down.
+TEST_F(ObjectRenderTest, AGroupHandsItsOwnFactorDownWhileBelowItsThreshold) {
+    // The drawing camera culls (it stands at (0, 100, 0) looking along +z); the detail camera, view
+    // and projection the identity, measures.
+    cMatrix4 identity;
+    cRefPtr<cCamera> detail;
+    detail.Attach(new cCamera(cString("detail")));
+    detail->SetWorldMatrix(identity);
+    detail->SetProjectionMatrix(identity);
+    context->referenceCamera.Assign(detail.Get());
+    const struct {
+        cVector4 sphere;
+        float threshold;
+        bool drawn;
+    } cases[] = {
+        {{0, 100, 8, 2}, 1.0f, true},  {{0, 100, 8, 2}, 0.76f, true}, {{0, 100, 8, 2}, 0.75f, false},
+        {{0, 100, 8, 2}, 0.5f, false}, {{0, 100, 8, 0}, 1.0f, false}, {{0, 100, -50, 1}, 1.0f, false},
+    };
+    for (const auto& c : cases) {
+        cGroup* group = new cGroup(cString("g"));
+        roots.push_back(group);
+        group->SetGroupBoundingSphere(c.sphere);
+        group->SetThreshold(c.threshold);
+        c3dObject* object = Object("o", group, {0, 100, 8});
+        object->SetBoundingSphere({0, 0, 0, 0.5f});
+        Draw(group, 0);
+        auto items = Items();
+        ASSERT_EQ(items.size(), c.drawn ? 1u : 0u) << c.sphere.z << " " << c.sphere.w << " " << c.threshold;
+        if (c.drawn) {
+            EXPECT_FLOAT_EQ(items["o"].lodValue, 0.75f);
+        }
+    }
+    cGroup* group = new cGroup(cString("faded"));
+    roots.push_back(group);
+    group->SetGroupBoundingSphere({0, 100, 8, 2});
+    group->SetDissolve(0.5f, false);
+    Object("o", group, {0, 100, 8});
+    Draw(group, 0);
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_FLOAT_EQ(Items()["o"].dissolve, 0.5f);
 }
 
 TEST_F(ObjectRenderTest, TheCamerasDetailFactorScalesTheDistanceAtWhichMeshesSwitchTheirLevel) {

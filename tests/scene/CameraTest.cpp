@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -48,13 +50,26 @@ class cZoomAnimator : public c3dNodeAnimator {
 public:
     bool SampleChannel(float& out, int32_t groupIndex, int32_t channel, float time) override {
         if (channel != cCamera::kZoomChannel) return false;
-        out = 1.0f;
+        out = 2.0f;
         return true;
     }
 };
 
 int32_t CountTile(void* userData) {
     return ++*static_cast<int32_t*>(userData);
+}
+
+// Records the projection each tile is drawn with.
+struct sTileLog {
+    cCamera* camera = nullptr;
+    std::vector<std::array<float, 3>> tiles; // (0,0), (2,0), (2,1)
+};
+
+int32_t LogTile(void* userData) {
+    auto* log = static_cast<sTileLog*>(userData);
+    const cMatrix4& p = log->camera->GetProjectionMatrix();
+    log->tiles.push_back({p.m[0][0], p.m[2][0], p.m[2][1]});
+    return static_cast<int32_t>(log->tiles.size());
 }
 
 } // namespace
@@ -93,6 +108,8 @@ TEST_F(CameraTest, PassIndexSetsTheMask) {
     EXPECT_FALSE(camera->GetCameraPassMask() & 0x3u);
     camera->SetPassIndex(33);
     EXPECT_EQ(camera->GetCameraPassMask(), 2u);
+    camera->SetPassIndex(20);
+    EXPECT_EQ(camera->GetCameraPassMask(), 0x100000u);
 }
 
 TEST_F(CameraTest, ClipCodesOfSpheresAndBoxes) {
@@ -157,6 +174,34 @@ TEST_F(CameraTest, AxesAndPlacement) {
             EXPECT_NEAR(product.m[r][c], r == c ? 1.0f : 0.0f, 1e-3f);
 }
 
+// A placement by matrix looks along the matrix's third row: a quarter turn about y at (5, 6, 7)
+// looks along +x at (6, 6, 7).
+TEST_F(CameraTest, APlacedCameraLooksAlongItsThirdRow) {
+    cMatrix4 turned;
+    turned.SetAxis(0, {0, 0, -1});
+    turned.SetAxis(1, {0, 1, 0});
+    turned.SetAxis(2, {1, 0, 0});
+    turned.SetTranslation({5, 6, 7});
+    camera->SetWorldMatrix(turned);
+    EXPECT_EQ(camera->GetDirection(), (cVector3{1, 0, 0}));
+    EXPECT_EQ(camera->GetTarget(), (cVector3{6, 6, 7}));
+    // The view then maps a point 10 along +x to 10 ahead.
+    cVector3 inView;
+    TransformPoint(inView, {15, 6, 7}, camera->GetViewMatrix());
+    EXPECT_NEAR(inView.z, 10.0f, 1e-5f);
+    // Clip space: ahead on the axis lands at x = y = 0, depth between 0 and w.
+    const cMatrix4& vp = camera->GetViewProjMatrix();
+    const float p[4] = {15, 6, 7, 1};
+    float clip[4] = {0, 0, 0, 0};
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < 4; ++k)
+            clip[c] += p[k] * vp.m[k][c];
+    EXPECT_NEAR(clip[0], 0.0f, 1e-4f);
+    EXPECT_NEAR(clip[1], 0.0f, 1e-4f);
+    EXPECT_NEAR(clip[3], 10.0f, 1e-4f);
+    EXPECT_NEAR(clip[2], (10.0f - 1.0f) * 50000.0f / 49999.0f, 1e-3f);
+}
+
 TEST_F(CameraTest, ZoomChannelAndTargetNode) {
     cZoomAnimator* animator = new cZoomAnimator();
     camera->SetAnimator(animator);
@@ -165,8 +210,11 @@ TEST_F(CameraTest, ZoomChannelAndTargetNode) {
     target->SetPosition({0.0f, 0.0f, 50.0f});
     camera->SetTargetNode(target);
     camera->SetPosition({0.0f, 0.0f, 0.0f});
+    camera->GetProjectionMatrix();
     camera->Animate(0, 0.0f, true);
-    EXPECT_FLOAT_EQ(camera->GetFov(), 2.0f * std::atan(1.0f));
+    // Zoom 2: field of view 2 atan(1 / 2), so the rebuilt projection's y scale is the zoom itself.
+    EXPECT_FLOAT_EQ(camera->GetFov(), 2.0f * std::atan(0.5f));
+    EXPECT_NEAR(camera->GetProjectionMatrix().m[1][1], 2.0f, 1e-5f);
     EXPECT_EQ(camera->GetTarget(), (cVector3{0.0f, 0.0f, 50.0f}));
     target->Release();
 }
@@ -217,4 +265,40 @@ TEST_F(CameraTest, RenderTiledDrawsEveryTileOrNothing) {
     EXPECT_EQ(tiles, 0);
     EXPECT_EQ(renderer->surfaces, 2);
     EXPECT_TRUE(renderer->IsInFrame());
+}
+
+// Two by two tiles of 1024 x 768: the projection is stretched twice across and down, and shifted
+// by (nx - 1) - 2i across and -((ny - 1) - 2j) down, column by column.
+TEST_F(CameraTest, EachTileIsDrawnWithItsShiftedProjection) {
+    sTileLog log;
+    log.camera = camera;
+    const float xScale = camera->GetProjectionMatrix().m[0][0];
+    EXPECT_EQ(camera->RenderTiled("shot.bmp", 2048, 1536, &LogTile, &log), 4);
+    ASSERT_EQ(log.tiles.size(), 4u);
+    const float shifts[4][2] = {{1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
+    for (size_t t = 0; t < 4; ++t) {
+        EXPECT_FLOAT_EQ(log.tiles[t][0], 2.0f * xScale) << t;
+        EXPECT_EQ(log.tiles[t][1], shifts[t][0]) << t;
+        EXPECT_EQ(log.tiles[t][2], shifts[t][1]) << t;
+    }
+    EXPECT_FLOAT_EQ(camera->GetProjectionMatrix().m[0][0], xScale);
+    EXPECT_EQ(camera->GetProjectionMatrix().m[2][0], 0.0f);
+}
+
+// Pitched up by 45 degrees along +z: up = ((f x Y) x f) normalised = (0, 1, -1) / sqrt 2 and
+// right = f x up = (-1, 0, 0); moving the camera drops the cached axes.
+TEST_F(CameraTest, UpAndRightFollowAPitchedView) {
+    const float h = std::sqrt(0.5f);
+    camera->LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 10.0f, 10.0f});
+    const cVector3 up = camera->GetUpVector();
+    EXPECT_NEAR(up.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(up.y, h, 1e-5f);
+    EXPECT_NEAR(up.z, -h, 1e-5f);
+    const cVector3 right = camera->GetRightVector();
+    EXPECT_NEAR(right.x, -1.0f, 1e-5f);
+    EXPECT_NEAR(right.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(right.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(camera->GetDirection().y, h, 1e-5f);
+    camera->LookAt({0.0f, 0.0f, 0.0f}, {0.0f, -10.0f, 10.0f});
+    EXPECT_NEAR(camera->GetUpVector().z, h, 1e-5f);
 }

@@ -51,8 +51,11 @@ TEST_F(CompressedFileSnapshotTest, KeepsTheContentFilesOfTheListCompressed) {
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(Inflate(entries[0]), script);
     EXPECT_LT(entries[0].compressedSize, static_cast<int32_t>(script.size()));
-    EXPECT_EQ(entries[0].bound, CompressedFileSnapshot::BoundFor(static_cast<int32_t>(script.size())));
+    // Bound = size + size / 1000 + 12: 4330 + 4 + 12, and 13 + 0 + 12.
+    ASSERT_EQ(script.size(), 4330u);
+    EXPECT_EQ(entries[0].bound, 4346);
     EXPECT_EQ(Inflate(entries[1]), "packB = true\n");
+    EXPECT_EQ(entries[1].bound, 25);
     EXPECT_EQ(entries[2].bound, 12);
     EXPECT_EQ(Inflate(entries[2]), "");
 

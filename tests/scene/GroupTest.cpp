@@ -49,7 +49,10 @@ TEST(GroupTest, NewGroupsAndMembers) {
 
 TEST(GroupTest, MemberSpheresMerge) {
     auto* group = new cGroup("g");
+    // A first member without bounds is skipped: far off at (20, 0, 0), taken in it would widen the
+    // sphere.
     auto* empty = new c3dNode("no bounds");
+    empty->SetPosition({20, 0, 0});
     empty->SetParent(group);
     Object("a", group, {0, 0, 0, 1});
     Object("b", group, {0, 0, 0, 1}, 4.0f);
@@ -61,7 +64,9 @@ TEST(GroupTest, MemberSpheresMerge) {
     cMatrix4 far;
     far.SetTranslation({10, 0, 0});
     group->Members().back()->SetLocalMatrix(far);
-    EXPECT_GT(group->GetWorldBoundingSphere().w, 3.0f);
+    // Spheres at 0 and 10, radius 1: centre 5, radius 6.
+    EXPECT_NEAR(group->GetWorldBoundingSphere().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(group->GetWorldBoundingSphere().w, 6.0f, 1e-5f);
     group->SetGroupBoundingSphere({1, 1, 1, 5});
     EXPECT_FALSE(group->HasAutoBounds());
     EXPECT_EQ(group->GetWorldBoundingSphere().w, 5.0f);

@@ -227,9 +227,13 @@ TEST(MeshSubset, SubtreeEditsReachEveryMatchingMaterialBelowTheNode) {
     // A slot no material has is refused, and so nothing changed.
     EXPECT_FALSE(SetTextureByShaderName(root, "hull", newTexture.Get(), 9));
 
+    cRefPtr<cTexture> keptTexture;
+    keptTexture.Attach(new cTexture(nullptr));
+    MaterialOf(deep, 0)->SetTexture(0, keptTexture.Get());
     ReplaceTexture(plain, oldTexture.Get(), newTexture.Get());
     EXPECT_EQ(MaterialOf(root, 0)->GetTexture(1), oldTexture.Get());
     EXPECT_EQ(MaterialOf(deep, 0)->GetTexture(1), newTexture.Get());
+    EXPECT_EQ(MaterialOf(deep, 0)->GetTexture(0), keptTexture.Get()) << "only the old texture's slots change";
 
     const float red[4] = {1, 0, 0, 1};
     SetColorByShaderName(root, "glass", red);

@@ -133,6 +133,31 @@ TEST_F(MeshRenderTest, ItemsCarryTheDrawAndTheirViewDepth) {
     EXPECT_EQ(static_cast<int32_t>(BatchItems(*batch).size()), 2);
 }
 
+// The mesh's own sphere goes through the node's world matrix, radius scaled by the longest axis.
+// A node scaled ten times at (0, 100, -5), 5 behind the camera: radius 10 reaches past the near
+// plane (d = -6), so the mesh is queued with only the far plane's bit (plane 5: 0x400); unscaled
+// (radius 1) or untransformed (100 below the view) it would be culled.
+TEST_F(MeshRenderTest, TheMeshSphereIsTestedWhereTheNodeScalesAndPlacesIt) {
+    cRefPtr<cMeshSubset> subset = Subset(1);
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    mesh->AddSubset(subset.Get());
+    mesh->SetBoundingSphere({0.0f, 0.0f, 0.0f, 1.0f});
+    cMatrix4 scaled;
+    for (int axis = 0; axis < 3; ++axis)
+        scaled.m[axis][axis] = 10.0f;
+    scaled.SetTranslation({0.0f, 100.0f, -5.0f});
+    node->SetLocalMatrix(scaled);
+    mesh->Render(context.Get(), node.Get(), 0.5f, 1.0f, 0);
+    ASSERT_EQ(static_cast<int32_t>(BatchItems(*batch).size()), 1);
+    EXPECT_EQ(BatchItems(*batch)[0]->clipCode, 0x400);
+    // Twelve behind: d = -13 is beyond the radius.
+    scaled.SetTranslation({0.0f, 100.0f, -12.0f});
+    node->SetLocalMatrix(scaled);
+    mesh->Render(context.Get(), node.Get(), 0.5f, 1.0f, 0);
+    EXPECT_EQ(static_cast<int32_t>(BatchItems(*batch).size()), 1);
+}
+
 TEST(Mesh, LodFadeFallsToZeroAtTheEndOfTheLastRange) {
     cRefPtr<cMesh> mesh;
     mesh.Attach(new cMesh);
@@ -239,6 +264,15 @@ TEST(Mesh, ClonesShareOrDuplicateByTheirFlags) {
             EXPECT_EQ(std::memcmp(copied, positions, sizeof positions), 0);
         }
     }
+
+    // Copied into a mesh of the caller's without a material bit (6): the subsets share the material.
+    for (const auto& [flags, newMaterial] : {std::pair{0x8u, false}, std::pair{0x4u, true}}) {
+        cRefPtr<cMesh> target;
+        target.Attach(new cMesh);
+        mesh->CopyTo(target.Get(), flags);
+        ASSERT_EQ(target->GetSubsetCount(), 1);
+        EXPECT_EQ(target->GetSubset(0)->GetMaterial() != material.Get(), newMaterial) << flags;
+    }
 }
 
 TEST(Mesh, BoundingBoxFromThreeFloatPositionsOnly) {
@@ -313,9 +347,10 @@ TEST(Mesh, VertexVectorDecodesEachStoredType) {
         data.insert(data.end(), vertex.begin(), vertex.end());
         const cVertexElementView view{data.data(), 24, 4, c.type, 1, entries};
         const cVector3 v = cMesh::GetVertexVector(view, 1);
-        EXPECT_NEAR(v.x, c.expected.x, 1e-4f) << c.type;
-        EXPECT_NEAR(v.y, c.expected.y, 1e-4f) << c.type;
-        EXPECT_NEAR(v.z, c.expected.z, 1e-4f) << c.type;
+        // Tight enough that a divisor one off (32768 for 32767) shows at full scale.
+        EXPECT_NEAR(v.x, c.expected.x, 2e-5f) << c.type;
+        EXPECT_NEAR(v.y, c.expected.y, 2e-5f) << c.type;
+        EXPECT_NEAR(v.z, c.expected.z, 2e-5f) << c.type;
     }
     // Without a table the three floats are read as they are.
     std::vector<uint8_t> plain = bytesOf(floats);

@@ -113,3 +113,47 @@ TEST_F(ModelInstanceTest, InstancesShareMeshesUnlessCopiedAndOutliveTheModel) {
     model.Reset();
     EXPECT_EQ(static_cast<c3dObject*>(a->GetRoot())->GetMesh()->GetSubsetCount(), 1);
 }
+
+// A matrix-indexed mesh binds its weight maps to the first node of each name (without case), a name
+// without a node staying unbound, and grows every bone's box over the vertices whose first blend
+// index names it: bone 1 over (1, 2, 3) and (-1, 0, 5), bone 2 over (4, 4, 4); an index past the
+// bones moves nothing.
+TEST_F(ModelInstanceTest, MatrixIndexedBonesCarryTheBoxOfTheVerticesTheyMove) {
+    sModelStream stream;
+    stream.format = "pf43if41.mvfm";
+    const float vertices[4][4] = {{1, 2, 3, 1}, {-1, 0, 5, 1}, {4, 4, 4, 2}, {50, 50, 50, 7}};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(vertices);
+    stream.bytes.assign(bytes, bytes + sizeof vertices);
+    stream.count = 4;
+    sModelMesh mesh;
+    mesh.streams.push_back(stream);
+    mesh.indices = {0, 1, 2, 1, 2, 3};
+    sModelSubset subset;
+    subset.vertexCount = 4;
+    subset.primitiveCount = 2;
+    mesh.subsets.push_back(subset);
+    mesh.weightNames = {"ghost", "BoneA", "boneB"};
+    files.Write("models/indexed.mmod", [&](cModelWriter& w) {
+        w.Begin("Resource");
+        w.Mesh("MatrixIndexedMesh", mesh);
+        w.End();
+        w.Hierarchy({{-1, "root", {}, {}, 0, {}},
+                     {0, "indexed", {}, {0}, 0, {}},
+                     {0, "bonea", {}, {}, 0, {}},
+                     {0, "BONEA", {}, {}, 0, {}},
+                     {0, "boneb", {}, {}, 0, {}}});
+    });
+    model.Attach(GetResourceManager()->LoadResource("models/indexed.mmod"));
+    ASSERT_TRUE(model) << GetModelRefusal().CStr();
+    cModelInstance* instance = Make();
+    const cBoundingBox before = instance->GetNode(3)->GetLocalBoundingBox();
+    const cBoundingBox first = instance->GetNode(2)->GetLocalBoundingBox();
+    EXPECT_EQ(first.min, (cVector3{-1, 0, 3}));
+    EXPECT_EQ(first.max, (cVector3{1, 2, 5}));
+    const cBoundingBox second = instance->GetNode(4)->GetLocalBoundingBox();
+    EXPECT_EQ(second.min, (cVector3{4, 4, 4}));
+    EXPECT_EQ(second.max, (cVector3{4, 4, 4}));
+    // The later node of the same name is no bone: its box is as the node made it.
+    EXPECT_EQ(before.min, cBoundingBox().min);
+    EXPECT_EQ(before.max, cBoundingBox().max);
+}

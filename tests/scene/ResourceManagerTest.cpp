@@ -73,6 +73,65 @@ TEST_F(ResourceManagerTest, ResourcesKeepTheirIndicesAndItemsAreReadByExactKey) 
     EXPECT_EQ(model->boundingBox.max.x, 0.0f) << "no \"BoundingBox\": all zero";
 }
 
+// An item's keys come in any order: a sphere sets the box to its enclosing one, a later box
+// replaces that, and a later sphere replaces an earlier box again.
+TEST_F(ResourceManagerTest, ItemKeysAreReadInAnyOrderAndTheLaterBoundsWin) {
+    const auto floats = [](cModelWriter& w, const char* key, std::initializer_list<float> values) {
+        w.Begin(key);
+        for (float v : values)
+            w.F32(v);
+        w.End();
+    };
+    files.Write("models/items.mmod", [&](cModelWriter& w) {
+        w.Begin("Resource");
+        w.Camera(1, 1, "");
+        w.Camera(1, 1, "");
+        w.End();
+        w.Begin("Hierarchy");
+        w.Begin("Item");
+        floats(w, "BoundingBox", {0, 0, 0, 1, 1, 1});
+        floats(w, "BoundingSphere", {1, 2, 3, 0.5f});
+        w.Begin("Flags");
+        w.I32(6);
+        w.End();
+        for (int32_t index : {1, 0}) {
+            w.Begin("Resource");
+            w.I32(index);
+            w.End();
+        }
+        w.Begin("Parent");
+        w.I32(-1);
+        w.End();
+        w.End();
+        w.Begin("Item");
+        floats(w, "BoundingSphere", {1, 2, 3, 0.5f});
+        floats(w, "BoundingBox", {-1, -2, -3, 4, 5, 6});
+        floats(w, "Matrix", {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 7, 8, 9, 1});
+        w.Begin("Parent");
+        w.I32(0);
+        w.End();
+        w.End();
+        w.End();
+    });
+    cRefPtr<cModelResource> model;
+    model.Attach(manager->LoadResource("models/items.mmod"));
+    ASSERT_TRUE(model) << GetModelRefusal().CStr();
+    ASSERT_EQ(model->NodeDescs().size(), 2u);
+    const cModelNodeDesc& first = model->NodeDescs()[0];
+    EXPECT_EQ(first.box.min, (cVector3{0.5f, 1.5f, 2.5f}));
+    EXPECT_EQ(first.box.max, (cVector3{1.5f, 2.5f, 3.5f}));
+    EXPECT_EQ(first.sphere, (cVector4{1, 2, 3, 0.5f}));
+    EXPECT_EQ(first.flags, 6);
+    EXPECT_EQ(first.resources, (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(first.parent, -1);
+    const cModelNodeDesc& second = model->NodeDescs()[1];
+    EXPECT_EQ(second.box.min, (cVector3{-1, -2, -3}));
+    EXPECT_EQ(second.box.max, (cVector3{4, 5, 6}));
+    EXPECT_EQ(second.parent, 0);
+    EXPECT_EQ(second.matrix.m[0][0], 2.0f);
+    EXPECT_EQ(second.matrix.Translation(), (cVector3{7, 8, 9}));
+}
+
 TEST_F(ResourceManagerTest, FactoriesAreUniqueByNameWithoutCase) {
     class cLowerMesh : public cResourceFactory {
     public:

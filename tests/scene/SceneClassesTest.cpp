@@ -27,6 +27,7 @@ TEST(SceneClassesTest, KindsFollowTheClassTree) {
         {cPointLight::GetClassInfo(), c3dNode::GetClassInfo(), true},
         {cPointLight::GetClassInfo(), cLight::GetClassInfo(), true},
         {cPointLight::GetClassInfo(), cDirectionalLight::GetClassInfo(), false},
+        {cDirectionalLight::GetClassInfo(), cLight::GetClassInfo(), true},
         {cSkined3dObject::GetClassInfo(), c3dNode::GetClassInfo(), true},
         {cSkined3dObject::GetClassInfo(), c3dObject::GetClassInfo(), true},
         {cMesh::GetClassInfo(), c3dNode::GetClassInfo(), false},

@@ -48,6 +48,13 @@ TEST(Skined3dObjectTest, BindMatricesChainDownTheBones) {
     bindA.Multiply(local, bindB);
     ExpectNear(skin->GetBone(0)->bind, bindA);
     ExpectNear(skin->GetBone(1)->bind, bindB);
+    // Worked: a bone's bind matrix takes its rest origin in the object's space to 0. A rests at
+    // (0, 1, 0); B at (0, 2, 0) from A, which a turn about y leaves at (0, 3, 0).
+    for (const auto& [index, origin] : {std::pair{0, cVector3{0, 1, 0}}, std::pair{1, cVector3{0, 3, 0}}}) {
+        cVector3 mapped;
+        TransformPoint(mapped, origin, skin->GetBone(index)->bind);
+        EXPECT_NEAR(mapped.Length(), 0.0f, 1e-5f) << index;
+    }
     // Under a node that is no bone: identity.
     ExpectNear(skin->GetBone(2)->bind, cMatrix4{});
     EXPECT_EQ(a->GetAnimator()->defaultRotation.x, 0.5f);
@@ -93,4 +100,34 @@ TEST(Skined3dObjectTest, YawPitchRollRoundTrip) {
             for (int c = 0; c < 3; ++c)
                 EXPECT_NEAR(m.m[r][c], back.m[r][c], 1e-4f) << angles.x;
     }
+}
+
+// A bone's skinning matrix is bind x bone world x inverse object world. The object turned a quarter
+// about z at (10, 0, 0), its bone bound at (0, 1, 0) and now at (0, 3, 0): the vertices it moves
+// shift by (0, 2, 0) in the object's own space.
+TEST(Skined3dObjectTest, ASkinMatrixMovesVerticesByTheBonesOffsetFromItsRest) {
+    auto* skin = new cSkined3dObject("skin");
+    cMatrix4 turned;
+    turned.SetAxis(0, {0, 1, 0});
+    turned.SetAxis(1, {-1, 0, 0});
+    turned.SetTranslation({10, 0, 0});
+    skin->SetLocalMatrix(turned);
+    auto* bone = new c3dNode("bone");
+    bone->SetParent(skin);
+    cRefPtr<c3dNodeAnimator> animator;
+    animator.Attach(new c3dNodeAnimator());
+    bone->SetAnimator(animator.Get());
+    skin->SetBoneCount(1);
+    skin->SetBone(0, bone, {0, 1, 0}, {0, 0, 0}, 0);
+    skin->ComputeBindMatrices();
+    cMatrix4 at;
+    at.SetTranslation({0, 3, 0});
+    bone->SetLocalMatrix(at);
+    cMatrix4 skinning;
+    ASSERT_TRUE(skin->GetSkinMatrix(0, skinning));
+    cMatrix4 expected;
+    expected.SetTranslation({0, 2, 0});
+    ExpectNear(skinning, expected);
+    EXPECT_FALSE(skin->GetSkinMatrix(1, skinning));
+    skin->ReleaseTree();
 }

@@ -144,6 +144,20 @@ TEST_F(SystemConstantsTest, CameraBlockFillsWhatItsSourcesHave) {
     fog->Release();
     const float dir2[4] = {0.5f, 0.25f, 0.125f, 1};
     fog->SetDirFogColor(2, dir2);
+    // Every fog value its own number, so a swapped or dropped one shows.
+    fog->SetDistStart(11);
+    fog->SetDistEnd(12);
+    fog->SetDistDensity(13);
+    fog->SetHeightEnd(21);
+    fog->SetHeightDensity(22);
+    fog->SetUnderwaterHeightEnd(23);
+    fog->SetUnderwaterDistMax(31);
+    fog->SetUnderwaterDistMinValue(32);
+    fog->SetUnderwaterCutDepth(41);
+    fog->SetUnderwaterMaxDepth(42);
+    fog->SetUnderwaterMaxValue(43);
+    fog->SetFogColor({1, 2, 3, 4});
+    fog->SetUnderwaterFogColor({5, 6, 7, 8});
     cScene scene("s");
     auto* set = new cLightSet("l");
     scene.SetLightSet(set);
@@ -159,10 +173,17 @@ TEST_F(SystemConstantsTest, CameraBlockFillsWhatItsSourcesHave) {
     const float under[4] = {0.1f, 0.2f, 0.3f, 0.4f};
     set->GetAmbientLight()->SetUnderwaterAmbientColor(under);
     constants->BuildFrameConstants(&scene, *camera, block);
-    EXPECT_EQ(Reg(block, cSystemConstants::kFogParams)[0], 200.0f);
-    EXPECT_EQ(Reg(block, cSystemConstants::kFogHeightParams)[2], -120.0f);
-    EXPECT_EQ(Reg(block, cSystemConstants::kFogUWParams)[0], 800.0f);
-    EXPECT_EQ(Reg(block, cSystemConstants::kFogUWHeightParams)[2], 0.995f);
+    const struct {
+        uint32_t id;
+        float expected[4];
+    } fogRows[] = {
+        {cSystemConstants::kFogParams, {11, 12, 13, 0}},        {cSystemConstants::kFogHeightParams, {21, 22, 23, 0}},
+        {cSystemConstants::kFogUWParams, {31, 32, 0, 0}},       {cSystemConstants::kFogUWHeightParams, {41, 42, 43, 0}},
+        {cSystemConstants::kFogColor, {1, 2, 3, 4}},            {cSystemConstants::kFogUWColor, {5, 6, 7, 8}},
+    };
+    for (const auto& row : fogRows)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Reg(block, row.id)[i], row.expected[i]) << row.id << "[" << i << "]";
     EXPECT_EQ(Reg(block, cSystemConstants::kFogDirColor4, 2)[1], 0.25f);
     EXPECT_EQ(Reg(block, cSystemConstants::kSpecularPower)[0], 128.0f);
     EXPECT_EQ(Reg(block, cSystemConstants::kAmbientColor)[3], 0.4f);

@@ -191,6 +191,18 @@ TEST_F(NodeAnimatorTest, BakedFramesByTime) {
     animation->RegisterGroups(*table);
     EXPECT_EQ(table->GetLength(0), 2.0f);
     EXPECT_EQ(table->GetLength(1), 5.0f) << "a longer group keeps its length";
+
+    // Two bones, three frames: at 0.6 of the cycle frame 0.6 x 2 = 1 starts at matrix 1 x 2.
+    cRefPtr<cOptimizedMatrixAnimation> pair;
+    pair.Attach(new cOptimizedMatrixAnimation());
+    pair->SetBoneCount(2);
+    cOptimizedMatrixAnimation::Track frames{1.0f, "walk", {}};
+    for (int m = 0; m < 6; ++m)
+        frames.matrices.insert(frames.matrices.end(), 12, static_cast<float>(m));
+    pair->AddTrack(frames);
+    ASSERT_NE(pair->FindFrame(0, 0.6f), nullptr);
+    EXPECT_EQ(*pair->FindFrame(0, 0.6f), 2.0f);
+    EXPECT_EQ(*pair->FindFrame(0, 1.4f), 0.0f);
 }
 
 TEST_F(NodeAnimatorTest, BakedAnimationsDriveSkinsAndAnimatorsKeepTheModel) {
@@ -259,4 +271,79 @@ TEST_F(NodeAnimatorTest, ThePlayerShowsFramesOfTheFighterModel) {
     none.SetFrame(0, 10, 1);
     player.SetFrame(index, std::nanf(""), 1);
     EXPECT_NEAR(MatrixToYawPitchRoll(wing->GetLocalMatrix()).z, 1.4f, 1e-4f);
+}
+
+// A baked frame holds three columns of four floats: column j fills entry j of the four rows, and the
+// fourth column is (0, 0, 0, 1). A disabled animator samples nothing.
+TEST(OptimizedNodeAnimator, AFrameOfColumnsBecomesTheLocalMatrix) {
+    cRefPtr<cOptimizedMatrixAnimation> animation;
+    animation.Attach(new cOptimizedMatrixAnimation());
+    animation->SetBoneCount(1);
+    cOptimizedMatrixAnimation::Track track;
+    track.duration = 1.0f;
+    track.name = "wave";
+    for (int v = 1; v <= 12; ++v)
+        track.matrices.push_back(static_cast<float>(v));
+    animation->AddTrack(track);
+
+    cRefPtr<cOptimized3dNodeAnimator> animator;
+    animator.Attach(new cOptimized3dNodeAnimator());
+    animator->animation = animation.Get();
+    cMatrix4 out;
+    for (auto& row : out.m)
+        for (float& value : row)
+            value = 7.0f; // whatever the caller's matrix held
+    ASSERT_TRUE(animator->SampleMatrix(out, 0, 0.25f));
+    const float expected[4][4] = {{1, 5, 9, 0}, {2, 6, 10, 0}, {3, 7, 11, 0}, {4, 8, 12, 1}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(out.m[r][c], expected[r][c]) << r << "," << c;
+    float channel = 0.0f;
+    EXPECT_FALSE(animator->SampleChannel(channel, 0, 10, 0.25f));
+    animator->enabled = false;
+    EXPECT_FALSE(animator->SampleMatrix(out, 0, 0.25f));
+}
+
+// Bones bind by weight-map name without case, only from below the skinned object; a bone carries
+// its position, turn and value. The bone nodes come after the skin in the model, so their
+// animators end with the modelled pose of the node for absent channels, as every other node.
+TEST_F(NodeAnimatorTest, BonesBelowTheSkinBindByWeightMapName) {
+    sModelMesh skinMesh = FanMesh(3);
+    skinMesh.weightNames = {"Arm", "leg"};
+    cModelInstance* i = Load(
+        [&](cModelWriter& w) {
+            w.Mesh("SkinedMesh", skinMesh);                          // 0
+            w.Bone("arm", {0, 1, 0}, {0.5f, 0.25f, 0.125f}, 7.0f);  // 1
+            w.Bone("LEG", {0, 2, 0}, {0.3f, 0, 0}, 8.0f);            // 2
+            w.Bone("arm", {9, 9, 9}, {0, 0, 0}, 9.0f);               // 3: outside the skin
+            w.Animation({{"idle", {Channel("Position.X", {{0, 0}, {1, 1}})}}}); // 4
+        },
+        {{-1, "root", {}, {4}, 0, {}},
+         {0, "skin", {}, {0}, 0, {}},
+         {1, "armnode", At(0, 1.5f, 0), {1}, 0, {}},
+         {2, "legnode", {}, {2}, 0, {}},
+         {0, "aside", {}, {3}, 0, {}}});
+    ASSERT_NE(i, nullptr) << GetModelRefusal().CStr();
+    auto* skin = ClassCast<cSkined3dObject>(i->GetNode(1));
+    ASSERT_NE(skin, nullptr);
+    ASSERT_EQ(skin->GetBoneCount(), 2);
+    const cSkined3dObject::Bone* arm = skin->GetBone(0);
+    EXPECT_EQ(arm->node.Get(), i->GetNode(2));
+    EXPECT_EQ(arm->position, (cVector3{0, 1, 0}));
+    EXPECT_EQ(arm->rotation, (cVector3{0.5f, 0.25f, 0.125f}));
+    EXPECT_EQ(arm->value, 7.0f);
+    EXPECT_EQ(skin->GetBone(1)->node.Get(), i->GetNode(3));
+    EXPECT_EQ(skin->GetBone(1)->value, 8.0f);
+    EXPECT_EQ(i->GetNode(2)->GetAnimator()->defaultPosition, (cVector3{0, 1.5f, 0}));
+}
+
+TEST(AnimationChannels, NamesSelectTheirChannelWithoutCase) {
+    const struct {
+        const char* name;
+        int32_t index;
+    } cases[] = {{"Position.X", 0}, {"position.y", 1}, {"POSITION.Z", 2}, {"Rotation.H", 3}, {"rotation.p", 4},
+                 {"Rotation.B", 5}, {"Scale.X", 6},    {"scale.y", 7},    {"Scale.Z", 8},    {"ZoomFactor", 9},
+                 {"dissolve", 10},  {"Rotation", -1},  {"", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(cAnimationResource::ChannelIndex(c.name), c.index) << c.name;
 }

@@ -41,7 +41,8 @@ TEST_F(MeshReaderTest, SubsetsGetMaterialsStreamsAndColours) {
     mesh.lodRanges = {{0.0f, 0.5f, 0, 0}};
     mesh.subsets[0].shader = "SOLDIERS.mshd";
     mesh.subsets[0].lighting.push_back({0.1f, 0.2f, 0.3f, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5});
-    mesh.subsets[0].lighting.push_back({0.7f, 0.6f, 0.5f, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 42});
+    mesh.subsets[0].lighting.push_back(
+        {0.7f, 0.6f, 0.5f, 1, 0.11f, 0.12f, 0.13f, 1, 0.21f, 0.22f, 0.23f, 1, 0.31f, 0.32f, 0.33f, 1, 42});
     mesh.subsets[0].textures.push_back({"missing.tga", 2});
     sModelSubset points = mesh.subsets[0];
     points.kind = 7;
@@ -65,12 +66,51 @@ TEST_F(MeshReaderTest, SubsetsGetMaterialsStreamsAndColours) {
               std::string::npos);
     EXPECT_EQ(subset->GetMaterial()->GetColorBlock()->power, 42.0f) << "the last entry wins";
     EXPECT_EQ(subset->GetMaterial()->GetColorBlock()->diffuse[0], 0.7f);
+    // Diffuse, ambient, specular, emissive, then power.
+    EXPECT_EQ(subset->GetMaterial()->GetColorBlock()->ambient[1], 0.12f);
+    EXPECT_EQ(subset->GetMaterial()->GetColorBlock()->specular[2], 0.23f);
+    EXPECT_EQ(subset->GetMaterial()->GetColorBlock()->emissive[0], 0.31f);
     EXPECT_NE(subset->GetMaterial()->GetTexture(2), nullptr) << "a missing file gives the error texture";
     ASSERT_EQ(subset->GetStreamCount(), 1);
     EXPECT_EQ(subset->GetVertexStream(0), m->GetVertexStream(0)) << "no stream index: stream 0";
     ASSERT_NE(m->GetIndexBuffer(), nullptr);
     EXPECT_EQ(m->GetIndexBuffer()->GetCount(), 6u);
     EXPECT_EQ(m->GetNames().size(), 2u);
+}
+
+// The file's kind codes 0 to 5 name point list, line strip, line list, triangle strip, fan and
+// list (Direct3D 1, 3, 2, 5, 6, 4); any other draws points. The four ranges are read in the order
+// first vertex, vertex count, first index, primitive count.
+TEST_F(MeshReaderTest, KindCodesMapToTheirPrimitiveTypesAndRangesKeepTheirOrder) {
+    sModelMesh mesh = FanMesh(4);
+    mesh.streams.push_back(mesh.streams[0]);
+    const sModelSubset base = mesh.subsets[0];
+    mesh.subsets.clear();
+    for (uint32_t kind = 0; kind < 7; ++kind) {
+        sModelSubset subset = base;
+        subset.kind = kind;
+        subset.firstVertex = 1;
+        subset.vertexCount = 2;
+        subset.firstIndex = 3;
+        subset.primitiveCount = 1;
+        mesh.subsets.push_back(subset);
+    }
+    mesh.subsets[0].streams = {1};
+    cRenderMeshResource* resource = Load(mesh);
+    ASSERT_NE(resource, nullptr) << GetModelRefusal().CStr();
+    cMesh* m = resource->GetMesh();
+    ASSERT_EQ(m->GetSubsetCount(), 7);
+    const int32_t types[7] = {1, 3, 2, 5, 6, 4, 1};
+    for (int32_t i = 0; i < 7; ++i)
+        EXPECT_EQ(m->GetSubset(i)->GetPrimitiveType(), types[i]) << "kind " << i;
+    const cMeshSubset* subset = m->GetSubset(0);
+    EXPECT_EQ(subset->GetFirstVertex(), 1);
+    EXPECT_EQ(subset->GetVertexCount(), 2);
+    EXPECT_EQ(subset->GetFirstIndex(), 3);
+    EXPECT_EQ(subset->GetPrimitiveCount(), 1);
+    // A subset naming its stream draws from that one alone.
+    ASSERT_EQ(subset->GetStreamCount(), 1);
+    EXPECT_EQ(subset->GetVertexStream(0), m->GetVertexStream(1));
 }
 
 TEST_F(MeshReaderTest, RopeBytesTablesAndUnknownChunksAreSkippedInPlace) {
