@@ -84,6 +84,31 @@ TEST(MessageFormat, BitLengthsOfTheEdgeCases) {
     countdown.text = "ignored";
     EXPECT_EQ(BitLength(countdown), 9);
 
+    // The HUD counters: operation 4 bits, its value only for operation 1, slot 3, closing flag 1;
+    // a closing operation carries nothing more, texts being 8 bits of length and 8 per character.
+    struct CounterCase {
+        uint32_t operation;
+        bool closing;
+        bool hasRange;
+        size_t entries;
+        int32_t bits;
+    };
+    for (const CounterCase& c : {CounterCase{1, true, true, 0, 8 + 4 + 8 + 3 + 1},
+                                 CounterCase{1, false, true, 0, 8 + 4 + 8 + 3 + 1 + (8 + 16) + 8 + 1 + 3 + 3},
+                                 CounterCase{1, false, false, 0, 8 + 4 + 8 + 3 + 1 + (8 + 16) + 8 + 1},
+                                 CounterCase{0, false, false, 2, 8 + 4 + 3 + 1 + 32 + 2 * 12 + (8 + 16)},
+                                 CounterCase{0, true, false, 2, 8 + 4 + 3 + 1},
+                                 CounterCase{3, false, true, 2, 8 + 4 + 3 + 1}}) {
+        MCounterMsg counter;
+        counter.operation = c.operation;
+        counter.closing = c.closing;
+        counter.hasRange = c.hasRange;
+        counter.title = "ab";
+        counter.text = "cd";
+        counter.entries.assign(c.entries, 7);
+        EXPECT_EQ(BitLength(counter), c.bits) << c.operation << " " << c.closing;
+    }
+
     MSessionManagerMsg session;
     session.step = 1;
     EXPECT_EQ(BitLength(session), 8 + 3 + 4);
@@ -314,6 +339,11 @@ TEST(MessageFormat, QuantisedValues) {
     EXPECT_NEAR(RoundTrip(camera)->position.y, -2000.0f, 0.01f);
     camera.position.y = 7000.0f;
     EXPECT_NEAR(RoundTrip(camera)->position.y, 6000.0f, 0.01f);
+    // The field of view is limited to 1.5 before its 8 bits over 0..pi/2 (steps of 0.0062).
+    camera.fieldOfView = 1.56f;
+    EXPECT_NEAR(RoundTrip(camera)->fieldOfView, 1.5f, 0.004f);
+    camera.fieldOfView = 0.8f;
+    EXPECT_NEAR(RoundTrip(camera)->fieldOfView, 0.8f, 0.004f);
 
     MPlaneControlFactorMsg factors;
     factors.factors = {0.5f, 1.0f, 0.0f};
