@@ -345,6 +345,17 @@ TEST(MessageFormat, QuantisedValues) {
     camera.fieldOfView = 0.8f;
     EXPECT_NEAR(RoundTrip(camera)->fieldOfView, 0.8f, 0.004f);
 
+    // Gun-control angles: 18 bits over -2 pi..2 pi, a step of 4 pi / (2^18 - 1) = 0.000048, so
+    // any angle arrives within 0.000024.
+    MVehicleGunControlMsg gunControl;
+    for (const float angle : {std::numbers::pi_v<float>, -std::numbers::pi_v<float>, 1.0f, -0.3f}) {
+        gunControl.firstAngle = angle;
+        gunControl.secondAngle = -angle;
+        std::unique_ptr<MVehicleGunControlMsg> gunBack = RoundTrip(gunControl);
+        EXPECT_NEAR(gunBack->firstAngle, angle, 0.000025f) << angle;
+        EXPECT_NEAR(gunBack->secondAngle, -angle, 0.000025f) << angle;
+    }
+
     MPlaneControlFactorMsg factors;
     factors.factors = {0.5f, 1.0f, 0.0f};
     std::unique_ptr<MPlaneControlFactorMsg> factorsBack = RoundTrip(factors);
