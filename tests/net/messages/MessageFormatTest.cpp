@@ -688,6 +688,20 @@ TEST(MessageFormat, GunAnglesSendChangesOnly) {
     turn.block.angles = {-3.14f, -3.14f, -3.14f, -3.14f};
     EXPECT_EQ(BitLength(turn), 8 + 12 + 1 + 2 + 6);
 
+    // The angles go in the order 3, 4, 1, 2: only angle 3 moved, so its flag and 12 bits lead.
+    lastSent = {};
+    turn.block.angles = {0.0f, 0.0f, 1.0f, 0.0f};
+    {
+        const WrittenBits written = WriteMessage(turn);
+        EXPECT_EQ(written.bitCount, 8 + 12 + 1 + 2 + 6 + 12);
+        cBitReader reader(written.bytes.data(), static_cast<int32_t>(written.bytes.size()));
+        uint32_t skip = 0;
+        bool flag = false;
+        reader.ReadUInt32(skip, 8 + 12 + 1 + 2);
+        reader.ReadBool(flag);
+        EXPECT_TRUE(flag);
+    }
+
     // Coarse: pi/2 is code 64 of 8 bits.
     turn.coarse = true;
     turn.block.lastSent = nullptr;
