@@ -662,6 +662,28 @@ TEST(MessageFormat, PlaneStateForms) {
     EXPECT_GT(resent, 0);
     EXPECT_LT(resent, 20);
 
+    // The full form's velocities: below 60 (0.5 for the angular ones) 10 (14) bits over 60 (0.5),
+    // else 16 (18) bits over 1024 (6), each behind its small flag.
+    MPlaneSyncMsg still3;
+    still3.state = 3;
+    MPlaneSyncMsg moving = still3;
+    moving.velocity = {30.0f, 100.0f, -70.0f};
+    moving.angularVelocity = {0.3f, -2.0f, 0.0f};
+    EXPECT_EQ(BitLength(moving), BitLength(still3) + 6 + 6 + 4);
+    std::unique_ptr<MPlaneSyncMsg> movingBack = RoundTrip(moving);
+    EXPECT_NEAR(movingBack->velocity[0], 30.0f, 60.0f / 511.0f);
+    EXPECT_NEAR(movingBack->velocity[1], 100.0f, 1024.0f / 32767.0f);
+    EXPECT_NEAR(movingBack->velocity[2], -70.0f, 1024.0f / 32767.0f);
+    EXPECT_NEAR(movingBack->angularVelocity[0], 0.3f, 0.5f / 8191.0f);
+    EXPECT_NEAR(movingBack->angularVelocity[1], -2.0f, 6.0f / 131071.0f);
+
+    // The delta form's speed travels 80 higher, so that a plane backing at 50 arrives as such.
+    MPlaneSyncMsg backing;
+    backing.delta = true;
+    backing.changed[5] = true;
+    backing.speed = -50.0f;
+    EXPECT_NEAR(RoundTrip(backing)->speed, -50.0f, 0.005f);
+
     // Heights: -200 arrives as -150, 2000 as 2047 - 150.
     MPlaneSyncMsg full;
     full.position.y = -200.0f;
