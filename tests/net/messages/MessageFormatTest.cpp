@@ -666,7 +666,8 @@ TEST(MessageFormat, PlaneStateForms) {
     // else 16 (18) bits over 1024 (6), each behind its small flag.
     MPlaneSyncMsg still3;
     still3.state = 3;
-    MPlaneSyncMsg moving = still3;
+    MPlaneSyncMsg moving;
+    moving.state = 3;
     moving.velocity = {30.0f, 100.0f, -70.0f};
     moving.angularVelocity = {0.3f, -2.0f, 0.0f};
     EXPECT_EQ(BitLength(moving), BitLength(still3) + 6 + 6 + 4);
