@@ -203,6 +203,14 @@ TEST_F(SessionVoice, VoiceFromNobodyIsDroppedAndKnownVoiceIsPlayed) {
     Voice(known, 2);
     session.HandleVoiceData(known, result);
     EXPECT_EQ(services.played, std::vector<uint64_t>{Id(2)});
+    // Voice from a client's machine is played and passed on to the talker's other listeners.
+    Receivers();
+    MVoiceDataMsg relayed;
+    Voice(relayed, 2);
+    relayed.sender = peers[2];
+    session.HandleVoiceData(relayed, result);
+    EXPECT_EQ(services.played, (std::vector<uint64_t>{Id(2), Id(2)}));
+    EXPECT_EQ(Receivers(), (std::vector<int32_t>{1, 3}));
 }
 
 TEST_F(SessionVoice, PrivilegesForceAMute) {
