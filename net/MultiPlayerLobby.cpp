@@ -709,6 +709,7 @@ void MMultiPlayer::HandleAddPlayer(MAddPlayerMsg& message, int32_t& result) {
     record->customisation = message.customisation;
     record->joinWords = message.joinWords;
     record->contentMask = ContentMaskOf(record->joinWords);
+    record->onlineAddress = message.joinBytes;
     // Slot 0 is the host, reached through the server peer; the others have no link of their own.
     record->peer = message.index == 0 ? ServerPeer() : nullptr;
     if (message.index == game->LocalSlot()) game->LocalCustomisation(record->customisation);

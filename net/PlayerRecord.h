@@ -131,6 +131,10 @@ struct PlayerRecord {
     int32_t sessionStep = 0;
     // Words 72-79 and 80-87 of the join information.
     std::array<uint32_t, 4> joinWords{};
+    // The online address of the player's machine as the host passes it on: bytes 90-125, then
+    // 134-149, then 126-133 of its join information (address, key, key id). Kept on a client for
+    // every player the host announces; zero where the host had none.
+    std::array<uint8_t, 60> onlineAddress{};
     std::array<int32_t, 3> customisation{};
     // The unit class chosen from the player's unlocked units; -1 none.
     int32_t unlockedClass = -1;

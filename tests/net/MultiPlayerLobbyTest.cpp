@@ -208,6 +208,25 @@ TEST_F(LobbyTest, TheNonceAndTheCustomisationOfOthersReachANewClient) {
     EXPECT_EQ(pair.Client(second).game.localPosition, 2);
 }
 
+
+// The host passes on the online address of each player's machine that its join record carried:
+// bytes 90-125 (the address), then 134-149, then 126-133 (key and key id), in that order.
+TEST_F(LobbyTest, ANewClientKeepsTheOnlineAddressOfEachPlayerInTheHostsOrder) {
+    PlayerRecord& first = Host().slots[1];
+    ASSERT_NE(first.peer, nullptr);
+    ASSERT_NE(first.peer->joinInfo, nullptr);
+    for (int32_t byte = 90; byte < 150; ++byte)
+        first.peer->joinInfo[static_cast<size_t>(byte)] = static_cast<uint8_t>(byte);
+    const int32_t second = pair.AddClient("Second");
+    ASSERT_TRUE(pair.Join(second));
+    const std::array<uint8_t, 60>& kept = pair.Client(second).game.slots[1].onlineAddress;
+    EXPECT_EQ(kept[0], 90);
+    EXPECT_EQ(kept[35], 125);
+    EXPECT_EQ(kept[36], 134);
+    EXPECT_EQ(kept[51], 149);
+    EXPECT_EQ(kept[52], 126);
+    EXPECT_EQ(kept[59], 133);
+}
 TEST_F(LobbyTest, ASwapWithAnOpenPositionNeedsNoAnswer) {
     pair.ClientSession().RequestSwap(1, 5);
     pair.Frames(10);

@@ -121,6 +121,7 @@ protected:
         if constexpr (std::is_same_v<Msg, MSessionManagerMsg>) session.HandleSessionManager(message, result);
         if constexpr (std::is_same_v<Msg, MVoiceChangeMsg>) session.HandleVoiceChange(message, result);
         if constexpr (std::is_same_v<Msg, MAddRemoteVoiceMsg>) session.HandleAddRemoteVoice(message, result);
+        if constexpr (std::is_same_v<Msg, MRemoveRemoteVoiceMsg>) session.HandleRemoveRemoteVoice(message, result);
     }
     static void Mute(MMuteRemoteVoiceMsg& mute, int32_t muter, int32_t muted, bool on) {
         mute.mutingId = Id(muter);
@@ -202,6 +203,14 @@ TEST_F(SessionVoice, VoiceFromNobodyIsDroppedAndKnownVoiceIsPlayed) {
     Voice(known, 2);
     session.HandleVoiceData(known, result);
     EXPECT_EQ(services.played, std::vector<uint64_t>{Id(2)});
+    // Voice from a client's machine is played and passed on to the talker's other listeners.
+    Receivers();
+    MVoiceDataMsg relayed;
+    Voice(relayed, 2);
+    relayed.sender = peers[2];
+    session.HandleVoiceData(relayed, result);
+    EXPECT_EQ(services.played, (std::vector<uint64_t>{Id(2), Id(2)}));
+    EXPECT_EQ(Receivers(), (std::vector<int32_t>{1, 3}));
 }
 
 TEST_F(SessionVoice, PrivilegesForceAMute) {
@@ -265,6 +274,9 @@ TEST_F(SessionVoice, AClientAsksTheServerToMuteAndTheRelationChangesWithTheServe
     EXPECT_EQ(session.sentToServer.Count(), 1);
     EXPECT_EQ(session.lastSentToServerType, MT_MUTEREMOTEVOICE);
     EXPECT_FALSE(session.talkers.IsMuted(Id(1), Id(2)));
+    // A decision about its own player stays on the machine: nothing goes to the server.
+    session.SetMuted(Id(1), true);
+    EXPECT_EQ(session.sentToServer.Count(), 1);
     // The server's copy comes back from the server's own machine.
     MMuteRemoteVoiceMsg copy;
     Mute(copy, 1, 2, true);
@@ -335,6 +347,24 @@ TEST_F(SessionVoice, RemoteVoiceSwitchesArePassedOnAndStored) {
     Receive(change, 3);
     EXPECT_EQ(game.slots[3].voiceState, 1);
     EXPECT_EQ(Receivers(), (std::vector<int32_t>{1, 2}));
+    // And off again: the switches store what they carry.
+    change.voiceState = false;
+    Receive(change, 3);
+    EXPECT_EQ(game.slots[3].voiceState, 0);
+    Receivers();
+    MRemoveRemoteVoiceMsg remove;
+    remove.talkerId = Id(2);
+    Receive(remove, 2);
+    EXPECT_TRUE(log.Has("__P2P_VOICE__   ServerReceiveRemoveRemoteVoice"));
+    EXPECT_EQ(game.slots[2].voiceState, 0);
+    EXPECT_TRUE(services.registered.empty());
+    EXPECT_EQ(Receivers(), (std::vector<int32_t>{1, 3}));
+    // The host's own switch of a player's voice tells everybody but that player's machine.
+    session.SetRemoteVoice(Id(3), true);
+    EXPECT_EQ(game.slots[3].voiceState, 1);
+    EXPECT_EQ(Receivers(), (std::vector<int32_t>{1, 2}));
+    session.SetRemoteVoice(Id(3), false);
+    EXPECT_EQ(game.slots[3].voiceState, 0);
 }
 
 TEST_F(SessionVoice, AClientMutesOnlyForItsOwnPlayer) {

@@ -25,6 +25,10 @@ TEST(VoiceTalkersTest, AMuteSilencesBothDirectionsAndLeavesOthersAlone) {
 
 TEST(VoiceTalkersTest, ANinthTalkerIsNotAddedAndAFreedEntryStartsClean) {
     MVoiceTalkers talkers;
+    // A talker added twice keeps one entry, so the others still find room.
+    talkers.Add(1);
+    talkers.Add(1);
+    EXPECT_EQ(talkers.Count(), 1);
     for (uint64_t id = 1; id <= 9; ++id)
         talkers.Add(id);
     EXPECT_EQ(talkers.Count(), 8);

@@ -84,6 +84,31 @@ TEST(MessageFormat, BitLengthsOfTheEdgeCases) {
     countdown.text = "ignored";
     EXPECT_EQ(BitLength(countdown), 9);
 
+    // The HUD counters: operation 4 bits, its value only for operation 1, slot 3, closing flag 1;
+    // a closing operation carries nothing more, texts being 8 bits of length and 8 per character.
+    struct CounterCase {
+        uint32_t operation;
+        bool closing;
+        bool hasRange;
+        size_t entries;
+        int32_t bits;
+    };
+    for (const CounterCase& c : {CounterCase{1, true, true, 0, 8 + 4 + 8 + 3 + 1},
+                                 CounterCase{1, false, true, 0, 8 + 4 + 8 + 3 + 1 + (8 + 16) + 8 + 1 + 3 + 3},
+                                 CounterCase{1, false, false, 0, 8 + 4 + 8 + 3 + 1 + (8 + 16) + 8 + 1},
+                                 CounterCase{0, false, false, 2, 8 + 4 + 3 + 1 + 32 + 2 * 12 + (8 + 16)},
+                                 CounterCase{0, true, false, 2, 8 + 4 + 3 + 1},
+                                 CounterCase{3, false, true, 2, 8 + 4 + 3 + 1}}) {
+        MCounterMsg counter;
+        counter.operation = c.operation;
+        counter.closing = c.closing;
+        counter.hasRange = c.hasRange;
+        counter.title = "ab";
+        counter.text = "cd";
+        counter.entries.assign(c.entries, 7);
+        EXPECT_EQ(BitLength(counter), c.bits) << c.operation << " " << c.closing;
+    }
+
     MSessionManagerMsg session;
     session.step = 1;
     EXPECT_EQ(BitLength(session), 8 + 3 + 4);
@@ -314,6 +339,22 @@ TEST(MessageFormat, QuantisedValues) {
     EXPECT_NEAR(RoundTrip(camera)->position.y, -2000.0f, 0.01f);
     camera.position.y = 7000.0f;
     EXPECT_NEAR(RoundTrip(camera)->position.y, 6000.0f, 0.01f);
+    // The field of view is limited to 1.5 before its 8 bits over 0..pi/2 (steps of 0.0062).
+    camera.fieldOfView = 1.56f;
+    EXPECT_NEAR(RoundTrip(camera)->fieldOfView, 1.5f, 0.004f);
+    camera.fieldOfView = 0.8f;
+    EXPECT_NEAR(RoundTrip(camera)->fieldOfView, 0.8f, 0.004f);
+
+    // Gun-control angles: 18 bits over -2 pi..2 pi, a step of 4 pi / (2^18 - 1) = 0.000048, so
+    // any angle arrives within 0.000024.
+    MVehicleGunControlMsg gunControl;
+    for (const float angle : {std::numbers::pi_v<float>, -std::numbers::pi_v<float>, 1.0f, -0.3f}) {
+        gunControl.firstAngle = angle;
+        gunControl.secondAngle = -angle;
+        std::unique_ptr<MVehicleGunControlMsg> gunBack = RoundTrip(gunControl);
+        EXPECT_NEAR(gunBack->firstAngle, angle, 0.000025f) << angle;
+        EXPECT_NEAR(gunBack->secondAngle, -angle, 0.000025f) << angle;
+    }
 
     MPlaneControlFactorMsg factors;
     factors.factors = {0.5f, 1.0f, 0.0f};
@@ -621,6 +662,29 @@ TEST(MessageFormat, PlaneStateForms) {
     EXPECT_GT(resent, 0);
     EXPECT_LT(resent, 20);
 
+    // The full form's velocities: below 60 (0.5 for the angular ones) 10 (14) bits over 60 (0.5),
+    // else 16 (18) bits over 1024 (6), each behind its small flag.
+    MPlaneSyncMsg still3;
+    still3.state = 3;
+    MPlaneSyncMsg moving;
+    moving.state = 3;
+    moving.velocity = {30.0f, 100.0f, -70.0f};
+    moving.angularVelocity = {0.3f, -2.0f, 0.0f};
+    EXPECT_EQ(BitLength(moving), BitLength(still3) + 6 + 6 + 4);
+    std::unique_ptr<MPlaneSyncMsg> movingBack = RoundTrip(moving);
+    EXPECT_NEAR(movingBack->velocity[0], 30.0f, 60.0f / 511.0f);
+    EXPECT_NEAR(movingBack->velocity[1], 100.0f, 1024.0f / 32767.0f);
+    EXPECT_NEAR(movingBack->velocity[2], -70.0f, 1024.0f / 32767.0f);
+    EXPECT_NEAR(movingBack->angularVelocity[0], 0.3f, 0.5f / 8191.0f);
+    EXPECT_NEAR(movingBack->angularVelocity[1], -2.0f, 6.0f / 131071.0f);
+
+    // The delta form's speed travels 80 higher, so that a plane backing at 50 arrives as such.
+    MPlaneSyncMsg backing;
+    backing.delta = true;
+    backing.changed[5] = true;
+    backing.speed = -50.0f;
+    EXPECT_NEAR(RoundTrip(backing)->speed, -50.0f, 0.005f);
+
     // Heights: -200 arrives as -150, 2000 as 2047 - 150.
     MPlaneSyncMsg full;
     full.position.y = -200.0f;
@@ -646,6 +710,20 @@ TEST(MessageFormat, GunAnglesSendChangesOnly) {
     lastSent = {3.14f, 3.14f, 3.14f, 3.14f};
     turn.block.angles = {-3.14f, -3.14f, -3.14f, -3.14f};
     EXPECT_EQ(BitLength(turn), 8 + 12 + 1 + 2 + 6);
+
+    // The angles go in the order 3, 4, 1, 2: only angle 3 moved, so its flag and 12 bits lead.
+    lastSent = {};
+    turn.block.angles = {0.0f, 0.0f, 1.0f, 0.0f};
+    {
+        const WrittenBits written = WriteMessage(turn);
+        EXPECT_EQ(written.bitCount, 8 + 12 + 1 + 2 + 6 + 12);
+        cBitReader reader(written.bytes.data(), static_cast<int32_t>(written.bytes.size()));
+        uint32_t skip = 0;
+        bool flag = false;
+        reader.ReadUInt32(skip, 8 + 12 + 1 + 2);
+        reader.ReadBool(flag);
+        EXPECT_TRUE(flag);
+    }
 
     // Coarse: pi/2 is code 64 of 8 bits.
     turn.coarse = true;
