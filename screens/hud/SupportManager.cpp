@@ -18,6 +18,7 @@
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/ShipMsgs.h"
 #include "screens/ScreenHelpers.h"
+#include "screens/SessionChecks.h"
 #include "screens/hud/ClassIconFrame.h"
 #include "screens/hud/Selector.h"
 #include "screens/hud/SupportInfoBars.h"
