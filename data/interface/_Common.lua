@@ -129,3 +129,57 @@ function ClassIconStates(empty)
 	end
 	return states
 end
+
+-- A mission's briefing layout (interface/briefings/): in each game mode's group the same variant,
+-- the mission's picture with its name and, per objective, its frame (the text only the emphasised
+-- objective shows) and its mark on the picture. Objectives are {kind "pri" or "sec", text key,
+-- mark x, mark y}, listed primaries first; their frames stand one under another.
+function BriefingLayout(picture, title, objectives)
+	local text = { Font = DefaultFont, Multiline = true, Color = Grey, DefaultShadow = 0, DefaultText = "" }
+	local white = { { Texture = "common/white" } }
+	local function Mode()
+		local mode = {
+			Pos = { 0, 0, 0 },
+			Size = { 1, 1 },
+			Visible = false,
+			BG_01_Group = {
+				Pos = { 0.45, 0.14, -5 },
+				Size = { 0.48, 0.42 },
+				picture_Icon = { Pos = { 0, 0, -5 }, Size = { 0.48, 0.42 }, Color = White,
+					States = { { Texture = picture } } },
+				title_Text = With(text, { Pos = { 0.02, 0.02, -6 }, Size = { 0.44, 0.05 }, FontScale = 1.4,
+					Color = Highlight, DefaultText = title }),
+			},
+		}
+		local numbers = { pri = 0, sec = 0 }
+		for i, objective in ipairs(objectives) do
+			local kind, key, x, y = objective[1], objective[2], objective[3], objective[4]
+			numbers[kind] = numbers[kind] + 1
+			local name = numbers[kind] .. "_" .. kind
+			mode[name .. "_objective_Group"] = {
+				Pos = { 0.08, 0.14 + 0.12 * (i - 1), -5 },
+				Size = { 0.34, 0.1 },
+				Visible = false,
+				frame_Icon = { Pos = { 0, 0, -5 }, Size = { 0.34, 0.1 }, Color = { 0.08, 0.12, 0.22, 0.85 },
+					States = white },
+				Text = With(text, { Pos = { 0.01, 0.01, -6 }, Size = { 0.32, 0.08 }, Color = White, DefaultText = key }),
+			}
+			mode[name .. "_Group"] = {
+				Pos = { x, y, -7 },
+				Size = { 0.03, 0.03 },
+				Visible = false,
+				mark_Icon = { Pos = { 0, 0, -7 }, Size = { 0.03, 0.03 }, Color = Highlight, States = white },
+			}
+		end
+		return mode
+	end
+	return {
+		Priority = 510,
+		RenderOrder = 51,
+		Duel_Group = Mode(),
+		Escort_Group = Mode(),
+		Siege_Group = Mode(),
+		Competitive_Group = Mode(),
+		Island_Capture_Group = Mode(),
+	}
+end

@@ -21,11 +21,6 @@ constexpr int kEnter = 28;
 // The gun sight's target lock (the key 5).
 constexpr int kLockKey = 6;
 
-std::string Tap(int frame, int key) {
-    return std::to_string(frame) + " keyboard " + std::to_string(key) + " 1\n" + std::to_string(frame + 1) +
-           " keyboard " + std::to_string(key) + " 0\n";
-}
-
 size_t After(const std::string& log, const std::string& line, size_t from) {
     return from == std::string::npos ? std::string::npos : log.find(line, from);
 }
@@ -49,13 +44,14 @@ TEST(DemoPlayerFightTest, ThePlayerLocksTheRaiderFiresTheArtilleryAndHitsIt) {
     // of battle, the difficulty, the loaded scene's start). Once the bridge view is up after the
     // opening cut-scene: the mouse turns the camera right until the raider is the enemy nearest the
     // crosshair, the lock key takes it, and the left button is held from then on.
-    std::string keys = Tap(20, kEnter) + Tap(50, kEnter) + "10 pad0 0 0\n70 pad0 0 1\n71 pad0 0 0\n" + Tap(90, kEnter) +
-                       Tap(110, kEnter) + Tap(130, kEnter) + Tap(180, kEnter);
+    std::string keys = KeyTapLines(20, kEnter) + KeyTapLines(50, kEnter) + "10 pad0 0 0\n70 pad0 0 1\n71 pad0 0 0\n" +
+                       KeyTapLines(90, kEnter) + KeyTapLines(110, kEnter) + KeyTapLines(130, kEnter) +
+                       KeyTapLines(180, kEnter);
     // Ten frames of 23 counts: 0.05 s x 23 x 0.5 (the look's mouse base) x 0.4 (the demo's camera
     // speed) = 0.23 rad a frame, 2.3 rad in all.
     for (int frame = 450; frame < 460; ++frame)
         keys += std::to_string(frame) + " mouse 8 23\n";
-    keys += Tap(500, kLockKey) + "510 mouse 0 1\n";
+    keys += KeyTapLines(500, kLockKey) + "510 mouse 0 1\n";
     home.Write("keys.txt", keys);
     const std::string input = home.Path() + "keys.txt";
     // Done once the raider is destroyed after the player's lock.

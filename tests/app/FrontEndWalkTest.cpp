@@ -21,14 +21,14 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 using namespace program_run;
 
@@ -125,14 +125,10 @@ void AddCards(std::vector<sStep>& steps, const std::string& page, const std::vec
                 keys = {kRight};
             else if (group > 0)
                 keys = {kDown};
-            steps.push_back({keys, page + "-" + std::to_string(group) + "-" + std::to_string(card), kSlide,
-                             group > 0 || card > 0});
+            steps.push_back(
+                {keys, page + "-" + std::to_string(group) + "-" + std::to_string(card), kSlide, group > 0 || card > 0});
         }
     }
-}
-
-size_t After(const std::string& log, const std::string& line, size_t from) {
-    return from == std::string::npos ? std::string::npos : log.find(line + "\n", from);
 }
 
 // A capture as it lies on disk: a bottom-up Windows bitmap of 3 or 4 bytes a pixel. Its rows are
@@ -172,8 +168,9 @@ struct sBitmap {
     int Red(float x, float y) const { return Channel(x, y, 2); }
     // A channel (0 blue, 1 green, 2 red) of the pixel at GUI coordinates.
     int Channel(float x, float y, size_t channel) const {
-        return static_cast<uint8_t>(Row(static_cast<int32_t>(y * static_cast<float>(height)))
-                                        [static_cast<size_t>(x * static_cast<float>(width)) * pixelBytes + channel]);
+        return static_cast<uint8_t>(Row(static_cast<int32_t>(
+            y *
+            static_cast<float>(height)))[static_cast<size_t>(x * static_cast<float>(width)) * pixelBytes + channel]);
     }
 };
 
@@ -361,9 +358,9 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
     const std::string input = home.Path() + "keys.txt";
     // The frame limit lies well past the last key: the game must end by the answer. The lobby it opens
     // plays on a port base of its own, away from other tests' sessions.
-    const std::string commandLine =
-        "fixfps drawevery:50 skipLogos skipTitle localport:" + std::to_string(20000 + static_cast<int>(getpid() % 1000) * 8) +
-        " frames " + std::to_string(script.Frames() + 2000) + " quit";
+    const std::string commandLine = "fixfps drawevery:50 skipLogos skipTitle localport:" +
+                                    std::to_string(20000 + static_cast<int>(getpid() % 1000) * 8) + " frames " +
+                                    std::to_string(script.Frames() + 2000) + " quit";
     const sRunResult run =
         RunProgram(demo_capture::OffscreenEnvironment(home.Path(), input, commandLine, true), play.Path());
     const std::string& log = run.errors;
@@ -404,30 +401,30 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
     }
 
     // The lobby of the new match, left again for the multiplayer menu.
-    const size_t lobby = After(log, "GIMultiGameLobby: shown", 0);
+    const size_t lobby = LogLineAfter(log, "GIMultiGameLobby: shown", 0);
     ASSERT_NE(lobby, std::string::npos) << log;
-    EXPECT_NE(After(log, "GIMultiGameLobby: 1 row occupied", lobby), std::string::npos) << log;
-    const size_t tree = After(log, "GVMainMenu::interface 2", lobby);
-    const size_t battle = After(log, "GIAchievements: order of battle rows 12 16 9 3 14", tree);
-    const size_t difficulty = After(log, "GIAchievements: difficulty page, 1 highlighted", battle);
+    EXPECT_NE(LogLineAfter(log, "GIMultiGameLobby: 1 row occupied", lobby), std::string::npos) << log;
+    const size_t tree = LogLineAfter(log, "GVMainMenu::interface 2", lobby);
+    const size_t battle = LogLineAfter(log, "GIAchievements: order of battle rows 12 16 9 3 14", tree);
+    const size_t difficulty = LogLineAfter(log, "GIAchievements: difficulty page, 1 highlighted", battle);
     // Escape on the difficulty page: the order of battle again, then the mission list as it was.
-    const size_t backToBattle = After(log, "GIAchievements: order of battle rows 12 16 9 3 14", difficulty);
-    const size_t backToList = After(log, "GVMainMenu::interface 2", backToBattle);
+    const size_t backToBattle = LogLineAfter(log, "GIAchievements: order of battle rows 12 16 9 3 14", difficulty);
+    const size_t backToList = LogLineAfter(log, "GVMainMenu::interface 2", backToBattle);
     ASSERT_NE(backToList, std::string::npos) << log;
     // The second mission's order of battle: its destroyer, as it is.
-    const size_t battle2 = After(log, "GIAchievements: order of battle rows 3", backToList);
+    const size_t battle2 = LogLineAfter(log, "GIAchievements: order of battle rows 3", backToList);
     ASSERT_NE(battle2, std::string::npos) << log;
     EXPECT_EQ(log.find("GGame: mission demo0"), std::string::npos) << "no mission starts by itself";
-    const size_t options = After(log, "GIOptions: page 1, 9 rows", battle2);
-    const size_t committed = After(log, "GIOptions: committed page 1", options);
-    const size_t sound = After(log, "GIOptions: page 2, 4 rows", committed);
-    const size_t discarded = After(log, "GIOptions: main page, 7 items", sound);
-    const size_t left = After(log, "GIOptions: leave", discarded);
+    const size_t options = LogLineAfter(log, "GIOptions: page 1, 9 rows", battle2);
+    const size_t committed = LogLineAfter(log, "GIOptions: committed page 1", options);
+    const size_t sound = LogLineAfter(log, "GIOptions: page 2, 4 rows", committed);
+    const size_t discarded = LogLineAfter(log, "GIOptions: main page, 7 items", sound);
+    const size_t left = LogLineAfter(log, "GIOptions: leave", discarded);
     ASSERT_NE(left, std::string::npos) << log;
     EXPECT_EQ(log.find("GIOptions: committed page 2"), std::string::npos) << "the sound step was discarded";
     // The clan tag typed and kept, then typed again and left: the first is what the profile holds.
-    const size_t tag = After(log, "GIOptions: clan tag \"AB1\" accepted", options);
-    EXPECT_NE(After(log, "GIOptions: committed page 0", tag), std::string::npos) << log;
+    const size_t tag = LogLineAfter(log, "GIOptions: clan tag \"AB1\" accepted", options);
+    EXPECT_NE(LogLineAfter(log, "GIOptions: committed page 0", tag), std::string::npos) << log;
     EXPECT_EQ(log.find("GIOptions: clan tag \"X"), std::string::npos) << "Escape left the second tag";
     std::string profiles;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path()))
@@ -451,29 +448,34 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
         if (shown.count(page))
             for (const std::string& card : shown.at(page))
                 names += " " + card;
-        EXPECT_EQ(shown.count(page) ? shown.at(page).size() : 0, count) << "cards of library page " << page << ":" << names;
+        EXPECT_EQ(shown.count(page) ? shown.at(page).size() : 0, count)
+            << "cards of library page " << page << ":" << names;
     }
-    const size_t achievements = After(log, "GVMainMenu: rewards before any play: the achievements page", left);
-    EXPECT_NE(After(log, "GVMainMenu::interface 1", achievements), std::string::npos) << log;
-    const size_t no = After(log, "GVMainMenu: quit answered 0", left);
-    const size_t yes = After(log, "GVMainMenu: quit answered 1", no);
+    const size_t achievements = LogLineAfter(log, "GVMainMenu: rewards before any play: the achievements page", left);
+    EXPECT_NE(LogLineAfter(log, "GVMainMenu::interface 1", achievements), std::string::npos) << log;
+    const size_t no = LogLineAfter(log, "GVMainMenu: quit answered 0", left);
+    const size_t yes = LogLineAfter(log, "GVMainMenu: quit answered 1", no);
     ASSERT_NE(yes, std::string::npos) << log;
-    EXPECT_NE(After(log, "GGame::state 19", yes), std::string::npos) << log;
+    EXPECT_NE(LogLineAfter(log, "GGame::state 19", yes), std::string::npos) << log;
     // From the main menu on (the game's start loads the scene's own textures, of other folks'
     // concern), nothing the screens ask for may be missing.
-    const size_t menu = After(log, "GVMainMenu::interface 1", 0);
+    const size_t menu = LogLineAfter(log, "GVMainMenu::interface 1", 0);
     ASSERT_NE(menu, std::string::npos) << log;
     for (const char* fault : {"GUI: no text for", "GUI: texts overlap", "Nem sikerult", "cGuiMovie:",
                               "Movie file not found", "TEXTURE NOT FOUND", "Atlas file not found", "file not found"})
-        EXPECT_EQ(log.find(fault, menu), std::string::npos) << fault << "\n" << log.substr(std::min(log.find(fault, menu), log.size()), 2000);
+        EXPECT_EQ(log.find(fault, menu), std::string::npos)
+            << fault << "\n"
+            << log.substr(std::min(log.find(fault, menu), log.size()), 2000);
     // The screens' layouts load with the front end: none of the pictures they name may be missing
     // (the background sea's sky model names three placeholder textures the demo does not ship;
     // they are the sky's concern, not the screens').
-    const size_t frontEnd = After(log, "GGame::state 4", 0);
+    const size_t frontEnd = LogLineAfter(log, "GGame::state 4", 0);
     ASSERT_NE(frontEnd, std::string::npos) << log;
     const std::string missingTexture = "TEXTURE NOT FOUND:";
-    for (size_t at = log.find(missingTexture, frontEnd); at != std::string::npos; at = log.find(missingTexture, at + 1)) {
-        const std::string name = log.substr(at + missingTexture.size(), log.find('\n', at) - at - missingTexture.size());
+    for (size_t at = log.find(missingTexture, frontEnd); at != std::string::npos;
+         at = log.find(missingTexture, at + 1)) {
+        const std::string name =
+            log.substr(at + missingTexture.size(), log.find('\n', at) - at - missingTexture.size());
         EXPECT_EQ(name.rfind("sky/skyboxdummy", 0), 0u) << "missing picture " << name;
     }
     // Every capture looked at the screens' texts.

@@ -27,22 +27,22 @@ namespace {
 constexpr int kStart = 44; // Z, the start key, held from the first frame
 constexpr int kEscape = 1;
 constexpr int kReturn = 28;
-constexpr int kMap = 50;         // M
-constexpr int kBinoculars = 16;  // Q
-constexpr int kOrders = 24;      // O, held while the cross is up
-constexpr int kSupport = 60;     // F2
-constexpr int kPowerUps = 61;    // F3
-constexpr int kObjectives = 62;  // F4
+constexpr int kMap = 50;        // M
+constexpr int kBinoculars = 16; // Q
+constexpr int kOrders = 24;     // O, held while the cross is up
+constexpr int kSupport = 60;    // F2
+constexpr int kPowerUps = 61;   // F3
+constexpr int kObjectives = 62; // F4
 constexpr int kDown = 208;
-constexpr int kCapture = 87;     // F11: a capture series on, then off again
+constexpr int kCapture = 87; // F11: a capture series on, then off again
 
 // The keys of the walk at their frames, and the captures in order.
 class cWalkScript {
 public:
     // A key held from the frame for the frames given.
     void Key(int frame, int key, int held = 1) {
-        text += std::to_string(frame) + " keyboard " + std::to_string(key) + " 1\n" +
-                std::to_string(frame + held) + " keyboard " + std::to_string(key) + " 0\n";
+        text += std::to_string(frame) + " keyboard " + std::to_string(key) + " 1\n" + std::to_string(frame + held) +
+                " keyboard " + std::to_string(key) + " 0\n";
     }
     // Two frames of capture from the frame on.
     void Capture(int frame, const char* screen) {
@@ -54,10 +54,6 @@ public:
     std::vector<std::string> screens;
 };
 
-size_t After(const std::string& log, const std::string& line, size_t from) {
-    return from == std::string::npos ? std::string::npos : log.find(line + "\n", from);
-}
-
 // The log's lines of the screens, the walk's story for a failure.
 std::string Screens(const std::string& log) {
     std::string story;
@@ -66,7 +62,8 @@ std::string Screens(const std::string& log) {
         size_t end = log.find('\n', from);
         if (end == std::string::npos) end = log.size();
         const std::string line = log.substr(from, end - from);
-        for (const char* mark : {"GInterface::", "GISupportManager", "GIPowerUps", "GIPause", "event gui", "GUI: ", "Hint"})
+        for (const char* mark :
+             {"GInterface::", "GISupportManager", "GIPowerUps", "GIPause", "event gui", "GUI: ", "Hint"})
             if (line.find(mark) != std::string::npos) {
                 story += line + "\n";
                 break;
@@ -170,33 +167,33 @@ TEST(InGameWalkTest, EveryInGameScreenOpensByItsKeyActsAndClosesAgain) {
     }
 
     // The skip: the cut-scene's layout goes, no pause menu (screen 60) comes, and no bar is left.
-    const size_t movie = After(log, "event gui GUI_movie true", 0);
-    ASSERT_NE(After(log, "event gui GUI_movie false", movie), std::string::npos) << Screens(log);
-    const size_t mapOpen = After(log, "GInterface::Show 76", movie);
+    const size_t movie = LogLineAfter(log, "event gui GUI_movie true", 0);
+    ASSERT_NE(LogLineAfter(log, "event gui GUI_movie false", movie), std::string::npos) << Screens(log);
+    const size_t mapOpen = LogLineAfter(log, "GInterface::Show 76", movie);
     EXPECT_GT(log.find("GInterface::Show 60\n"), mapOpen) << "the pause menu opened at the skip";
     EXPECT_LT(BlackTop(pictures[0]), 0.5) << "the letterbox's bar after the skip";
 
     // Each screen opens by its key and its key (or its own end) closes it again, in the walk's order.
-    const size_t mapShut = After(log, "GInterface::Hide 76", mapOpen);
-    const size_t binocularsUp = After(log, "event gui GUI_binoculars true", mapShut);
-    const size_t binocularsDown = After(log, "event gui GUI_binoculars false", binocularsUp);
-    const size_t powerUpsOpen = After(log, "GInterface::Show 79", binocularsDown);
+    const size_t mapShut = LogLineAfter(log, "GInterface::Hide 76", mapOpen);
+    const size_t binocularsUp = LogLineAfter(log, "event gui GUI_binoculars true", mapShut);
+    const size_t binocularsDown = LogLineAfter(log, "event gui GUI_binoculars false", binocularsUp);
+    const size_t powerUpsOpen = LogLineAfter(log, "GInterface::Show 79", binocularsDown);
     const size_t fired = log.find("GIPowerUps use ", powerUpsOpen);
-    const size_t powerUpsShut = After(log, "GInterface::Hide 79", fired);
-    const size_t supportOpen = After(log, "GInterface::Show 78", powerUpsShut);
-    const size_t purchase = supportOpen == std::string::npos ? supportOpen
-                                                             : log.find("GISupportManager purchase ", supportOpen);
-    const size_t supportShut = After(log, "GInterface::Hide 78", purchase);
-    const size_t crossOpen = After(log, "GInterface::Show 59", supportShut);
-    const size_t crossShut = After(log, "GInterface::Hide 59", crossOpen);
+    const size_t powerUpsShut = LogLineAfter(log, "GInterface::Hide 79", fired);
+    const size_t supportOpen = LogLineAfter(log, "GInterface::Show 78", powerUpsShut);
+    const size_t purchase =
+        supportOpen == std::string::npos ? supportOpen : log.find("GISupportManager purchase ", supportOpen);
+    const size_t supportShut = LogLineAfter(log, "GInterface::Hide 78", purchase);
+    const size_t crossOpen = LogLineAfter(log, "GInterface::Show 59", supportShut);
+    const size_t crossShut = LogLineAfter(log, "GInterface::Hide 59", crossOpen);
     EXPECT_NE(mapShut, std::string::npos) << "the map\n" << Screens(log);
     EXPECT_NE(binocularsDown, std::string::npos) << "the binoculars\n" << Screens(log);
     EXPECT_NE(powerUpsShut, std::string::npos) << "the power-up display's use and close\n" << Screens(log);
     EXPECT_NE(supportShut, std::string::npos) << "the support manager's launch and close\n" << Screens(log);
     EXPECT_NE(crossShut, std::string::npos) << "the orders cross\n" << Screens(log);
-    const size_t pauseOpen = After(log, "GInterface::Show 60", crossShut);
+    const size_t pauseOpen = LogLineAfter(log, "GInterface::Show 60", crossShut);
     const size_t tipsToggled = pauseOpen == std::string::npos ? pauseOpen : log.find("GIPause tips: ", pauseOpen);
-    const size_t pauseShut = After(log, "GInterface::Hide 60", tipsToggled);
+    const size_t pauseShut = LogLineAfter(log, "GInterface::Hide 60", tipsToggled);
     EXPECT_NE(pauseShut, std::string::npos) << "the pause menu and its tips\n" << Screens(log);
     if (tipsToggled != std::string::npos) {
         const std::string toggle = log.substr(tipsToggled, log.find('\n', tipsToggled) - tipsToggled);
@@ -218,12 +215,14 @@ TEST(InGameWalkTest, EveryInGameScreenOpensByItsKeyActsAndClosesAgain) {
         size_t changed = 0;
         for (size_t i = 0; i < std::min(pictures[n].pixels.size(), pictures[n - 1].pixels.size()); ++i)
             changed += pictures[n].pixels[i] != pictures[n - 1].pixels[i];
-        EXPECT_GT(changed, pictures[n].pixels.size() / 200) << script.screens[n] << " looks as " << script.screens[n - 1];
+        EXPECT_GT(changed, pictures[n].pixels.size() / 200)
+            << script.screens[n] << " looks as " << script.screens[n - 1];
     }
     // Nothing the screens show may lack its text or lie over another's, on any captured screen.
     for (const char* fault : {"GUI: no text for", "GUI: texts overlap", "AddressSanitizer", "runtime error"})
         EXPECT_EQ(log.find(fault, movie), std::string::npos)
-            << fault << "\n" << log.substr(std::min(log.find(fault, movie), log.size()), 2000);
+            << fault << "\n"
+            << log.substr(std::min(log.find(fault, movie), log.size()), 2000);
     size_t checks = 0;
     for (size_t at = log.find("texts checked for overlaps", movie); at != std::string::npos;
          at = log.find("texts checked for overlaps", at + 1))

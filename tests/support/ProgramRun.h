@@ -1,8 +1,8 @@
 #pragma once
 // Runs the game program as a child process with a changed environment, in a given folder, and
 // collects its exit status and standard error (the game's log).
-#include "support/TestPaths.h"
 #include "support/TempFolder.h"
+#include "support/TestPaths.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -125,6 +125,18 @@ inline sRunResult RunProgram(const EnvironmentChanges& changes, const std::strin
     waitpid(pid, &status, 0);
     result.errors = output.Read("stderr.txt");
     return result;
+}
+
+// The input-script lines of a key pressed in a frame and let go in the next (DirectInput code).
+inline std::string KeyTapLines(int frame, int key) {
+    return std::to_string(frame) + " keyboard " + std::to_string(key) + " 1\n" + std::to_string(frame + 1) +
+           " keyboard " + std::to_string(key) + " 0\n";
+}
+
+// The position of a whole log line at or after a position; npos when it is not there (also after
+// npos, so that a chain of lookups stops at the first line missing).
+inline size_t LogLineAfter(const std::string& log, const std::string& line, size_t from) {
+    return from == std::string::npos ? std::string::npos : log.find(line + "\n", from);
 }
 
 // The input script that starts a loaded scene as a player would (a held key no action uses), for

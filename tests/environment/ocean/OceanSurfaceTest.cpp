@@ -8,10 +8,11 @@
 #include "render/Material.h"
 #include "render/ShaderDefinition.h"
 #include "scene/3dObject.h"
-#include "scene/Mesh.h"
-#include "scene/MeshSubset.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
+#include "support/ShaderSubsetDrawable.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +79,19 @@ TEST(WaterEnvironmentTest, TheFogGoesToTheCameraAndTheUnderwaterColourIsPacked) 
     EXPECT_FLOAT_EQ(fog->GetDirFogColor(1)[0], 0.5f);
     EXPECT_FLOAT_EQ(fog->GetDirFogColor(0)[0], environment.dirFogColors[0][0]);
     EXPECT_FLOAT_EQ(fog->GetUnderwaterFogColor()[2], 0.75f);
-    const float got[11] = {fog->GetDistDensity(),         fog->GetDistStart(),          fog->GetDistEnd(),
-                           fog->GetHeightDensity(),       fog->GetHeightEnd(),          fog->GetUnderwaterHeightEnd(),
-                           fog->GetUnderwaterDistMax(),   fog->GetUnderwaterDistMinValue(),
-                           fog->GetUnderwaterCutDepth(),  fog->GetUnderwaterMaxDepth(), fog->GetUnderwaterMaxValue()};
-    for (int i = 0; i < 11; ++i) EXPECT_FLOAT_EQ(got[i], static_cast<float>(i + 1)) << i;
+    const float got[11] = {fog->GetDistDensity(),
+                           fog->GetDistStart(),
+                           fog->GetDistEnd(),
+                           fog->GetHeightDensity(),
+                           fog->GetHeightEnd(),
+                           fog->GetUnderwaterHeightEnd(),
+                           fog->GetUnderwaterDistMax(),
+                           fog->GetUnderwaterDistMinValue(),
+                           fog->GetUnderwaterCutDepth(),
+                           fog->GetUnderwaterMaxDepth(),
+                           fog->GetUnderwaterMaxValue()};
+    for (int i = 0; i < 11; ++i)
+        EXPECT_FLOAT_EQ(got[i], static_cast<float>(i + 1)) << i;
 
     const float colour[4] = {0.5f, 2.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()};
     EXPECT_EQ(PackColour(colour), 0x007FFF00u);
@@ -127,24 +136,8 @@ TEST(OceanSurfaceTest, SplashesMakeTrianglesAroundTheirCircle) {
     EXPECT_FLOAT_EQ(left[3], -5.0f);
 }
 
-// A drawable whose mesh has one subset per shader name, under the parent (none for a root).
 c3dObject* Drawable(const char* name, std::initializer_list<const char*> shaders, c3dNode* parent) {
-    cRefPtr<cMesh> mesh;
-    mesh.Attach(new cMesh);
-    for (const char* shader : shaders) {
-        cRefPtr<cShaderDefinition> definition;
-        definition.Attach(new cShaderDefinition(cString(shader)));
-        cRefPtr<cMaterial> material;
-        material.Attach(new cMaterial(definition.Get()));
-        cRefPtr<cMeshSubset> subset;
-        subset.Attach(CreateDrawBatch());
-        subset->SetMaterial(material.Get());
-        mesh->AddSubset(subset.Get());
-    }
-    auto* object = new c3dObject(cString(name));
-    object->SetMesh(0, mesh.Get());
-    if (parent) object->SetParent(parent);
-    return object;
+    return ShaderSubsetDrawable<cShaderDefinition>(name, shaders, parent);
 }
 
 // A terrain model with a damp mesh, a mesh of a damp and an ordinary subset, and a mesh whose

@@ -4,6 +4,7 @@
 // the pilots would have flown them.
 #include "units/air/PlaneFixture.h"
 
+#include "core/math/Matrix4.h"
 #include "script/proptree/PropTree.h"
 #include "units/bases/AirBase.h"
 #include "units/bases/AirBaseRunway.h"
@@ -55,9 +56,7 @@ protected:
         std::unique_ptr<MPlane> plane = CreatePlaneOfKind(VehicleKind::Fighter, 0);
         plane->AttachClass(cls.Get());
         cMatrix4 m;
-        m.SetAxis(0, {std::cos(heading), 0.0f, -std::sin(heading)});
-        m.SetAxis(1, {0.0f, 1.0f, 0.0f});
-        m.SetAxis(2, {std::sin(heading), 0.0f, std::cos(heading)});
+        MatrixRotationY(m, heading);
         m.SetTranslation(at);
         plane->SetLocalMatrix(m);
         CPropTree properties;
@@ -270,11 +269,8 @@ TEST_F(AirBaseLandingTest, APlaneHoldsWhenItCirclesItsPointTheWayItsSideTurns) {
         {1.0f, 1.7f, 270.0f, false},
     };
     for (const Case& c : cases) {
-        const float h = c.heading * kDeg;
         cMatrix4 m;
-        m.SetAxis(0, {std::cos(h), 0.0f, -std::sin(h)});
-        m.SetAxis(1, {0.0f, 1.0f, 0.0f});
-        m.SetAxis(2, {std::sin(h), 0.0f, std::cos(h)});
+        MatrixRotationY(m, c.heading * kDeg);
         m.SetTranslation({12.5f + c.side * r, 150.0f, -500.0f - c.distance * r});
         plane->SetLocalMatrix(m);
         EXPECT_EQ(Base().IsAtHoldingPoint(plane), c.holding) << c.side << " " << c.distance << " " << c.heading;
@@ -434,11 +430,8 @@ TEST_F(AirBaseLandingTest, TheApproachConeStandsOnTheRunwayAxisAndWidensWithDist
     MPlane* plane = AddFighter({}, 0.0f);
     ASSERT_EQ(plane->State(), PlaneState::kFlying);
     for (const Case& c : cases) {
-        const float h = c.heading * kDeg;
         cMatrix4 m;
-        m.SetAxis(0, {std::cos(h), 0.0f, -std::sin(h)});
-        m.SetAxis(1, {0.0f, 1.0f, 0.0f});
-        m.SetAxis(2, {std::sin(h), 0.0f, std::cos(h)});
+        MatrixRotationY(m, c.heading * kDeg);
         m.SetTranslation(t + c.local);
         plane->SetLocalMatrix(m);
         EXPECT_EQ(Base().InApproachCone(plane), c.inCone) << c.why;

@@ -50,6 +50,14 @@ protected:
     std::vector<MLandVehicle*> trucks;
 };
 
+// The wrecks standing in the world, in its order.
+std::vector<MWreck*> WrecksIn(WorldOperator& world) {
+    std::vector<MWreck*> found;
+    for (SEntity* entity = world.FirstEntity(); entity; entity = entity->nextInWorld)
+        if (entity->IsType(MWreck::kTypeCode)) found.push_back(static_cast<MWreck*>(entity));
+    return found;
+}
+
 } // namespace
 
 TEST_F(LandVehicleTest, TheClassOfTheKindMakesLandVehicles) {
@@ -189,12 +197,7 @@ TEST_F(LandVehicleTest, DestroyedByDamageItLeavesItsWreckWhereItStood) {
     EXPECT_EQ(MWreckClass::Find(cString("NoSuchWreck")), nullptr);
 
     WorldOperator& world = *script.game.world.worldObjects;
-    const auto wrecks = [&world] {
-        std::vector<MWreck*> found;
-        for (SEntity* entity = world.FirstEntity(); entity; entity = entity->nextInWorld)
-            if (entity->IsType(MWreck::kTypeCode)) found.push_back(static_cast<MWreck*>(entity));
-        return found;
-    };
+    const auto wrecks = [&world] { return WrecksIn(world); };
     const auto destroy = [this](MVehicleClass* cls, const char* name, int32_t reason) {
         auto* truck = script.Adopt(static_cast<MLandVehicle*>(cls->CreateUnit()), name, MLandVehicle::kTypeCode,
                                    {40.0f, 2.0f, -25.0f});
@@ -228,12 +231,7 @@ TEST_F(LandVehicleTest, ADestroyedModelOfTheVehicleLeavesTheClassWreck) {
                            "VehicleClass = {[24] = {Type = 'LandVehicle', Wreck = 'TruckWreck'},\n"
                            "  [27] = {Type = 'LandVehicle'}}"));
     WorldOperator& world = *script.game.world.worldObjects;
-    const auto wrecks = [&world] {
-        std::vector<MWreck*> found;
-        for (SEntity* entity = world.FirstEntity(); entity; entity = entity->nextInWorld)
-            if (entity->IsType(MWreck::kTypeCode)) found.push_back(static_cast<MWreck*>(entity));
-        return found;
-    };
+    const auto wrecks = [&world] { return WrecksIn(world); };
     const auto blowUp = [&world](MVehicleClass* cls) {
         auto* model = static_cast<SVehicleModel*>(cls->GetVehicleModelClass()->CreateEntity());
         cMatrix4 at = cMatrix4::Identity();

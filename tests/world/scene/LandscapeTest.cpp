@@ -17,6 +17,7 @@
 #include "scene/resources/SceneGeometryInstance.h"
 #include "script/proptree/PropTree.h"
 #include "support/ScriptFolder.h"
+#include "support/ShaderSubsetDrawable.h"
 #include "support/TerrainFiles.h"
 #include "world/SpatialGrid.h"
 #include "world/TerrainGrid.h"
@@ -412,24 +413,8 @@ public:
     }
 };
 
-// A drawable whose mesh has one subset per shader name, under the parent (a root without one).
 c3dObject* Drawable(const char* name, std::initializer_list<const char*> shaders, c3dNode* parent) {
-    cRefPtr<cMesh> mesh;
-    mesh.Attach(new cMesh);
-    for (const char* shader : shaders) {
-        cRefPtr<cShaderDefinition> definition;
-        definition.Attach(new cAnyConstantDefinition(cString(shader)));
-        cRefPtr<cMaterial> material;
-        material.Attach(new cMaterial(definition.Get()));
-        cRefPtr<cMeshSubset> subset;
-        subset.Attach(CreateDrawBatch());
-        subset->SetMaterial(material.Get());
-        mesh->AddSubset(subset.Get());
-    }
-    auto* object = new c3dObject(cString(name));
-    object->SetMesh(0, mesh.Get());
-    if (parent) object->SetParent(parent);
-    return object;
+    return ShaderSubsetDrawable<cAnyConstantDefinition>(name, shaders, parent);
 }
 
 // The floats the material reads for the constant at the next draw.
