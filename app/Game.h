@@ -147,11 +147,11 @@ public:
     bool IsActionPressedOnce(int32_t action);
     // Starts the repeat time of the menu actions pressed in this frame.
     void PrimeActionRepeats();
-    // Replaces action set 1, 2, 3 or 4 (lists of input requester ids).
     // The profile's four stick options; a change reloads the input setup once it is loaded.
     void SetInputOptions(bool swapSticks, bool invertCameraY, bool invertPlaneY, bool swapMapSticks) {
         inputSetup.SetOptions(swapSticks, invertCameraY, invertPlaneY, swapMapSticks);
     }
+    // Replaces action set 1, 2, 3 or 4 (lists of input requester ids).
     void SetActionSet1(std::vector<int32_t> ids) { SetActionSet(1, std::move(ids)); }
     void SetActionSet2(std::vector<int32_t> ids) { SetActionSet(2, std::move(ids)); }
     void SetActionSet3(std::vector<int32_t> ids) { SetActionSet(3, std::move(ids)); }

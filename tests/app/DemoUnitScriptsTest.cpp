@@ -7,10 +7,10 @@
 #include "physics/shapes/Shape.h"
 #include "support/DemoGameFixture.h"
 #include "support/ScriptText.h"
-#include "units/air/Plane.h"
-#include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/RepairZone.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/naval/Ship.h"
 #include "units/naval/ShipHull.h"
 #include "units/naval/Submarine.h"
@@ -42,8 +42,15 @@ TEST_F(DemoUnitScriptsTest, SpeedDepthAndTravelAltitudeGivenByScriptHoldForAMinu
                                                  "local p = GetPosition(fighters)\n"
                                                  "PilotMoveTo(fighters, DoVector3(p.x + 3000, 0, p.z))\n"
                                                  "SquadronSetTravelAlt(fighters, 600)\n"));
-    for (int32_t frame = 0; frame < 60 * 20; ++frame)
+    // The live demo's fire now and then hits the escort, and a hit may jam its engine (a failure
+    // rolled by chance), which stops the ship for a while whatever its order: the escort's
+    // damage control is told to clear its failures at once, so that only the order moves it.
+    MShip* escort = MShip::FromEntity(FindEntity("escort"));
+    ASSERT_NE(escort, nullptr);
+    for (int32_t frame = 0; frame < 60 * 20; ++frame) {
         Frame();
+        if (escort->engineJam) escort->damageControl.ClearAll();
+    }
 
     auto* shadow = dynamic_cast<MSubmarine*>(MShip::FromEntity(FindEntity("shadow")));
     ASSERT_NE(shadow, nullptr);
@@ -111,8 +118,8 @@ TEST_F(DemoUnitScriptsTest, ScriptedControlsSelectionAndTheHullsCollisionClasses
 // Weapons through script text on the demo's ships and fighters: the escort's stern depth charges
 // fire at once when told to (and "depthcharge" is then among its fired ammunition of the last
 // seconds, in any letter case); six torpedoes given
-// to the submarine fill its tubes and a reserve, and a count below zero empties both; the player's squadron is re-armed with an equipment of its class (the fighter has the
-// one, number 1), not with number 0, which names none.
+// to the submarine fill its tubes and a reserve, and a count below zero empties both; the player's squadron is re-armed
+// with an equipment of its class (the fighter has the one, number 1), not with number 0, which names none.
 TEST_F(DemoUnitScriptsTest, ScriptedDepthChargesTorpedoStockAndReArming) {
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     EXPECT_EQ(Text("HasFired(FindEntity('escort'), 'DepthCharge', 5)"), "false");
