@@ -297,6 +297,41 @@ TEST_F(GuiElementsTest, FrameBoxesCutNineParts) {
     EXPECT_NEAR(out[2].v, 0.125f, 1e-5f);
 }
 
+// The menus' highlight bar is a frame box without texture: it draws with the fade shader over the
+// element's own size, whatever size its state's picture gives; a textured box takes its state's
+// size and shows no state past its list; a new pivot goes to the current state alone.
+TEST_F(GuiElementsTest, FrameBoxStatesShadersAndSizes) {
+    cGuiLayer* layer = Load("FrameStates", R"(
+        GuiScreen = {
+            Bar_FrameBox = { Size = { 0.2, 0.1 }, HasTexture = false, FrameSizesX = { 0, 0 }, FrameSizesY = { 0, 0 },
+                             States = { { Texture = "pics/frame.tga" } } },
+            Two_FrameBox = { Size = { 0.5, 0.3 }, States = { { Texture = "pics/frame.tga", Size = { 0.4, 0.2 } },
+                                                             { Texture = "pics/frame.tga" } } },
+        })");
+    auto* bar = ClassCast<cGuiFrameBox>(layer->FindChild("Bar_FrameBox"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->HasGeometry());
+    EXPECT_TRUE(bar->MaterialName().EqualsNoCase("guifade.mshd"));
+    // The centre (part 9) spans the whole bar: 0.2 wide, 0.1 x 0.75 high.
+    const auto& bv = bar->Vertices();
+    EXPECT_NEAR(bv[50].x - bv[48].x, 0.2f, 1e-5f);
+    EXPECT_NEAR(bv[50].y - bv[48].y, 0.075f, 1e-5f);
+
+    auto* two = ClassCast<cGuiFrameBox>(layer->FindChild("Two_FrameBox"));
+    ASSERT_NE(two, nullptr);
+    EXPECT_TRUE(two->MaterialName().EqualsNoCase("GuiDefault.mshd"));
+    EXPECT_EQ(two->GetCurrentState(), 0);
+    EXPECT_FLOAT_EQ(two->GetWidth(), 0.4f) << "a textured box takes its state's size";
+    two->ShowState(2);
+    EXPECT_EQ(two->GetCurrentState(), 0) << "no third state: nothing changes";
+    two->SetPivot(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(two->GetState(0)->pivot[0], 0.5f);
+    EXPECT_FLOAT_EQ(two->GetState(1)->pivot[0], 0.0f) << "the pivot of the other state stays";
+    two->ShowState(1);
+    EXPECT_EQ(two->GetCurrentState(), 1);
+    EXPECT_FLOAT_EQ(two->GetPivotX(), 0.0f);
+}
+
 TEST_F(GuiElementsTest, ButtonsColourATextLabelOnly) {
     cGuiLayer* layer = Load("Buttons", R"(
         GuiScreen = {
