@@ -1,7 +1,5 @@
 #include "units/entity/GunAiming.h"
 
-#include "world/SpatialGrid.h"
-#include "world/WorldLighting.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Scalar.h"
 #include "units/BulletClass.h"
@@ -9,8 +7,11 @@
 #include "units/devices/Device.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "world/SpatialGrid.h"
+#include "world/WorldLighting.h"
 #include "world/entity/HitRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -62,21 +63,69 @@ bool Queryable(const cVector3& a, const cVector3& b) {
     return true;
 }
 
-// The firing unit's own hull is no aim point: a camera behind and above it looks over its
-// superstructure, and aiming low must not stop the ray on its own funnel.
-bool QueryGrid(MVehicle& unit, const cVector3& start, const cVector3& end, cVector3& out,
-               SEntity** struck = nullptr) {
+// How far along the ray (from its start, unit direction) it leaves the box; 0 when it never
+// does ahead of the start.
+float BoxExit(const cVector3& start, const cVector3& direction, const cVector3& boxMin, const cVector3& boxMax) {
+    float exit = std::numeric_limits<float>::max();
+    const float o[3] = {start.x, start.y, start.z};
+    const float d[3] = {direction.x, direction.y, direction.z};
+    const float lo[3] = {boxMin.x, boxMin.y, boxMin.z};
+    const float hi[3] = {boxMax.x, boxMax.y, boxMax.z};
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        if (d[axis] == 0.0f) continue;
+        const float a = (lo[axis] - o[axis]) / d[axis];
+        const float b = (hi[axis] - o[axis]) / d[axis];
+        exit = std::min(exit, std::max(a, b));
+    }
+    return exit < std::numeric_limits<float>::max() && exit > 0.0f ? exit : 0.0f;
+}
+
+bool PartOf(const SEntity* entity, const MVehicle& unit) {
+    for (; entity; entity = entity->parent)
+        if (entity == &unit) return true;
+    return false;
+}
+
+// The firing unit is no aim point, hull or any of its pieces: a camera behind and above it looks
+// over its superstructure, and aiming low must not stop the ray on its own funnel or bow. A ray
+// that meets one of its pieces goes on from just past it.
+bool QueryGrid(MVehicle& unit, const cVector3& start, const cVector3& end, cVector3& out, SEntity** struck = nullptr) {
     if (!Queryable(start, end)) return false;
     cSpatialGrid* grid = GetSpatialGrid();
-    HitRecord hit;
+    if (!grid) return false;
     const auto* own = static_cast<const cSpatialGridItem*>(unit.GetGridItem());
-    if (!grid || !grid->QuerySegment(start, end, own, hit)) return false;
-    cVector3 offset;
-    cVector3::Subtract(offset, hit.hitPoint, start);
-    if (!(offset.LengthSquared() > 0.0f)) return false;
-    out = hit.hitPoint;
-    if (struck) *struck = hit.hitEntity;
-    return true;
+    cVector3 direction;
+    cVector3::Subtract(direction, end, start);
+    const float length = direction.Length();
+    if (!(length > 0.0f)) return false;
+    direction = direction * (1.0f / length);
+    constexpr float kStepPast = 0.05f;
+    constexpr int32_t kMaxOwnPieces = 8;
+    cVector3 from = start;
+    for (int32_t tries = 0; tries <= kMaxOwnPieces; ++tries) {
+        HitRecord hit;
+        if (!grid->QuerySegment(from, end, own, hit)) return false;
+        cVector3 offset;
+        cVector3::Subtract(offset, hit.hitPoint, start);
+        if (!(offset.LengthSquared() > 0.0f)) return false;
+        if (!PartOf(hit.hitEntity, unit)) {
+            out = hit.hitPoint;
+            if (struck) *struck = hit.hitEntity;
+            return true;
+        }
+        // On from where the ray leaves the piece's box (a ray that starts inside a box meets it
+        // at once).
+        float along = cVector3::Dot(offset, direction);
+        if (const auto* item = static_cast<const cSpatialGridItem*>(hit.hitEntity->GetGridItem())) {
+            cVector3 boxMin, boxMax;
+            item->GetWorldBox(boxMin, boxMax);
+            along = std::max(along, BoxExit(start, direction, boxMin, boxMax));
+        }
+        along += kStepPast;
+        if (!(along < length)) return false;
+        from = start + direction * along;
+    }
+    return false;
 }
 
 } // namespace

@@ -304,7 +304,7 @@ TEST_F(GuiElementsTest, FrameBoxStatesShadersAndSizes) {
     cGuiLayer* layer = Load("FrameStates", R"(
         GuiScreen = {
             Bar_FrameBox = { Size = { 0.2, 0.1 }, HasTexture = false, FrameSizesX = { 0, 0 }, FrameSizesY = { 0, 0 },
-                             States = { { Texture = "pics/frame.tga" } } },
+                             States = { { Texture = "pics/frame.tga", Size = { 0.4, 0.3 } } } },
             Two_FrameBox = { Size = { 0.5, 0.3 }, States = { { Texture = "pics/frame.tga", Size = { 0.4, 0.2 } },
                                                              { Texture = "pics/frame.tga" } } },
         })");

@@ -1,11 +1,11 @@
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
-#include "units/devices/TurningGun.h"
-#include "units/net/NetEntity.h"
+#include "support/EnteredBoxShape.h"
 #include "tests/units/entity/VehicleFixture.h"
 #include "units/classes/PlatformDef.h"
+#include "units/devices/TurningGun.h"
 #include "units/entity/GunAiming.h"
-#include "support/EnteredBoxShape.h"
+#include "units/net/NetEntity.h"
 #include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +75,26 @@ TEST_F(GunControlTest, TheAimingRayLooksPastTheFiringUnitsOwnHull) {
     otherItem.AddShape(&otherShape);
     otherItem.SetLocalBoxFromShapes();
     GetSpatialGrid()->Insert(&otherItem, nullptr, false);
+    // Two pieces of the unit's own with grid items of their own (a broken ship's bow, a piece on
+    // a piece): the ray goes on past each of them.
+    cEnteredBoxShape bowShape, tipShape;
+    bowShape.SetBox({-5.0f, 0.0f, 20.0f}, {5.0f, 20.0f, 40.0f});
+    tipShape.SetBox({-5.0f, 0.0f, 60.0f}, {5.0f, 20.0f, 70.0f});
+    struct cPiece : SEntity {
+        cSpatialGridItem item{this};
+        void* GetGridItem() override { return &item; }
+    };
+    cPiece bow, tip;
+    bow.parent = &unit;
+    tip.parent = &bow;
+    cSpatialGridItem& bowItem = bow.item;
+    cSpatialGridItem& tipItem = tip.item;
+    bowItem.AddShape(&bowShape);
+    bowItem.SetLocalBoxFromShapes();
+    tipItem.AddShape(&tipShape);
+    tipItem.SetLocalBoxFromShapes();
+    GetSpatialGrid()->Insert(&bowItem, nullptr, false);
+    GetSpatialGrid()->Insert(&tipItem, nullptr, false);
 
     cVector3 out;
     ComputeAimPoint(unit, {0.0f, 15.0f, -30.0f}, {0.0f, 0.0f, 1.0f}, out, *gun);
@@ -83,6 +103,13 @@ TEST_F(GunControlTest, TheAimingRayLooksPastTheFiringUnitsOwnHull) {
     // The anti-aircraft ray too.
     ComputeAirAimPoint(unit, *gun, {0.0f, 15.0f, -30.0f}, 0.0f, 0.0f, nullptr, out);
     EXPECT_NEAR(out.z, 490.0f, 1e-2f);
+    // Another unit's piece stops the ray.
+    tip.parent = nullptr;
+    ComputeAimPoint(unit, {0.0f, 15.0f, -30.0f}, {0.0f, 0.0f, 1.0f}, out, *gun);
+    EXPECT_NEAR(out.z, 60.0f, 1e-2f);
+    GetSpatialGrid()->Remove(&tipItem);
+    GetSpatialGrid()->Remove(&bowItem);
+    bow.parent = nullptr;
     unit.SetEntityModel(nullptr);
 }
 
@@ -146,8 +173,8 @@ TEST_F(GunControlTest, AHeldTurretTurnsToTheAimAndFiresWhileTheKeyIsHeld) {
     MVehicleGunControlMsg message;
     message.weaponGroup = 3;
     message.aimPoint = {0.0f, 20.0f, 0.0f};
-    message.firstAngle = 0.3f;     // east of north
-    message.secondAngle = -0.02f;  // slightly down: the water 1000 m out
+    message.firstAngle = 0.3f;    // east of north
+    message.secondAngle = -0.02f; // slightly down: the water 1000 m out
     message.fireHeld = true;
     unit.ApplyGunControl(message);
     // 20 / tan(0.02) = 999.87 m along the heading.
