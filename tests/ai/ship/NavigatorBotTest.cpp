@@ -277,6 +277,74 @@ TEST_F(NavigatorBotTest, MoveToPosFinishesOnArrivalAndReportsTheOrderDone) {
     EXPECT_GT(s.helm.Written().thrust, 0.5f);
 }
 
+TEST_F(NavigatorBotTest, AStoppingShipKeepsClearWhileItHasWayOnAndThenOnlyEvadesTorpedoes) {
+    MDestroyerShip& s = Launch();
+    s.navigator->ChooseCommand(&g_orderKinds.stop);
+    NavigatorCore& core = *s.navigator->Core();
+    NavigatorCommand& stop = *core.Command(NavigatorCommandId::kStop);
+    NavigatorSteering& steering = core.steering;
+    steering.ship.heading = 0.7f;
+    // Still at 0.5 m/s: it holds its heading with the engines stopped and keeps clear of land and
+    // of every ship; at 0.3 m/s it has stopped, and from then on only torpedoes move it.
+    const struct {
+        float speed;
+        bool avoidLand;
+        int32_t shipClass;
+    } steps[] = {{0.5f, true, NavigatorSteering::kAvoidEveryShip},
+                 {0.3f, false, NavigatorSteering::kNoShips},
+                 {0.5f, false, NavigatorSteering::kNoShips}};
+    for (const auto& step : steps) {
+        steering.ship.forwardSpeed = step.speed;
+        stop.Update(0.25f);
+        EXPECT_EQ(steering.goal.mode, NavigatorGoal::kHeading) << step.speed;
+        EXPECT_NEAR(steering.goal.heading, 0.7f, 1e-6f);
+        EXPECT_FLOAT_EQ(steering.goal.throttle, 0.0f);
+        EXPECT_EQ(steering.landAvoidance, step.avoidLand) << step.speed;
+        EXPECT_EQ(steering.shipAvoidanceClass, step.shipClass) << step.speed;
+        EXPECT_TRUE(steering.torpedoEvasion);
+    }
+    // Entering the command again starts a new stop.
+    stop.OnEnter();
+    steering.ship.forwardSpeed = 0.5f;
+    stop.Update(0.25f);
+    EXPECT_TRUE(steering.landAvoidance);
+}
+
+TEST_F(NavigatorBotTest, AKamikazeRunAimsWhereTheTargetWillBeAndAvoidsOnlyItsOwnSide) {
+    MDestroyerShip& s = Launch();
+    s.party = 1;
+    s.navigator->ChooseCommand(&g_orderKinds.attackmove);
+    NavigatorCore& core = *s.navigator->Core();
+    NavigatorCommand& run = *core.Command(NavigatorCommandId::kKamikazeAttack);
+    run.OnEnter();
+    MDestroyerShip target;
+    PlaceEnemy(target);
+    core.targetEntity = &target;
+    const struct {
+        float z;
+        cVector3 velocity;
+        cVector2 aim;
+    } cases[] = {
+        // 1 km ahead running away at 10: closing at -10 (taken as 0.4), the lead held at 12 s.
+        {1000.0f, {0.0f, 0.0f, 10.0f}, {0.0f, 1120.0f}},
+        // 40 m ahead, coming at 5: a lead of 40 / 5 - 2 = 6 s, 30 m nearer.
+        {40.0f, {0.0f, 0.0f, -5.0f}, {0.0f, 10.0f}},
+    };
+    for (const auto& c : cases) {
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, -0.5f, c.z});
+        target.SetLocalMatrix(pose);
+        target.UpdateWorldMatrix();
+        target.hull->GetBody()->SetLinearVelocity({c.velocity.x, c.velocity.y, c.velocity.z});
+        run.Update(0.25f);
+        EXPECT_NEAR(core.steering.goal.point.x, c.aim.x, 0.01f) << c.z;
+        EXPECT_NEAR(core.steering.goal.point.y, c.aim.y, 0.01f) << c.z;
+        EXPECT_EQ(core.steering.shipAvoidanceClass, 1);
+        EXPECT_TRUE(core.steering.landAvoidance);
+    }
+    core.targetEntity = nullptr;
+}
+
 TEST_F(NavigatorBotTest, TheThrustsEvasionValuesBecomeTheHullsTurnAndStopBoostTimes) {
     MDestroyerShip& s = Launch();
     s.gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 3000.0f}));
