@@ -536,6 +536,39 @@ TEST_F(NavigatorBotTest, ASubmarineHuntDoesNotStartOverADetourRoundOurLand) {
     GetAiMap()->Reset();
 }
 
+TEST_F(NavigatorBotTest, ASubmarineHuntStartsBelow1Point9TurningRadiiAndEndsOnlyBeyond2Point1) {
+    MDestroyerShip& s = Launch();
+    MSubmarine& boat = Submarine(0.0f, 0.0f);
+    const float turn = shipClass->GetTurnRadius();
+    boat.maxHP = boat.hp = 500.0f;
+    boat.active = true;
+    boat.party = 1;
+    auto place = [&](float radii) {
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, 5.0f, radii * turn});
+        boat.SetLocalMatrix(pose);
+        boat.StoreTransform();
+    };
+    place(2.0f);
+    s.gameUnit->SetCommand(&g_orderKinds.attackmove, OrderTarget(static_cast<SEntity*>(&boat)));
+    Run(0.5f);
+    auto& command = static_cast<AttackMoveCommand&>(*s.navigator->Core()->Command(NavigatorCommandId::kAttackMove));
+    ASSERT_EQ(command.CurrentState(), AttackMoveChoice::kMove);
+    // Two turning radii off: too far to start a hunt, near enough to keep one going.
+    const struct {
+        float radii;
+        int32_t mode;
+    } steps[] = {{2.0f, AttackStrategy::kModeNormal},
+                 {1.5f, AttackStrategy::kModeSubmarineHunt},
+                 {2.0f, AttackStrategy::kModeSubmarineHunt},
+                 {2.2f, AttackStrategy::kModeNormal}};
+    for (const auto& step : steps) {
+        place(step.radii);
+        Run(0.3f);
+        EXPECT_EQ(command.strategy.mode, step.mode) << step.radii;
+    }
+}
+
 TEST_F(NavigatorBotTest, ATargetOnLandIsAttackedFromTheNearestWaterWithinGunRange) {
     // Something on an island 1.5 km ahead: land from 1400 to 1600 m, 200 m wide.
     auto island = std::make_unique<ZoneOutline>(shipClass->avoidZoneGeneral);
