@@ -310,6 +310,38 @@ TEST_F(NavigatorBotTest, AStoppingShipKeepsClearWhileItHasWayOnAndThenOnlyEvades
     EXPECT_TRUE(steering.landAvoidance);
 }
 
+TEST_F(NavigatorBotTest, ACruiseHoldsItsHeadingOnlyWithThrustOrWayOnAndOtherwiseRightsTheRudder) {
+    MDestroyerShip& s = Launch();
+    s.navigator->ChooseCommand(&g_orderKinds.cruise);
+    NavigatorCore& core = *s.navigator->Core();
+    NavigatorCommand& cruise = *core.Command(NavigatorCommandId::kCruise);
+    NavigatorSteering& steering = core.steering;
+    const struct {
+        float steer, thrust, speed;
+        int32_t mode;
+        float heading, rudder;
+    } cases[] = {
+        // A cruise heading of 0.4: held with more than 0.05 of thrust or more than 1 m/s of way on.
+        {0.0f, 0.06f, 0.0f, NavigatorGoal::kHeading, 0.4f, 0.0f},
+        {0.0f, 0.04f, 1.5f, NavigatorGoal::kHeading, 0.4f, 0.0f},
+        {0.0f, 0.04f, 0.9f, NavigatorGoal::kRudder, 0.0f, 0.0f},
+        // A cruise rudder of 0.3 is set as it is.
+        {0.3f, 0.5f, 5.0f, NavigatorGoal::kRudder, 0.0f, 0.3f},
+    };
+    for (const auto& c : cases) {
+        s.gameUnit->SetCruise(c.steer, 0.4f, c.thrust);
+        steering.ship.forwardSpeed = c.speed;
+        steering.goal.heading = 0.0f;
+        cruise.Update(0.1f);
+        EXPECT_EQ(steering.goal.mode, c.mode) << c.thrust << ' ' << c.speed;
+        if (c.mode == NavigatorGoal::kHeading) EXPECT_NEAR(steering.goal.heading, c.heading, 1e-6f);
+        else EXPECT_NEAR(steering.goal.rudder, c.rudder, 1e-6f);
+        EXPECT_NEAR(steering.goal.throttle, c.thrust, 1e-6f);
+        EXPECT_TRUE(steering.torpedoEvasion && steering.landAvoidance);
+        EXPECT_EQ(steering.shipAvoidanceClass, NavigatorSteering::kAvoidEveryShip);
+    }
+}
+
 TEST_F(NavigatorBotTest, AKamikazeRunAimsWhereTheTargetWillBeAndAvoidsOnlyItsOwnSide) {
     MDestroyerShip& s = Launch();
     s.party = 1;
