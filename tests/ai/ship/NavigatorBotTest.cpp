@@ -342,6 +342,53 @@ TEST_F(NavigatorBotTest, ACruiseHoldsItsHeadingOnlyWithThrustOrWayOnAndOtherwise
     }
 }
 
+TEST_F(NavigatorBotTest, AFarFollowerAheadOfItsStationComesRoundFromTheSideAndIsNearOnlyWellInside) {
+    MDestroyerShip& s = Launch();
+    MDestroyerShip leader;
+    PlaceEnemy(leader);
+    leader.party = s.party;
+    MFormation* formation = MFormation::Create(&leader);
+    ASSERT_TRUE(formation->AddUnit(&s));
+    s.navigator->ChooseCommand(&g_orderKinds.follow);
+    NavigatorCore& core = *s.navigator->Core();
+    auto& follow = static_cast<FollowCommand&>(*core.Command(NavigatorCommandId::kFollow));
+    // Corner clearance 40: far beyond 2.5 x 40 x sqrt 2 = 141.4 m, near again inside 100 m.
+    core.steering.ship.cornerClearance = 40.0f;
+    follow.Update(0.25f);
+    // The follow point lies half the 100 m length ahead of the slot, along the slot's direction u.
+    const cVector2 u = follow.slotDirection;
+    const cVector2 n{-u.y, u.x};
+    const cVector2 station = Add2(follow.slotPoint, Scale2(u, 50.0f));
+    const struct {
+        float ahead, across;
+        bool far;
+        float goalAcross;
+    } steps[] = {
+        // 350 m ahead of it and 30 m to one side: far; the point moves 1.5 x min(350, 40) = 60 m
+        // across, past the ship's own line.
+        {350.0f, -30.0f, true, -60.0f},
+        // 120 m short of it: still far (not yet inside 100 m), and ahead of the ship: not moved.
+        {-120.0f, 0.0f, true, 0.0f},
+        // 90 m short of it: near.
+        {-90.0f, 0.0f, false, 0.0f},
+    };
+    for (const auto& step : steps) {
+        const cVector2 at = Add2(station, Add2(Scale2(u, step.ahead), Scale2(n, step.across)));
+        cMatrix4 pose;
+        pose.SetTranslation({at.x, -0.5f, at.y});
+        s.SetLocalMatrix(pose);
+        s.UpdateWorldMatrix();
+        core.steering.ship.cornerClearance = 40.0f;
+        follow.Update(0.25f);
+        EXPECT_EQ(core.stationFar, step.far) << step.ahead;
+        const cVector2 goal = Sub2(core.steering.goal.point, station);
+        EXPECT_NEAR(Dot2(goal, n), step.goalAcross, 0.01f) << step.ahead;
+        EXPECT_NEAR(Dot2(goal, u), 0.0f, 0.01f) << step.ahead;
+    }
+    formation->RemoveUnit(&s);
+    formation->RemoveUnit(&leader);
+}
+
 TEST_F(NavigatorBotTest, AKamikazeRunAimsWhereTheTargetWillBeAndAvoidsOnlyItsOwnSide) {
     MDestroyerShip& s = Launch();
     s.party = 1;
