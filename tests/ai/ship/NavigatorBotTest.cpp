@@ -371,6 +371,8 @@ TEST_F(NavigatorBotTest, AFarFollowerAheadOfItsStationComesRoundFromTheSideAndIs
         {-120.0f, 0.0f, true, 0.0f},
         // 90 m short of it: near.
         {-90.0f, 0.0f, false, 0.0f},
+        // Back at 120 m: still near (not yet beyond 141.4 m).
+        {-120.0f, 0.0f, false, 0.0f},
     };
     for (const auto& step : steps) {
         const cVector2 at = Add2(station, Add2(Scale2(u, step.ahead), Scale2(n, step.across)));
