@@ -224,6 +224,34 @@ TEST_F(NavigatorSteeringProbeTest, FormationsKeepTheirRoomClearOfTheLand) {
     EXPECT_NEAR(fresh.CorrectDesiredHeading(0.0f, Course(1)), 0.0f, 1e-4f);
 }
 
+TEST_F(NavigatorSteeringProbeTest, ALeaderLooksAheadFarEnoughForItsRunAndSwapsItsRoomAstern) {
+    // The formation's room 100 m to port and none to starboard: 150 and 50 m with the margins. The
+    // land 20 m to starboard from z = 100 pushes off by (-20 + min(50, 100 / 1.25)) / 100 = 0.3;
+    // astern the sides swap, and 150 m to starboard gives (-20 + min(150, 80)) / 100 = 0.6.
+    NavigatorSteering steering;
+    NavigatorSteering::Correction ahead = Course(1);
+    ahead.formationLeft = 100;
+    EXPECT_NEAR(steering.CorrectDesiredHeading(0.0f, ahead), -std::atan(0.3f), 1e-4f);
+    NavigatorSteering::Correction astern = ahead;
+    astern.forwardSpeed = -5;
+    astern.travelMode = 2;
+    EXPECT_NEAR(steering.CorrectDesiredHeading(0.0f, astern), -std::atan(0.6f), 1e-4f);
+    // The leader looks min(max(2.5 x 100, 8 x 100), 350 + 100) = 450 m ahead: land that starts at
+    // 440 m turns it, land from 460 m does not.
+    for (const float start : {440.0f, 460.0f}) {
+        GetAiMap()->Reset();
+        auto far = std::make_unique<ZoneOutline>(1);
+        far->Build({{20, start}, {200, start}, {200, start + 200}, {20, start + 200}}, {-5000, -5000, 5000, 5000});
+        GetAiMap()->GetOrCreateGroup(1)->AddOutline(std::move(far));
+        NavigatorSteering fresh;
+        const float heading = fresh.CorrectDesiredHeading(0.0f, ahead);
+        if (start < 450.0f)
+            EXPECT_LT(heading, -0.01f);
+        else
+            EXPECT_FLOAT_EQ(heading, 0.0f);
+    }
+}
+
 TEST(NavigatorSteeringTest, AnAgreedSideIsKeptPastTheOtherShipsBox) {
     // A box from x -10 to 30, z 120 to 180 dead ahead: side 1 passes it to port, 5 degrees outside
     // its corner (-10, 120), side 2 to starboard outside (30, 120).
