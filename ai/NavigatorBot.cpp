@@ -383,6 +383,10 @@ void MNavigatorBot::AgeNearbyShips(float dt) {
     else if (speed < least)
         velocity = Scale2(velocity, least / speed);
     const float halfLength = 0.55f * (cls ? cls->length : 0.0f);
+    // Our own height range: the hull's box in the grid, else from 10 below the water to 50 above.
+    float top = 50.0f;
+    float keel = -10.0f;
+    ShipGridHeights(ship, top, keel);
     // Expired records go, the rest keep their order.
     for (size_t i = 0; i < list.size();) {
         NearbyShip& record = *list[i];
@@ -400,7 +404,7 @@ void MNavigatorBot::AgeNearbyShips(float dt) {
         }
         record.Predict(view, tuning);
         const MShip* other = record.Other();
-        record.Solve(view, tuning, {at.x, at.z}, velocity, halfLength, at.y + 50.0f, at.y - 10.0f,
+        record.Solve(view, tuning, {at.x, at.z}, velocity, halfLength, top, keel,
                      other && core->helm.AvoidsParty(other->party));
     }
 }

@@ -54,6 +54,17 @@ int32_t GetMeshCategoryByName(const char* name) {
     return -1;
 }
 
+float SectionFailureProbability(const MFragileSection& section, float damage, float tuningChance,
+                                float tuningThreshold) {
+    float chance = section.failureChance;
+    float threshold = section.failureDamageThreshold;
+    if (chance < 0.0f || threshold < 0.0f) {
+        chance = tuningChance;
+        threshold = tuningThreshold;
+    }
+    return threshold != 0.0f ? damage * chance / threshold : 0.0f;
+}
+
 MFragileSection::MFragileSection(const MFragileSection& other) {
     *this = other;
 }

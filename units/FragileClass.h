@@ -37,6 +37,12 @@ struct MFragileSection {
     float failureDamageThreshold = -1.0f;
 };
 
+// The chance that a direct hit of the damage starts the section's failure: damage x chance /
+// threshold, so a hit of exactly the threshold starts it with the section's chance. A section
+// that lacks either value (negative) takes both from the ships' tuning.
+float SectionFailureProbability(const MFragileSection& section, float damage, float tuningChance,
+                                float tuningThreshold);
+
 // One damage level of a class: when the hit-point fraction falls past the threshold, an ambient
 // item and an effect start at one of the class's damage-level points.
 struct MFakeExplosionEffect {

@@ -3,9 +3,11 @@
 #include "core/math/Scalar.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/Formation.h"
+#include "units/FragileGridItem.h"
 #include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/net/NetEntity.h"
+#include "world/SpatialGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,18 @@ cVector2 HeadingVector(float heading) {
 }
 
 } // namespace
+
+bool ShipGridHeights(SEntity* ship, float& top, float& bottom) {
+    const cSpatialGridItem* item = FragileGridItem(ship);
+    if (!item) return false;
+    cVector3 low;
+    cVector3 high;
+    item->GetWorldBox(low, high);
+    if (!(high.y > low.y)) return false;
+    top = high.y;
+    bottom = low.y;
+    return true;
+}
 
 NearbyShip::NearbyShip(MShip* other, NavigatorSteering* owner, float ttl)
     : timeToLive(ttl), steering(owner), link(other) {}
@@ -40,6 +54,8 @@ NearbyShipView NearbyShip::Observe() const {
     view.length = cls ? cls->length : 0.0f;
     view.beam = cls ? cls->width : 0.0f;
     view.turnAngle = ship->GetCurrentTurnRate();
+    // A submarine deep below (or a hull above) our height range is no ship to steer round.
+    view.hasHeights = ShipGridHeights(ship, view.top, view.bottom);
     return view;
 }
 

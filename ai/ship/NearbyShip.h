@@ -9,6 +9,7 @@
 
 class MShip;
 class NavigatorSteering;
+class SEntity;
 
 // What the record reads of the other ship each step (taken from the ship by Observe).
 struct NearbyShipView {
@@ -26,6 +27,10 @@ struct NearbyShipView {
     float top = -1000.0f;
     float bottom = -1000.0f;
 };
+
+// The top and bottom heights of the ship's world box in the spatial grid; false, with the outputs
+// untouched, for a ship that has no entry there (or an empty box).
+bool ShipGridHeights(SEntity* ship, float& top, float& bottom);
 
 // The "NearbyShip_" values of the ship tuning's "ShipAvoidance" table.
 struct NearbyShipTuning {

@@ -58,6 +58,26 @@ TEST_F(FragileClassTest, SectionsAndTheirFires) {
     EXPECT_EQ(c.FindSection(5, 1), nullptr);
 }
 
+TEST(FragileClass, AHitStartsASectionsFailureByItsShareOfTheThreshold) {
+    // The ships' tuning: 5 % at 100 damage.
+    const struct {
+        float chance, threshold, damage, expected;
+    } cases[] = {
+        {0.25f, 200.0f, 100.0f, 0.125f}, // 25 % at 200, hit for 100
+        {0.25f, 200.0f, 200.0f, 0.25f},  // exactly the threshold: the section's chance
+        {-1.0f, 200.0f, 100.0f, 0.05f},  // no chance of its own: both from the tuning
+        {0.25f, -1.0f, 40.0f, 0.02f},    // no threshold of its own: both from the tuning
+        {0.25f, 0.0f, 100.0f, 0.0f},     // a threshold of 0 never fails
+    };
+    for (const auto& c : cases) {
+        MFragileSection section;
+        section.failureChance = c.chance;
+        section.failureDamageThreshold = c.threshold;
+        EXPECT_FLOAT_EQ(SectionFailureProbability(section, c.damage, 0.05f, 100.0f), c.expected)
+            << c.chance << ' ' << c.threshold;
+    }
+}
+
 TEST_F(FragileClassTest, TheEnemyModelReplacesTheMeshWhenItExists) {
     cScriptFolder folder;
     folder.Write("units/a_enemy.b.mmod", "not a model");

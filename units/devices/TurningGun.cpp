@@ -311,6 +311,9 @@ void MTurningGun::BuildSync(MTGunTurnSyncMsg& message, bool toController) {
 bool MTurningGun::ApplySync(const MTGunTurnSyncMsg& message) {
     if (message.tick < lastSyncTick) return false;
     lastSyncTick = message.tick;
+    // The player who aims this turret (its unit's captain or gunner) keeps his own angles.
+    const SGameEntity* unit = parent ? parent->AsGameEntity() : nullptr;
+    if (unit && (unit->IsOwnedByLocalPlayer(0) || unit->IsOwnedByLocalPlayer(1))) return false;
     if (!message.anglesPresent) return false;
     for (int32_t i = 0; i < 4; ++i) {
         if (!message.block.changed[static_cast<size_t>(i)]) continue;

@@ -187,13 +187,8 @@ void MShipDamageControl::TryFailureOnHit(const HitRecord& hit, float damage) {
     if (!owner || !globals || !IsAuthority() || hit.value == -1) return;
     const MFragileSection* section = owner->FindSection(hit.zone, hit.value);
     if (!section) return;
-    float c = section->failureChance;
-    float d = section->failureDamageThreshold;
-    if (c < 0.0f || d < 0.0f) {
-        c = globals->failureChance;
-        d = globals->failureDamageThreshold;
-    }
-    const float chance = d != 0.0f ? damage * c / d : 0.0f;
+    const float chance =
+        SectionFailureProbability(*section, damage, globals->failureChance, globals->failureDamageThreshold);
     if (RandomFloat(1, 0.0f, 1.0f) > chance) return;
     const ShipFailureDef* def = nullptr;
     for (const ShipFailureDef& candidate : globals->failures)

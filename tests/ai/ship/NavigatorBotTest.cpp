@@ -277,6 +277,155 @@ TEST_F(NavigatorBotTest, MoveToPosFinishesOnArrivalAndReportsTheOrderDone) {
     EXPECT_GT(s.helm.Written().thrust, 0.5f);
 }
 
+TEST_F(NavigatorBotTest, AStoppingShipKeepsClearWhileItHasWayOnAndThenOnlyEvadesTorpedoes) {
+    MDestroyerShip& s = Launch();
+    s.navigator->ChooseCommand(&g_orderKinds.stop);
+    NavigatorCore& core = *s.navigator->Core();
+    NavigatorCommand& stop = *core.Command(NavigatorCommandId::kStop);
+    NavigatorSteering& steering = core.steering;
+    steering.ship.heading = 0.7f;
+    // Still at 0.5 m/s: it holds its heading with the engines stopped and keeps clear of land and
+    // of every ship; at 0.3 m/s it has stopped, and from then on only torpedoes move it.
+    const struct {
+        float speed;
+        bool avoidLand;
+        int32_t shipClass;
+    } steps[] = {{0.5f, true, NavigatorSteering::kAvoidEveryShip},
+                 {0.3f, false, NavigatorSteering::kNoShips},
+                 {0.5f, false, NavigatorSteering::kNoShips}};
+    for (const auto& step : steps) {
+        steering.ship.forwardSpeed = step.speed;
+        stop.Update(0.25f);
+        EXPECT_EQ(steering.goal.mode, NavigatorGoal::kHeading) << step.speed;
+        EXPECT_NEAR(steering.goal.heading, 0.7f, 1e-6f);
+        EXPECT_FLOAT_EQ(steering.goal.throttle, 0.0f);
+        EXPECT_EQ(steering.landAvoidance, step.avoidLand) << step.speed;
+        EXPECT_EQ(steering.shipAvoidanceClass, step.shipClass) << step.speed;
+        EXPECT_TRUE(steering.torpedoEvasion);
+    }
+    // Entering the command again starts a new stop.
+    stop.OnEnter();
+    steering.ship.forwardSpeed = 0.5f;
+    stop.Update(0.25f);
+    EXPECT_TRUE(steering.landAvoidance);
+}
+
+TEST_F(NavigatorBotTest, ACruiseHoldsItsHeadingOnlyWithThrustOrWayOnAndOtherwiseRightsTheRudder) {
+    MDestroyerShip& s = Launch();
+    s.navigator->ChooseCommand(&g_orderKinds.cruise);
+    NavigatorCore& core = *s.navigator->Core();
+    NavigatorCommand& cruise = *core.Command(NavigatorCommandId::kCruise);
+    NavigatorSteering& steering = core.steering;
+    const struct {
+        float steer, thrust, speed;
+        int32_t mode;
+        float heading, rudder;
+    } cases[] = {
+        // A cruise heading of 0.4: held with more than 0.05 of thrust or more than 1 m/s of way on.
+        {0.0f, 0.06f, 0.0f, NavigatorGoal::kHeading, 0.4f, 0.0f},
+        {0.0f, 0.04f, 1.5f, NavigatorGoal::kHeading, 0.4f, 0.0f},
+        {0.0f, 0.04f, 0.9f, NavigatorGoal::kRudder, 0.0f, 0.0f},
+        // A cruise rudder of 0.3 is set as it is.
+        {0.3f, 0.5f, 5.0f, NavigatorGoal::kRudder, 0.0f, 0.3f},
+    };
+    for (const auto& c : cases) {
+        s.gameUnit->SetCruise(c.steer, 0.4f, c.thrust);
+        steering.ship.forwardSpeed = c.speed;
+        steering.goal.heading = 0.0f;
+        cruise.Update(0.1f);
+        EXPECT_EQ(steering.goal.mode, c.mode) << c.thrust << ' ' << c.speed;
+        if (c.mode == NavigatorGoal::kHeading) EXPECT_NEAR(steering.goal.heading, c.heading, 1e-6f);
+        else EXPECT_NEAR(steering.goal.rudder, c.rudder, 1e-6f);
+        EXPECT_NEAR(steering.goal.throttle, c.thrust, 1e-6f);
+        EXPECT_TRUE(steering.torpedoEvasion && steering.landAvoidance);
+        EXPECT_EQ(steering.shipAvoidanceClass, NavigatorSteering::kAvoidEveryShip);
+    }
+}
+
+TEST_F(NavigatorBotTest, AFarFollowerAheadOfItsStationComesRoundFromTheSideAndIsNearOnlyWellInside) {
+    MDestroyerShip& s = Launch();
+    MDestroyerShip leader;
+    PlaceEnemy(leader);
+    leader.party = s.party;
+    MFormation* formation = MFormation::Create(&leader);
+    ASSERT_TRUE(formation->AddUnit(&s));
+    s.navigator->ChooseCommand(&g_orderKinds.follow);
+    NavigatorCore& core = *s.navigator->Core();
+    auto& follow = static_cast<FollowCommand&>(*core.Command(NavigatorCommandId::kFollow));
+    // Corner clearance 40: far beyond 2.5 x 40 x sqrt 2 = 141.4 m, near again inside 100 m.
+    core.steering.ship.cornerClearance = 40.0f;
+    follow.Update(0.25f);
+    // The follow point lies half the 100 m length ahead of the slot, along the slot's direction u.
+    const cVector2 u = follow.slotDirection;
+    const cVector2 n{-u.y, u.x};
+    const cVector2 station = Add2(follow.slotPoint, Scale2(u, 50.0f));
+    const struct {
+        float ahead, across;
+        bool far;
+        float goalAcross;
+    } steps[] = {
+        // 350 m ahead of it and 30 m to one side: far; the point moves 1.5 x min(350, 40) = 60 m
+        // across, past the ship's own line.
+        {350.0f, -30.0f, true, -60.0f},
+        // 120 m short of it: still far (not yet inside 100 m), and ahead of the ship: not moved.
+        {-120.0f, 0.0f, true, 0.0f},
+        // 90 m short of it: near.
+        {-90.0f, 0.0f, false, 0.0f},
+        // Back at 120 m: still near (not yet beyond 141.4 m).
+        {-120.0f, 0.0f, false, 0.0f},
+    };
+    for (const auto& step : steps) {
+        const cVector2 at = Add2(station, Add2(Scale2(u, step.ahead), Scale2(n, step.across)));
+        cMatrix4 pose;
+        pose.SetTranslation({at.x, -0.5f, at.y});
+        s.SetLocalMatrix(pose);
+        s.UpdateWorldMatrix();
+        core.steering.ship.cornerClearance = 40.0f;
+        follow.Update(0.25f);
+        EXPECT_EQ(core.stationFar, step.far) << step.ahead;
+        const cVector2 goal = Sub2(core.steering.goal.point, station);
+        EXPECT_NEAR(Dot2(goal, n), step.goalAcross, 0.01f) << step.ahead;
+        EXPECT_NEAR(Dot2(goal, u), 0.0f, 0.01f) << step.ahead;
+    }
+    formation->RemoveUnit(&s);
+    formation->RemoveUnit(&leader);
+}
+
+TEST_F(NavigatorBotTest, AKamikazeRunAimsWhereTheTargetWillBeAndAvoidsOnlyItsOwnSide) {
+    MDestroyerShip& s = Launch();
+    s.party = 1;
+    s.navigator->ChooseCommand(&g_orderKinds.attackmove);
+    NavigatorCore& core = *s.navigator->Core();
+    NavigatorCommand& run = *core.Command(NavigatorCommandId::kKamikazeAttack);
+    run.OnEnter();
+    MDestroyerShip target;
+    PlaceEnemy(target);
+    core.targetEntity = &target;
+    const struct {
+        float z;
+        cVector3 velocity;
+        cVector2 aim;
+    } cases[] = {
+        // 1 km ahead running away at 10: closing at -10 (taken as 0.4), the lead held at 12 s.
+        {1000.0f, {0.0f, 0.0f, 10.0f}, {0.0f, 1120.0f}},
+        // 40 m ahead, coming at 5: a lead of 40 / 5 - 2 = 6 s, 30 m nearer.
+        {40.0f, {0.0f, 0.0f, -5.0f}, {0.0f, 10.0f}},
+    };
+    for (const auto& c : cases) {
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, -0.5f, c.z});
+        target.SetLocalMatrix(pose);
+        target.UpdateWorldMatrix();
+        target.hull->GetBody()->SetLinearVelocity({c.velocity.x, c.velocity.y, c.velocity.z});
+        run.Update(0.25f);
+        EXPECT_NEAR(core.steering.goal.point.x, c.aim.x, 0.01f) << c.z;
+        EXPECT_NEAR(core.steering.goal.point.y, c.aim.y, 0.01f) << c.z;
+        EXPECT_EQ(core.steering.shipAvoidanceClass, 1);
+        EXPECT_TRUE(core.steering.landAvoidance);
+    }
+    core.targetEntity = nullptr;
+}
+
 TEST_F(NavigatorBotTest, TheThrustsEvasionValuesBecomeTheHullsTurnAndStopBoostTimes) {
     MDestroyerShip& s = Launch();
     s.gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 3000.0f}));
@@ -466,6 +615,39 @@ TEST_F(NavigatorBotTest, ASubmarineHuntDoesNotStartOverADetourRoundOurLand) {
     EXPECT_EQ(command.strategy.mode, AttackStrategy::kModeNormal);
     EXPECT_LT(s.navigator->Core()->steering.goal.point.y, turn - 40.0f);
     GetAiMap()->Reset();
+}
+
+TEST_F(NavigatorBotTest, ASubmarineHuntStartsBelow1Point9TurningRadiiAndEndsOnlyBeyond2Point1) {
+    MDestroyerShip& s = Launch();
+    MSubmarine& boat = Submarine(0.0f, 0.0f);
+    const float turn = shipClass->GetTurnRadius();
+    boat.maxHP = boat.hp = 500.0f;
+    boat.active = true;
+    boat.party = 1;
+    auto place = [&](float radii) {
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, 5.0f, radii * turn});
+        boat.SetLocalMatrix(pose);
+        boat.StoreTransform();
+    };
+    place(2.0f);
+    s.gameUnit->SetCommand(&g_orderKinds.attackmove, OrderTarget(static_cast<SEntity*>(&boat)));
+    Run(0.5f);
+    auto& command = static_cast<AttackMoveCommand&>(*s.navigator->Core()->Command(NavigatorCommandId::kAttackMove));
+    ASSERT_EQ(command.CurrentState(), AttackMoveChoice::kMove);
+    // Two turning radii off: too far to start a hunt, near enough to keep one going.
+    const struct {
+        float radii;
+        int32_t mode;
+    } steps[] = {{2.0f, AttackStrategy::kModeNormal},
+                 {1.5f, AttackStrategy::kModeSubmarineHunt},
+                 {2.0f, AttackStrategy::kModeSubmarineHunt},
+                 {2.2f, AttackStrategy::kModeNormal}};
+    for (const auto& step : steps) {
+        place(step.radii);
+        Run(0.3f);
+        EXPECT_EQ(command.strategy.mode, step.mode) << step.radii;
+    }
 }
 
 TEST_F(NavigatorBotTest, ATargetOnLandIsAttackedFromTheNearestWaterWithinGunRange) {

@@ -59,6 +59,38 @@ TEST(NavigatorSteeringTest, CloseShipsWeighByTheirDistance) {
     EXPECT_NEAR(steering.CorrectDesiredHeading(0.0f, Moving()), -0.1403991f, 1e-4f);
 }
 
+TEST(NavigatorSteeringTest, TheSeparationPushFollowsTheSpeedFoldsAsternAndKeepsItsSide) {
+    // One ship; the look point P lies F = v / 20 (at most 0.5) of the way to the bow (0, 50).
+    struct Case {
+        const char* what;
+        float speed;
+        int32_t travelMode;
+        int32_t sideRestriction;
+        cVector2 other;
+        float expected;
+    };
+    const Case cases[] = {
+        // At full speed F is held at 0.5: P = (0, 25), the ship 33.5 m off: -1.107 / 7.
+        {"share held at a half", 20.0f, 1, 0, {30, 40}, -0.1581641f},
+        // Half a metre from P: ignored (not a push of -pi/2 / 7).
+        {"closer than a metre", 10.0f, 1, 0, {0.5f, 25}, 0.0f},
+        // Away to starboard-astern at 2.034 rad: folded to pi - 2.034 = 1.107, a seventh of it.
+        {"folded to starboard", 10.0f, 1, 0, {-30, 40}, 0.1581641f},
+        // The same push to starboard may not pass the heading asked for.
+        {"restricted to port", 10.0f, 1, 1, {-30, 40}, 0.0f},
+        // Ordered ahead but running astern at 5 m/s: P = (0, -12.5), the push (-1.176 / 7) reversed.
+        {"moving against the mode", -5.0f, 1, 0, {30, 0}, 0.1680007f},
+    };
+    for (const Case& c : cases) {
+        NavigatorSteering steering;
+        AddShip(steering, c.other);
+        NavigatorSteering::Correction in = Moving(c.speed);
+        in.travelMode = c.travelMode;
+        in.sideRestriction = c.sideRestriction;
+        EXPECT_NEAR(steering.CorrectDesiredHeading(0.0f, in), c.expected, 1e-5f) << c.what;
+    }
+}
+
 TEST(NavigatorSteeringTest, FarOrDeadShipsDoNotPushButATorpedoEscapeTurns) {
     NavigatorSteering steering;
     AddShip(steering, {200, 0});
@@ -70,6 +102,10 @@ TEST(NavigatorSteeringTest, FarOrDeadShipsDoNotPushButATorpedoEscapeTurns) {
     NavigatorSteering::Correction off = Moving();
     off.evasionAllowed = false;
     EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.3f, off), 0.3f);
+    // Going astern the stern leads: an escape east points the bow west.
+    NavigatorSteering::Correction astern = Moving(-5.0f);
+    astern.travelMode = 2;
+    EXPECT_NEAR(steering.CorrectDesiredHeading(0.3f, astern), -1.5707964f, 1e-5f);
     steering.evasionTimer = 1.0f;
     EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.3f, Moving()), 0.3f);
 }
@@ -186,6 +222,34 @@ TEST_F(NavigatorSteeringProbeTest, FormationsKeepTheirRoomClearOfTheLand) {
     GetAiMap()->GetOrCreateGroup(1)->AddOutline(std::move(port));
     NavigatorSteering fresh;
     EXPECT_NEAR(fresh.CorrectDesiredHeading(0.0f, Course(1)), 0.0f, 1e-4f);
+}
+
+TEST_F(NavigatorSteeringProbeTest, ALeaderLooksAheadFarEnoughForItsRunAndSwapsItsRoomAstern) {
+    // The formation's room 100 m to port and none to starboard: 150 and 50 m with the margins. The
+    // land 20 m to starboard from z = 100 pushes off by (-20 + min(50, 100 / 1.25)) / 100 = 0.3;
+    // astern the sides swap, and 150 m to starboard gives (-20 + min(150, 80)) / 100 = 0.6.
+    NavigatorSteering steering;
+    NavigatorSteering::Correction ahead = Course(1);
+    ahead.formationLeft = 100;
+    EXPECT_NEAR(steering.CorrectDesiredHeading(0.0f, ahead), -std::atan(0.3f), 1e-4f);
+    NavigatorSteering::Correction astern = ahead;
+    astern.forwardSpeed = -5;
+    astern.travelMode = 2;
+    EXPECT_NEAR(steering.CorrectDesiredHeading(0.0f, astern), -std::atan(0.6f), 1e-4f);
+    // The leader looks min(max(2.5 x 100, 8 x 100), 350 + 100) = 450 m ahead: land that starts at
+    // 440 m turns it, land from 460 m does not.
+    for (const float start : {440.0f, 460.0f}) {
+        GetAiMap()->Reset();
+        auto far = std::make_unique<ZoneOutline>(1);
+        far->Build({{20, start}, {200, start}, {200, start + 200}, {20, start + 200}}, {-5000, -5000, 5000, 5000});
+        GetAiMap()->GetOrCreateGroup(1)->AddOutline(std::move(far));
+        NavigatorSteering fresh;
+        const float heading = fresh.CorrectDesiredHeading(0.0f, ahead);
+        if (start < 450.0f)
+            EXPECT_LT(heading, -0.01f);
+        else
+            EXPECT_FLOAT_EQ(heading, 0.0f);
+    }
 }
 
 TEST(NavigatorSteeringTest, AnAgreedSideIsKeptPastTheOtherShipsBox) {

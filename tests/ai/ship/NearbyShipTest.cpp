@@ -1,5 +1,9 @@
 #include "ai/ship/NearbyShip.h"
 
+#include "units/naval/Ship.h"
+#include "world/SpatialGrid.h"
+#include "world/scene/EntityModel.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,6 +98,42 @@ TEST(NearbyShipTest, SolveClearsAShipAtAnotherHeight) {
     record.Solve(deep, tuning, {0, 0}, {0, 10}, 55, 50, -10, true);
     EXPECT_FALSE(record.done);
     EXPECT_FALSE(record.disabled1);
+}
+
+TEST(NearbyShipTest, TheOtherShipsHeightsComeFromItsHullInTheGrid) {
+    MShip boat;
+    NearbyShip record(&boat, nullptr, 1.0f);
+    // Without a hull in the grid: no heights, and the caller's defaults stay.
+    float top = 50.0f;
+    float bottom = -10.0f;
+    EXPECT_FALSE(record.Observe().hasHeights);
+    EXPECT_FALSE(ShipGridHeights(&boat, top, bottom));
+    EXPECT_FLOAT_EQ(top, 50.0f);
+    EXPECT_FLOAT_EQ(bottom, -10.0f);
+    // A submarine's hull from 30 to 22 m down.
+    auto model = std::make_unique<MEntityModel>();
+    MEntityModel* hull = model.get();
+    hull->SetLocalBox({-5.0f, -30.0f, -50.0f}, {5.0f, -22.0f, 50.0f});
+    boat.SetEntityModel(std::move(model));
+    cSpatialGrid grid;
+    grid.Insert(hull, nullptr, false);
+    const NearbyShipView seen = record.Observe();
+    ASSERT_TRUE(seen.hasHeights);
+    EXPECT_FLOAT_EQ(seen.top, -22.0f);
+    EXPECT_FLOAT_EQ(seen.bottom, -30.0f);
+    // It passes under a hull reaching 10 m down, not under one reaching 25 m down.
+    const NearbyShipTuning tuning;
+    NearbyShipView crosser = Crosser();
+    crosser.hasHeights = true;
+    crosser.top = seen.top;
+    crosser.bottom = seen.bottom;
+    for (const float keel : {-10.0f, -25.0f}) {
+        NearbyShip meeting(nullptr, nullptr, 1.0f);
+        meeting.Predict(crosser, tuning);
+        meeting.Solve(crosser, tuning, {0, 0}, {0, 10}, 55, 50, keel, true);
+        EXPECT_EQ(meeting.done, keel == -10.0f) << keel;
+    }
+    grid.Remove(hull);
 }
 
 // Ship 1 runs north from (0, y1), ship 2 west from (s2, 200): they cross at (0, 200), ship 1 being

@@ -243,6 +243,22 @@ TEST_F(TurningGunTest, TheSyncCarriesAnglesToOthersAndJumpsOnlyFarOff) {
         EXPECT_FALSE(client->ApplySync(*received));
     }
 
+    // The local player who holds the unit's captain or gunner role (0 or 1) keeps his own angles;
+    // holding another role does not.
+    script.Game().world.SetLocalPlayerSlot(2);
+    for (int32_t role : {0, 1, 2}) {
+        unit.SetRoleOwner(role, 2);
+        MTGunTurnSyncMsg sync;
+        host->syncState = {9.0f, 9.0f, 9.0f, 9.0f};
+        host->BuildSync(sync, false);
+        auto* aimed = Add<MSTGunEntity>(1);
+        aimed->targetHorz = 0.1f;
+        EXPECT_EQ(aimed->ApplySync(*Received<MTGunTurnSyncMsg>(sync)), role == 2) << role;
+        EXPECT_NEAR(aimed->targetHorz, role == 2 ? 0.7f : 0.1f, 0.03f) << role;
+        unit.SetRoleOwner(role, SGameEntity::kNoOwner);
+    }
+    script.Game().world.SetLocalPlayerSlot(-1);
+
     // A target outside the windows drops the message.
     auto* client = Add<MSTGunEntity>(1);
     MTGunTurnSyncMsg outside;

@@ -620,4 +620,47 @@ TEST_F(LandingShipTest, TheLandCommandTriesForABetterPlaceOnlyWhenItsRetryTimeRu
     EXPECT_FALSE(land.landed);
 }
 
+TEST_F(LandingShipTest, AShipBoundForACommandBuildingIsThereInsideItsCaptureRadiusLessItsLength) {
+    // Capture radius 500, ship length 60: there once closer than 440 m, far from the point itself.
+    for (const float z : {435.0f, 445.0f}) {
+        MCommandBuilding& building = Building(0, {0.0f, 0.0f, z}, 500, 0);
+        MLandingShip& s = LandingShip(1, {0.0f, 0.0f, 0.0f});
+        s.CreateCommandPart();
+        s.gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(static_cast<SEntity*>(&building)));
+        s.navigator->ChooseCommand(&g_orderKinds.moveto);
+        s.navigator->Core()->Command(NavigatorCommandId::kMoveToPos)->Update(0.25f);
+        EXPECT_EQ(s.gameUnit->GetCurrentOrder() != &g_orderKinds.moveto, z < 440.0f) << z;
+    }
+}
+
+TEST_F(LandingShipTest, ALandingShipCountsAsLandedWithin350MetresAndFortyFiveDegreesOrOnceClose) {
+    // The ship lies at the origin heading north; the order names a point on a beach.
+    const struct {
+        cVector2 point;
+        bool landed;
+        float speedFactor;
+    } cases[] = {
+        // 340 m dead ahead: landed, the beaching run at full speed.
+        {{0.0f, 340.0f}, true, 1.0f},
+        // 340 m at 50 degrees: the approach goes on, its engines coming up over the first second
+        // (half way after 0.5 s).
+        {{260.5f, 218.6f}, false, 0.5f},
+        // 100 m abeam: within sqrt(12000) = 109.5 m, landed; 90 degrees off, the run at half speed.
+        {{100.0f, 0.0f}, true, 0.5f},
+        // 400 m dead ahead: still approaching.
+        {{0.0f, 400.0f}, false, 0.5f},
+    };
+    for (const auto& c : cases) {
+        MLandingShip& s = LandingShip(1, {0.0f, 0.0f, 0.0f});
+        s.CreateCommandPart();
+        s.gameUnit->SetCommand(&g_orderKinds.land, OrderTarget(cVector3{c.point.x, 0.0f, c.point.y}));
+        s.navigator->ChooseCommand(&g_orderKinds.land);
+        NavigatorCore& core = *s.navigator->Core();
+        auto& land = static_cast<LandCommand&>(*core.Command(NavigatorCommandId::kLand));
+        land.Update(0.5f);
+        EXPECT_EQ(land.landed, c.landed) << c.point.x << ' ' << c.point.y;
+        EXPECT_NEAR(core.speedFactor, c.speedFactor, 1e-5f) << c.point.x << ' ' << c.point.y;
+    }
+}
+
 } // namespace

@@ -346,6 +346,9 @@ TEST_F(FragileDamageTest, ModelPointsSkipObjectsWithTooFewPoints) {
     crewed.InitModelPoints();
     EXPECT_EQ(crewed.CrewFigures().at(1).localMatrix.Translation(), (cVector3{0, 0, 0}));
     EXPECT_EQ(crewed.CrewFigures().at(2).localMatrix.Translation(), (cVector3{1, 2, 3}));
+    // Forward p2 - p0 = (0, 0, 1); up (p2 - p0) x (p1 - p0) = (0, 0, 1) x (1, 0, 0) = (0, 1, 0).
+    EXPECT_EQ(crewed.CrewFigures().at(2).localMatrix.Axis(2), (cVector3{0, 0, 1}));
+    EXPECT_EQ(crewed.CrewFigures().at(2).localMatrix.Axis(1), (cVector3{0, 1, 0}));
     EXPECT_EQ(crewed.Sections()[0].position[0], 0.0f);
     ASSERT_EQ(crewed.fakeExplosionPoints.size(), 2u);
     EXPECT_EQ(crewed.fakeExplosionPoints[1].x, 6.0f);

@@ -374,3 +374,52 @@ TEST(TorpedoEntity, AHomingTorpedoChoosesTheNearestEnemySubmarineOnceASecond) {
     EXPECT_EQ(run.torpedo.retargets, 11);
     recon->allList.clear();
 }
+
+TEST(TorpedoEntity, AHomingTorpedoDivesOnASubmergedBoatAndRunsLevelAtOneOnTheSurface) {
+    // Homing turns 0.4 (pitch) and 0.5 (heading) rad/s, the ordinary heading turn 10 degrees/s;
+    // the boat lies 45 degrees to the right of the torpedo's heading, 100 m down from it.
+    auto cls = TravelClass(22.0f, 10.0f);
+    cls->homingHorzTurn = 0.5f;
+    cls->homingVertTurn = 0.4f;
+    const struct {
+        float boatY;
+        float pitch;
+        float forwardY;
+        float headingAfter;
+        float verticalSpeed;
+    } cases[] = {
+        // Submerged: the nose goes down by 0.4 x 0.05 = 0.02 and right by 0.5 x 0.05 = 0.025; the
+        // depth spring is left alone.
+        {-110.0f, 0.0f, -0.0199987f, 0.025f, 0.0f},
+        // On the surface: the torpedo is levelled (nose 0.1 down before), kept at its depth (7.5 m
+        // too deep: 7.5 x 15 x 0.05 = 5.6, held at 5) and turned at 10 degrees/s: 0.0087266.
+        {1.0f, -0.1f, 0.0f, 0.0087266f, 5.0f},
+    };
+    for (const auto& c : cases) {
+        MSubmarine boat;
+        boat.party = 1;
+        cMatrix4 at;
+        at.SetTranslation({100.0f, c.boatY, 100.0f});
+        boat.SetLocalMatrix(at);
+        RunningTorpedo run(*cls, {0.0f, -10.0f, 0.0f}, 22.0f);
+        cMatrix4 frame = run.torpedo.localMatrix;
+        frame.SetAxis(2, {0.0f, std::sin(c.pitch), std::cos(c.pitch)});
+        frame.SetAxis(1, {0.0f, 1.0f, 0.0f});
+        MatrixOrthonormalizeForward(frame);
+        run.torpedo.SetLocalMatrix(frame);
+        SEntity launcher;
+        launcher.party = 0;
+        run.torpedo.part.SetOwner(&launcher);
+        PartyRecon* recon = GetPartyRecon(0);
+        ASSERT_NE(recon, nullptr);
+        recon->allList = {boat.Id()};
+        run.torpedo.retargetTimer = 0.025f;
+        run.torpedo.Steer(kStep);
+        recon->allList.clear();
+        ASSERT_EQ(run.torpedo.HomingTarget(), &boat);
+        EXPECT_NEAR(run.torpedo.heading, 0.7853982f, 1e-5f) << c.boatY;
+        EXPECT_NEAR(run.torpedo.localMatrix.Axis(2).y, c.forwardY, 1e-5f) << c.boatY;
+        EXPECT_NEAR(run.torpedo.ForwardHeading(), c.headingAfter, 1e-5f) << c.boatY;
+        EXPECT_NEAR(run.torpedo.part.velocity.y, c.verticalSpeed, 1e-5f) << c.boatY;
+    }
+}
