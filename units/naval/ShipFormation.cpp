@@ -61,6 +61,10 @@ void MShip::CopyLeaderTrack(const MShip& leader) {
 void MShip::ResetWakeAndTrack() {
     const cMatrix4& m = GetWorldMatrix();
     heading = std::atan2(m.m[2][0], m.m[2][2]);
+    RestartWakeEffects();
+    // The waves take their place again at once.
+    bowWaveTimer = 1.0f;
+    sternWaveTimer = 1.0f;
     formationTrail.Reset(m.Translation(), heading);
 }
 
