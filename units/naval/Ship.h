@@ -238,7 +238,7 @@ public:
     // Loaded tubes over all torpedo launchers.
     int32_t LoadedTorpedoCount() const;
     // The torpedoes the ship holds: the reserve and the loaded tubes; -1 for an unlimited reserve.
-    int32_t GetTorpedoCount() const { return torpedoStock < 0 ? torpedoStock : torpedoStock + LoadedTorpedoCount(); }
+    int32_t GetTorpedoCount() const;
     // A launcher reloading a tube asks the ship; only torpedoes come from the stock.
     bool HasAmmunition(const MDeviceClass* weaponClass) const;
     void TakeAmmunition(const MDeviceClass* weaponClass);

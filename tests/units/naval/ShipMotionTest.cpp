@@ -214,6 +214,15 @@ TEST_F(ShipMotionTest, APredictionFollowsTheArcOfTheRudderInEffect) {
     ship->PredictPosition(predicted, 30.0f);
     EXPECT_NEAR(predicted.x, here.x + velocity.x * 30.0f, 1e-3f);
     EXPECT_NEAR(predicted.z, here.z + velocity.z * 30.0f, 1e-3f);
+    // A turn of no more than 0.1 rad in the time: the velocity's line too.
+    ship->helm.toTurn = 1.0f;
+    ship->hull->SetForwardSpeed(10.0f);
+    ship->GetVelocity(velocity);
+    ASSERT_LT(std::fabs(ship->GetTurnRate(1.0f)), 0.1f);
+    ASSERT_GT(std::fabs(ship->GetTurnRate(1.0f)), 0.03f);
+    ship->PredictPosition(predicted, 1.0f);
+    EXPECT_NEAR(predicted.x, here.x + velocity.x, 1e-3f);
+    EXPECT_NEAR(predicted.z, here.z + velocity.z, 1e-3f);
     // Rudder amidships: the velocity's line.
     ship->helm.toTurn = 0.0f;
     ship->hull->SetForwardSpeed(10.0f);
