@@ -91,7 +91,11 @@ void GetShipFormationCoords(const MShip& leader, const cVector3& point, float& l
 }
 
 void MShip::TakeOverLead(MShip& newLeader, MShip& oldLeader) {
-    if (&newLeader == &oldLeader || !newLeader.navigator || !oldLeader.navigator) return;
+    if (&newLeader == &oldLeader) return;
+    // The followers keep their stations on the path the old leader sailed until the new leader's
+    // own wake replaces it.
+    newLeader.CopyLeaderTrack(oldLeader);
+    if (!newLeader.navigator || !oldLeader.navigator) return;
     const cVector3 shift = newLeader.GetWorldPosition() - oldLeader.GetWorldPosition();
     newLeader.navigator->TakeOverState(*oldLeader.navigator, shift.x, shift.z);
 }

@@ -37,19 +37,22 @@ TEST(ShipTrackTest, ResetLaysAStraightLineBehindTheShip) {
 // Moves from a freshly reset track at the origin heading +z.
 TEST(ShipTrackTest, MovesAheadAsternAndSmallOnes) {
     struct Case {
+        float x;
         float z;
         int32_t actpoint;
         bool shrinking;
         float behindDist;
     };
     const Case cases[] = {
-        {3.9f, 39, false, 50.0f}, // below 4: nothing recorded
-        {4.0f, 0, false, 54.0f},  // the first move ahead of 4 starts a new point
-        {-4.0f, 39, true, 46.0f}, // astern shortens the segment behind
+        {0.0f, 3.9f, 39, false, 50.0f}, // below 4: nothing recorded
+        {0.0f, 4.0f, 0, false, 54.0f},  // the first move ahead of 4 starts a new point
+        {0.0f, -4.0f, 39, true, 46.0f}, // astern shortens the segment behind
+        // 6 m abeam and half a metre back: the segment behind is 49.86, a little shorter.
+        {6.0f, -0.5f, 39, true, 49.8623f},
     };
     for (const Case& c : cases) {
         ShipTrack track;
-        track.AddPoint({0.0f, 0.0f, c.z}, 0.0f, 0.0f);
+        track.AddPoint({c.x, 0.0f, c.z}, 0.0f, 0.0f);
         SCOPED_TRACE(c.z);
         EXPECT_EQ(track.actpoint, c.actpoint);
         EXPECT_EQ(track.shrinking, c.shrinking);
@@ -245,7 +248,21 @@ TEST_F(ShipFormationTest, ANewLeaderTakesOverItsOldLeadersGoalShiftedByTheirOffs
     ASSERT_TRUE(lead.navigator->GetGoal(leadGoal));
 
     const cVector3 shift = wing.GetWorldPosition() - lead.GetWorldPosition();
+    // The new leader takes the old one's track as its own, shifted by their offset (and the old
+    // one's own offset): 100 m along the old track is where the old leader passed.
+    lead.formationTrail.offset = {3.0f, 0.0f, -2.0f};
+    cVector3 oldPoint, oldDir;
+    float oldTurn = 0.0f;
+    lead.GetTrackPoint(100.0f, oldPoint, oldDir, oldTurn);
     formation->RemoveUnit(&lead);
+    EXPECT_EQ(wing.formationTrail.actpoint, lead.formationTrail.actpoint);
+    EXPECT_NEAR(wing.formationTrail.offset.x, -shift.x + 3.0f, 1e-3f);
+    EXPECT_NEAR(wing.formationTrail.offset.z, -shift.z - 2.0f, 1e-3f);
+    cVector3 newPoint, newDir;
+    float newTurn = 0.0f;
+    wing.GetTrackPoint(100.0f, newPoint, newDir, newTurn);
+    EXPECT_NEAR(newPoint.x, oldPoint.x, 1e-3f);
+    EXPECT_NEAR(newPoint.z, oldPoint.z, 1e-3f);
     ASSERT_EQ(wing.formation, formation);
     EXPECT_EQ(formation->Leader(), &wing);
     cVector3 goal;

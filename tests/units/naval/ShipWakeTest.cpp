@@ -166,12 +166,13 @@ TEST_F(ShipWakeTest, TheWashFollowsTheEngineOrderAndLingersAfterIt) {
 // A ship put somewhere else leaves its waves behind to play out and starts its class's anew; a wave
 // it had none of stays absent, and the two out-of-water timers start at 1.
 TEST_F(ShipWakeTest, APlacedShipLetsItsWakesGoAndStartsFreshOnesOfItsClass) {
-    cRefPtr<cEffectDef> fresh;
-    fresh.Attach(NewQuietEffectDef());
+    cRefPtr<cEffectDef> bowDef, sternDef, washDef;
+    for (cRefPtr<cEffectDef>* made : {&bowDef, &sternDef, &washDef})
+        made->Attach(NewQuietEffectDef());
     MDestroyer& c = *shipClass.Get();
-    c.bowWave = fresh;
-    c.waveStern = fresh;
-    c.rotorParticle = fresh;
+    c.bowWave = bowDef;
+    c.waveStern = sternDef;
+    c.rotorParticle = washDef;
     LaunchAt(0.0f);
     ship->washEffects[3].Reset();
     const cRefPtr<cEffect> oldBow = ship->bowWave;
@@ -184,9 +185,12 @@ TEST_F(ShipWakeTest, APlacedShipLetsItsWakesGoAndStartsFreshOnesOfItsClass) {
     EXPECT_TRUE(oldBow->stopped);
     EXPECT_TRUE(oldStern->stopped);
     EXPECT_TRUE(oldWash->stopped);
-    for (const cEffect* now : {ship->bowWave.Get(), ship->sternWave.Get(), ship->washEffects[0].Get()}) {
+    const std::pair<const cEffect*, const cEffectDef*> fresh[] = {
+        {ship->bowWave.Get(), bowDef.Get()}, {ship->sternWave.Get(), sternDef.Get()},
+        {ship->washEffects[0].Get(), washDef.Get()}};
+    for (const auto& [now, def] : fresh) {
         ASSERT_NE(now, nullptr);
-        EXPECT_EQ(now->Definition(), fresh.Get());
+        EXPECT_EQ(now->Definition(), def);
         EXPECT_FALSE(now->stopped);
     }
     EXPECT_EQ(ship->washEffects[3].Get(), nullptr);
