@@ -311,6 +311,15 @@ TEST_F(ShipOrdersTest, TheStepEndsOrdersThePlayerOrAQueuedNearAttackOvertakes) {
     foe.party = 0;
     Run(0.1f);
     EXPECT_NE(command.GetCurrentOrder(), &k.attackmove);
+
+    // A stop given while the player steers is taken at once, and ends the next step: under the
+    // player the ship cruises.
+    command.ClearCommands();
+    ship->playerControl = true;
+    command.SetCommand(&k.stop, OrderTarget(static_cast<SEntity*>(ship.get())));
+    Run(0.1f);
+    EXPECT_EQ(command.GetCurrentOrder(), &k.cruise);
+    ship->playerControl = false;
     command.ClearCommands();
     ship.reset();
 }
