@@ -3,6 +3,7 @@
 #include "ShipFixture.h"
 
 #include "ai/NavigatorBot.h"
+#include "units/buildings/CommandBuilding.h"
 #include "core/math/Scalar.h"
 #include "world/WarningManager.h"
 #include "units/UnitOrderType.h"
@@ -312,6 +313,24 @@ TEST_F(ShipOrdersTest, TheStepEndsOrdersThePlayerOrAQueuedNearAttackOvertakes) {
     Run(0.1f);
     EXPECT_NE(command.GetCurrentOrder(), &k.attackmove);
 
+    // An attack on a command building of another side stays an attack; once the building is
+    // frozen (out of play) it becomes a move to it.
+    auto building = std::make_unique<MCommandBuilding>();
+    building->active = true;
+    building->party = 1;
+    cMatrix4 site;
+    site.SetTranslation({0.0f, 0.0f, 3000.0f});
+    building->SetLocalMatrix(site);
+    for (const auto& [frozen, kept] : {std::pair{false, true}, std::pair{true, false}}) {
+        SCOPED_TRACE(frozen);
+        building->frozen = frozen;
+        command.ClearCommands();
+        command.SetCommand(&k.attackmove, OrderTarget(static_cast<SEntity*>(building.get())));
+        Run(0.1f);
+        EXPECT_EQ(command.GetCurrentOrder(), kept ? &k.attackmove : &k.moveto);
+        EXPECT_EQ(command.GetCurrentTarget().GetEntity(), building.get());
+    }
+
     // A stop given while the player steers is taken at once, and ends the next step: under the
     // player the ship cruises.
     command.ClearCommands();
@@ -322,4 +341,5 @@ TEST_F(ShipOrdersTest, TheStepEndsOrdersThePlayerOrAQueuedNearAttackOvertakes) {
     ship->playerControl = false;
     command.ClearCommands();
     ship.reset();
+    building.reset();
 }

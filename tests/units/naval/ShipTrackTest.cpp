@@ -122,6 +122,15 @@ TEST(ShipTrackTest, PointsAlongTheTrack) {
         EXPECT_NEAR(point.x, 0.0f, 1e-4f);
         EXPECT_NEAR(direction.z, 1.0f, 1e-5f);
     }
+    // The turn rate is blended like the point: 20 m behind the newest point (rate 0.1), 30 m short
+    // of the second (rate 0.6), the rate is 0.4 x 0.6 + 0.6 x 0.1.
+    track.points[39].turnRate = 0.1f;
+    track.points[38].turnRate = 0.6f;
+    cVector3 point;
+    cVector3 direction;
+    float turnRate = 0.0f;
+    track.GetPoint(20.0f, point, direction, turnRate);
+    EXPECT_NEAR(turnRate, 0.3f, 1e-5f);
 }
 
 TEST(ShipTrackTest, FormationCoordinatesAndCoursePointsAgreeOnACurvedTrack) {
