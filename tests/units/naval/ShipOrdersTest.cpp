@@ -314,16 +314,23 @@ TEST_F(ShipOrdersTest, TheStepEndsOrdersThePlayerOrAQueuedNearAttackOvertakes) {
     EXPECT_NE(command.GetCurrentOrder(), &k.attackmove);
 
     // An attack on a command building of another side stays an attack; once the building is
-    // frozen (out of play) it becomes a move to it.
+    // frozen (out of play), or on one of the ship's own side, it becomes a move to it.
     auto building = std::make_unique<MCommandBuilding>();
     building->active = true;
-    building->party = 1;
     cMatrix4 site;
     site.SetTranslation({0.0f, 0.0f, 3000.0f});
     building->SetLocalMatrix(site);
-    for (const auto& [frozen, kept] : {std::pair{false, true}, std::pair{true, false}}) {
-        SCOPED_TRACE(frozen);
-        building->frozen = frozen;
+    struct BuildingCase {
+        int32_t party;
+        bool frozen;
+        bool kept;
+    };
+    const BuildingCase buildingCases[] = {{1, false, true}, {1, true, false}, {0, false, false}};
+    for (const BuildingCase& c : buildingCases) {
+        SCOPED_TRACE(c.party);
+        const bool kept = c.kept;
+        building->party = c.party;
+        building->frozen = c.frozen;
         command.ClearCommands();
         command.SetCommand(&k.attackmove, OrderTarget(static_cast<SEntity*>(building.get())));
         Run(0.1f);
