@@ -168,6 +168,33 @@ TEST(ShipTrackTest, FormationCoordinatesAndCoursePointsAgreeOnACurvedTrack) {
     }
 }
 
+// Beside a bend of the track: the segment measured is the one between the nearest point and its
+// nearer neighbour. The track runs north up x = 50 to (50, -50), west to (0, -50), then north.
+TEST(ShipTrackTest, ThePointBesideABendIsMeasuredOnItsNearerSegment) {
+    MShip ship;
+    ShipTrack& track = ship.formationTrail;
+    track.points[37].position = {50.0f, 0.0f, -50.0f};
+    track.points[36].position = {50.0f, 0.0f, -100.0f};
+    struct Case {
+        cVector3 point;
+        float lateral;
+        float along;
+    };
+    const Case cases[] = {
+        // Nearest (50, -50), the older neighbour nearer: on the northward leg, 5 east of it.
+        {{45.0f, 0.0f, -60.0f}, 5.0f, 110.0f},
+        // Nearest (50, -50), the newer neighbour nearer: on the westward leg, 5 south of it.
+        {{30.0f, 0.0f, -45.0f}, -5.0f, 80.0f},
+    };
+    for (const Case& c : cases) {
+        float lateral = 0.0f;
+        float along = 0.0f;
+        ship.GetTrackOffset(c.point, lateral, along);
+        EXPECT_NEAR(lateral, c.lateral, 1e-3f) << c.point.x;
+        EXPECT_NEAR(along, c.along, 1e-3f) << c.point.x;
+    }
+}
+
 // A leader and a follower on the fixture's sea: the leader sails, turns 90 degrees and sails on.
 class ShipFormationTest : public ShipFixture {
 protected:
