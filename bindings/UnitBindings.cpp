@@ -198,6 +198,11 @@ SCRIPT_BINDING(GetProperty) {
         f.PushString(text);
         return f.Results();
     }
+    // A ship answers its torpedoes, reserve and loaded tubes, as a number (-1: unlimited).
+    if (const auto* ship = dynamic_cast<const MShip*>(entity); ship && key.EqualsNoCase("TorpedoStock")) {
+        f.PushInt(ship->GetTorpedoCount());
+        return f.Results();
+    }
     // A shipyard answers its stock in a table ("stock" in any case).
     if (const auto* yard = dynamic_cast<const MShipyard*>(entity); yard && key.EqualsNoCase("stock")) {
         yard->WriteStockTable(f.NewTable());

@@ -696,3 +696,14 @@ TEST_F(EntityBindingsTest, KillBulletsAndKillStationariesRemoveOnlyTheirKinds) {
     for (size_t i = 0; i < entities.size(); ++i)
         EXPECT_EQ(entities[i]->removalPending, kinds[i].byBullets || kinds[i].byStationaries) << kinds[i].name;
 }
+
+// Scripts count a ship's torpedoes with "TorpedoStock" in any case: a number, the reserve and the
+// loaded tubes together, -1 for an unlimited reserve.
+TEST_F(EntityBindingsTest, AShipAnswersItsTorpedoStockAsANumber) {
+    MShip* boat = script.Adopt(new MShip(), "Boat", EntityType::kShip, {});
+    boat->torpedoStock = 7;
+    EXPECT_EQ(script.Text("GetProperty(Boat, 'torpedostock') + 1"), "8");
+    boat->torpedoStock = -1;
+    EXPECT_EQ(script.Text("GetProperty(Boat, 'TorpedoStock')"), "-1");
+    EXPECT_EQ(script.Text("select('#', GetProperty(Boat, 'TorpedoStocks'))"), "0");
+}

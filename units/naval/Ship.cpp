@@ -22,6 +22,7 @@
 #include "units/traffic/TrafficManager.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
+#include "world/PowerupManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/PropRead.h"
@@ -246,6 +247,10 @@ void MShip::StepTransform(float dt) {
     // Made here, on the ship's own job: the planes on its deck step in the next list and read it,
     // side by side, rather than each make it.
     UpdateWorldMatrix();
+    // A ship about to be taken away (a sale, a timed removal) fades out over its last 2 s.
+    const MNetEntity* net = GetNetEntity();
+    if (net && net->removalTime != 0.0f && g_World && g_World->gameTime + kRemovalFadeTime > net->removalTime)
+        targetVisibility = 0.0f;
 }
 
 void MShip::SendShipyardLaunchDone() {
@@ -362,14 +367,40 @@ void MShip::PushHelmInput(const HelmCommand& command) {
     helm.PushInput(command);
 }
 
+float MShip::GetMaxSpeed() const {
+    return maxSpeed * MPowerupManager::GetMultiplierChecked(kPowerupShipSpeedKind, this);
+}
+
 float MShip::GetTurnRate(float rudderValue) const {
     const MShipClass* cls = ShipClass();
-    return cls ? cls->GetTurnRate(rudderValue, GetForwardSpeed(), turnEfficiency) : 0.0f;
+    if (!cls) return 0.0f;
+    return cls->GetTurnRate(rudderValue, GetForwardSpeed(), turnEfficiency) *
+           MPowerupManager::GetMultiplierChecked(kPowerupShipTurnKind, this);
 }
 
 float MShip::GetTurnRadiusAt(float x) const {
     const MShipClass* cls = ShipClass();
-    return cls ? cls->GetTurnRadiusAt(x) : 0.0f;
+    if (!cls) return 0.0f;
+    const float m = MPowerupManager::GetMultiplierChecked(kPowerupShipTurnKind, this);
+    return m != 0.0f ? cls->GetTurnRadiusAt(x) / m : cls->GetTurnRadiusAt(x);
+}
+
+void MShip::PredictPosition(cVector3& out, float seconds) {
+    const cVector3 position = GetWorldPosition();
+    cVector3 v;
+    GetVelocity(v);
+    const float speed = GetForwardSpeed();
+    float a = GetTurnRate(helm.toTurn) * seconds;
+    if (!(std::fabs(a) > 0.1f) || !(speed > 0.8333334f)) {
+        out = position + v * seconds;
+        return;
+    }
+    // Half the turn of the time, taken from the present course, is the chord's direction.
+    a = std::clamp(a, -1.0f, 1.0f);
+    float h = kPi / 2.0f - std::atan2(v.z, v.x);
+    if (h < 0.0f) h += 2.0f * kPi;
+    const float c = AngleDiff(h, a / 2.0f);
+    out = {position.x + std::sin(c) * speed * seconds, position.y, position.z + std::cos(c) * speed * seconds};
 }
 
 float MShip::GetForwardSpeed() const {

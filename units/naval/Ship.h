@@ -237,6 +237,8 @@ public:
     void UnloadRandomTube();
     // Loaded tubes over all torpedo launchers.
     int32_t LoadedTorpedoCount() const;
+    // The torpedoes the ship holds: the reserve and the loaded tubes; -1 for an unlimited reserve.
+    int32_t GetTorpedoCount() const;
     // A launcher reloading a tube asks the ship; only torpedoes come from the stock.
     bool HasAmmunition(const MDeviceClass* weaponClass) const;
     void TakeAmmunition(const MDeviceClass* weaponClass);
@@ -290,8 +292,10 @@ public:
     // Every section explodes; a kamikaze craft goes with it.
     void ExplodeToParts();
 
-    // The first step operation: the body's pose into the entity.
+    // The first step operation: the body's pose into the entity; in the last kRemovalFadeTime
+    // before the network part removes it the ship fades out.
     void StepTransform(float dt);
+    static constexpr float kRemovalFadeTime = 2.0f;
     // Posts the end of a launch from a shipyard (the launched mark clear).
     void SendShipyardLaunchDone();
     // The post-step: the pose the next interpolation starts from.
@@ -312,12 +316,19 @@ public:
     // The navigator's orders into the written entry.
     void SetAiThrust(float value) { helm.Written().thrust = value; }
     void SetAiToTurn(float value) { helm.Written().toTurn = value; }
-    float GetMaxSpeed() const { return maxSpeed; }
-    // The class's turn rate at the rudder and the hull's forward speed.
+    // The top speed, raised by an active ship-speed power-up (kind 4).
+    float GetMaxSpeed() const;
+    // The class's turn rate at the rudder and the hull's forward speed, raised by an active
+    // ship-turn power-up (kind 5); the turn radius shrinks by the same factor.
     float GetTurnRate(float rudderValue) const;
     float GetCurrentTurnRate() const { return GetTurnRate(helm.toTurn); }
     float GetTurnRadiusAt(float x) const;
     float GetForwardSpeed() const;
+    // Where the ship will be after the time: on the arc of the rudder in effect when it turns by
+    // more than 0.1 rad in that time and makes headway, else on a straight line.
+    void PredictPosition(cVector3& out, float seconds) override;
+    static constexpr int32_t kPowerupShipSpeedKind = 4;
+    static constexpr int32_t kPowerupShipTurnKind = 5;
     // The sea floor under the ship comes within kShallowWaterClearance of its keel (the deepest
     // draught of the class's hull points below the water's surface): the warnings panel's
     // shallow-water warning. False without ground under it or without hull points.
@@ -433,6 +444,9 @@ public:
     // The bow sprays, the bow and stern waves (run ahead as if the ship had sailed ten seconds at
     // its start speed), the four wash effects and one smoke per funnel tied to its hull section.
     void CreateWakeEffects();
+    // After a placement the wakes of the old spot are let go to play out and fresh ones of the
+    // class start at the new one; wakes the ship does not have stay absent.
+    void RestartWakeEffects();
     // Every frame: the engine and propeller "rpm" follow the engine order at the tuning's smooth
     // rate, the bow wave's "param00" the speed; a dead ship's sonar falls silent.
     void UpdateEngineSound(float dt);

@@ -81,7 +81,7 @@ void MShip::UpdateEffectVisibility(float directionFactor) {
         SetStrength(smoke, v);
     for (const cRefPtr<cEffect>& extra : extraEffects)
         SetStrength(extra, v);
-    for (const cRefPtr<cEffect>& bubbles : sinkEffects)
+    for (const cRefPtr<cEffect>& bubbles : sinkBubbles)
         SetStrength(bubbles, v);
 }
 

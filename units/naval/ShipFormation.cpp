@@ -61,6 +61,10 @@ void MShip::CopyLeaderTrack(const MShip& leader) {
 void MShip::ResetWakeAndTrack() {
     const cMatrix4& m = GetWorldMatrix();
     heading = std::atan2(m.m[2][0], m.m[2][2]);
+    RestartWakeEffects();
+    // The waves take their place again at once.
+    bowWaveTimer = 1.0f;
+    sternWaveTimer = 1.0f;
     formationTrail.Reset(m.Translation(), heading);
 }
 
@@ -87,7 +91,11 @@ void GetShipFormationCoords(const MShip& leader, const cVector3& point, float& l
 }
 
 void MShip::TakeOverLead(MShip& newLeader, MShip& oldLeader) {
-    if (&newLeader == &oldLeader || !newLeader.navigator || !oldLeader.navigator) return;
+    if (&newLeader == &oldLeader) return;
+    // The followers keep their stations on the path the old leader sailed until the new leader's
+    // own wake replaces it.
+    newLeader.CopyLeaderTrack(oldLeader);
+    if (!newLeader.navigator || !oldLeader.navigator) return;
     const cVector3 shift = newLeader.GetWorldPosition() - oldLeader.GetWorldPosition();
     newLeader.navigator->TakeOverState(*oldLeader.navigator, shift.x, shift.z);
 }

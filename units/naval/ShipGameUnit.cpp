@@ -183,8 +183,11 @@ void MShipGameUnit::UpdateOrders() {
                 // A navigation point stays the goal.
             } else if (entity->IsType(kCommandBuildingType)) {
                 if (entity->frozen || entity->party == ship->party) {
-                    SetCommand(&k.moveto, target);
+                    // The attack's end goes first: its clear takes the head of the queue, which
+                    // would be the move if that were issued before it.
+                    const OrderTarget building = target;
                     RaiseCommandState2(kStateDone);
+                    SetCommand(&k.moveto, building);
                 }
             } else if (!entity->CheckStateFlags() || !IsHostile(entity, ship)) {
                 RaiseCommandState2(kStateDone);

@@ -52,8 +52,22 @@ void MShip::CreateSounds() {
 }
 
 float MShip::WaveReferenceSpeed() const {
-    // No power-ups are in play: their speed multiplier is 1.
-    return maxSpeed;
+    return GetMaxSpeed();
+}
+
+void MShip::RestartWakeEffects() {
+    const MShipClass* cls = ShipClass();
+    const auto restart = [](cRefPtr<cEffect>& effect, cEffectDef* def) {
+        if (!effect) return;
+        effect->Stop();
+        effect->autoRelease = true;
+        effect.Reset();
+        if (def) effect.Attach(CreateEffect(def, cMatrix4()));
+    };
+    restart(sternWave, cls ? cls->waveStern.Get() : nullptr);
+    for (cRefPtr<cEffect>& wash : washEffects)
+        restart(wash, cls ? cls->rotorParticle.Get() : nullptr);
+    restart(bowWave, cls ? cls->bowWave.Get() : nullptr);
 }
 
 void MShip::UpdateEngineSound(float dt) {

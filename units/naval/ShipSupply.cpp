@@ -32,6 +32,10 @@ int32_t MShip::LoadedTorpedoCount() const {
     return loaded;
 }
 
+int32_t MShip::GetTorpedoCount() const {
+    return torpedoStock < 0 ? torpedoStock : torpedoStock + LoadedTorpedoCount();
+}
+
 void MShip::SetTorpedoStock(int32_t n) {
     int32_t loaded = LoadedTorpedoCount();
     if (n < loaded) {

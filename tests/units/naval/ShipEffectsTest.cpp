@@ -57,12 +57,20 @@ TEST_F(ShipEffectsTest, GoingAsternHidesOnlyTheBowSpraysAndAnUnchangedVisibility
     s.washEffects[2] = Start();
     s.smokeStacks.push_back(Start());
     s.smokeStacks.emplace_back();
+    s.extraEffects[1] = Start();
+    s.sinkBubbles[4] = Start();
+    // The fires of a sinking ship are not among them.
+    s.sinkEffects.push_back(Start());
+    s.sinkEffects.back()->SetLevel(0.75f);
     s.visibility = 0.5f;
     s.UpdateEffectVisibility(1.0f);
     EXPECT_EQ(s.bowParticles[1]->Level(), 0.5f);
     EXPECT_EQ(s.bowWave->Level(), 0.5f);
     EXPECT_EQ(s.washEffects[2]->Level(), 0.5f);
     EXPECT_EQ(s.smokeStacks[0]->Level(), 0.5f);
+    EXPECT_EQ(s.extraEffects[1]->Level(), 0.5f);
+    EXPECT_EQ(s.sinkBubbles[4]->Level(), 0.5f);
+    EXPECT_EQ(s.sinkEffects[0]->Level(), 0.75f);
 
     // Astern: the sprays vanish at once, the rest keep their strength.
     s.bowWave->SetLevel(0.25f);

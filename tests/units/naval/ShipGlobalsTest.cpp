@@ -119,6 +119,8 @@ TEST_F(ShipGlobalsTest, RightOfWayFirstMatchingEntryWins) {
     SEntity other;
     other.SetTypeCode(19);
     EXPECT_FLOAT_EQ(g->GetRightOfWayValue(&other), 0.0f);
+    // A destroyer waits the ship's delay between torpedoes, a submarine its own.
+    EXPECT_FLOAT_EQ(g->GetTorpedoDelay(&ship), 1.0f);
     ship.SetTypeCode(8);
     EXPECT_FLOAT_EQ(g->GetTorpedoDelay(&ship), 1.5f);
 }
@@ -141,6 +143,10 @@ TEST(WeaponAccuracyTableTest, AccuracyOverSizeAndRange) {
     EXPECT_FLOAT_EQ(t.GetRelativeRange(50.0f, 1.5f), 0.1f);
     EXPECT_FLOAT_EQ(t.GetRelativeRange(50.0f, 0.1f), 1.0f);
     EXPECT_NEAR(t.GetRelativeRange(50.0f, 0.75f), 0.35f, 1e-5f);
+    // The second row alone: 0.275 lies half way between its 60% (0.25) and 50% (0.3) values.
+    EXPECT_NEAR(t.GetRelativeRange(250.0f, 0.275f), 0.55f, 1e-5f);
+    // A negative size weighs the rows half and half: 0.35 and 0.1 (above the second row's top).
+    EXPECT_NEAR(t.GetRelativeRange(-1.0f, 0.75f), 0.225f, 1e-5f);
     // Equal reference sizes use the first row only.
     t.refSize2 = t.refSize1;
     EXPECT_NEAR(t.GetAccuracy(500.0f, 0.05f), 1.0f, 1e-6f);

@@ -3,6 +3,7 @@
 #include "ShipFixture.h"
 #include "physics/dynamics/Body.h"
 #include "units/Formation.h"
+#include "world/PowerupManager.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,91 @@ TEST_F(ShipMotionTest, APlacedLeaderTakesItsFollowerToItsStation) {
     EXPECT_NEAR(follower->GetWorldMatrix().Axis(2).z, 1.0f, 1e-3f);
     formation->RemoveUnit(follower.get());
     formation->RemoveUnit(ship.get());
+}
+
+// Gunners aim at where a ship will be: a ship in a steady turn is predicted on its arc, which the
+// hull then sails nearer than the straight line; a ship that
+// barely moves, or turns by no more than 0.1 rad in the time, is predicted on its velocity.
+TEST_F(ShipMotionTest, APredictionFollowsTheArcOfTheRudderInEffect) {
+    Launch(-0.5f);
+    ship->helm.SetThrustAll(1.0f);
+    Run(30.0f);
+    ship->helm.SetToTurnAll(1.0f);
+    Run(20.0f);
+    const cVector3 from = ship->GetWorldMatrix().Translation();
+    ASSERT_GT(std::fabs(ship->GetTurnRate(1.0f)) * 6.0f, 0.1f);
+    cVector3 predicted;
+    ship->PredictPosition(predicted, 6.0f);
+    cVector3 velocity;
+    ship->GetVelocity(velocity);
+    const cVector3 straight = from + velocity * 6.0f;
+    EXPECT_FLOAT_EQ(predicted.y, from.y) << "the height stays";
+    Run(6.0f);
+    const cVector3 to = ship->GetWorldMatrix().Translation();
+    const auto across = [&](const cVector3& p) { return std::hypot(p.x - to.x, p.z - to.z); };
+    // 90 m on a 0.6 rad arc: the chord's bearing is off only by the hull's drift and its slower
+    // turn than the rudder's rate; the straight line misses by the whole bend.
+    EXPECT_LT(across(predicted), 10.0f);
+    EXPECT_GT(across(straight), 17.0f);
+    EXPECT_LT(across(predicted), 0.6f * across(straight));
+
+    // Slower than 0.8333334 m/s the rudder is not looked at.
+    ship->hull->SetVelocity({0.0f, 0.0f, 0.0f});
+    ship->hull->SetForwardSpeed(0.8f);
+    ship->GetVelocity(velocity);
+    const cVector3 here = ship->GetWorldMatrix().Translation();
+    ship->PredictPosition(predicted, 30.0f);
+    EXPECT_NEAR(predicted.x, here.x + velocity.x * 30.0f, 1e-3f);
+    EXPECT_NEAR(predicted.z, here.z + velocity.z * 30.0f, 1e-3f);
+    // A turn of no more than 0.1 rad in the time: the velocity's line too.
+    ship->helm.toTurn = 1.0f;
+    ship->hull->SetForwardSpeed(10.0f);
+    ship->GetVelocity(velocity);
+    ASSERT_LT(std::fabs(ship->GetTurnRate(1.0f)), 0.1f);
+    ASSERT_GT(std::fabs(ship->GetTurnRate(1.0f)), 0.03f);
+    ship->PredictPosition(predicted, 1.0f);
+    EXPECT_NEAR(predicted.x, here.x + velocity.x, 1e-3f);
+    EXPECT_NEAR(predicted.z, here.z + velocity.z, 1e-3f);
+    // Rudder amidships: the velocity's line.
+    ship->helm.toTurn = 0.0f;
+    ship->hull->SetForwardSpeed(10.0f);
+    ship->GetVelocity(velocity);
+    ship->PredictPosition(predicted, 5.0f);
+    EXPECT_NEAR(predicted.x, here.x + velocity.x * 5.0f, 1e-3f);
+    EXPECT_NEAR(predicted.z, here.z + velocity.z * 5.0f, 1e-3f);
+}
+
+// A ship-speed power-up (kind 4) raises the top speed the engine drives toward, a ship-turn one
+// (kind 5) the turn rate, and shrinks the turn radius by its factor; switched off they give 1.
+TEST_F(ShipMotionTest, ShipSpeedAndTurnPowerUpsRaiseTopSpeedAndTurnRate) {
+    Launch(-0.5f);
+    ship->party = 1;
+    shipClass->turnDistance = 300.0f;
+    MPowerupManager* powerups = GetPowerupManager();
+    powerups->Clear();
+    for (const auto& [kind, value] : {std::pair{4, 1.5f}, std::pair{5, 2.0f}}) {
+        MPowerupEffect effect;
+        effect.kind = kind;
+        effect.value = value;
+        effect.party = 1;
+        powerups->InsertEffect(effect);
+    }
+    EXPECT_FLOAT_EQ(ship->GetMaxSpeed(), 22.5f);
+    ship->hull->SetForwardSpeed(7.5f);
+    // The class's rate at half speed, doubled.
+    const float plain = shipClass->GetTurnRate(1.0f, 7.5f, 1.0f);
+    EXPECT_NEAR(ship->GetTurnRate(1.0f), 2.0f * plain, 1e-6f);
+    EXPECT_NEAR(ship->GetTurnRadiusAt(0.5f), shipClass->GetTurnRadiusAt(0.5f) / 2.0f, 1e-4f);
+    ship->hull->SetForwardSpeed(0.0f);
+    ship->helm.SetThrustAll(1.0f);
+    Run(60.0f);
+    EXPECT_NEAR(ship->GetForwardSpeed(), 22.5f, 22.5f * 0.05f);
+
+    powerups->enabled = false;
+    EXPECT_FLOAT_EQ(ship->GetMaxSpeed(), 15.0f);
+    EXPECT_NEAR(ship->GetTurnRadiusAt(0.5f), shipClass->GetTurnRadiusAt(0.5f), 1e-4f);
+    powerups->enabled = true;
+    powerups->Clear();
 }
 
 namespace {

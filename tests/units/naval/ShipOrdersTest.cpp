@@ -3,6 +3,7 @@
 #include "ShipFixture.h"
 
 #include "ai/NavigatorBot.h"
+#include "units/buildings/CommandBuilding.h"
 #include "core/math/Scalar.h"
 #include "world/WarningManager.h"
 #include "units/UnitOrderType.h"
@@ -224,4 +225,128 @@ TEST_F(ShipOrdersTest, ASceneShipTakesItsSkillNavigatorAndCommandSwitches) {
         EXPECT_EQ(command.freeAttack, c.freeAttack);
         ship.reset();
     }
+}
+
+// What may follow the last queued order: nothing more after a land or follow order once two are
+// queued, and after an attack only another attack; a cruise or stop aimed at the ship itself aims
+// at nothing.
+TEST_F(ShipOrdersTest, TheQueueRulesAndTheSelfAimedCruise) {
+    Launch();
+    MShipGameUnit& command = *ship->gameUnit;
+    UnitOrderKinds& k = g_orderKinds;
+    const OrderTarget point(cVector3{0.0f, 0.0f, 500.0f});
+    struct Case {
+        UnitOrderType* first;
+        UnitOrderType* last;
+        UnitOrderType* next;
+        bool refused;
+    };
+    const Case cases[] = {
+        {nullptr, &k.follow, &k.moveto, false},      // one follow order: more may come
+        {&k.moveto, &k.follow, &k.moveto, true},     // two, the last a follow
+        {&k.moveto, &k.land, &k.attackmove, true},   // two, the last a landing
+        {nullptr, &k.attackmove, &k.moveto, true},   // after an attack no plain move
+        {nullptr, &k.attackmove, &k.attackmove, false},
+        {nullptr, &k.moveto, &k.moveto, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next->GetName());
+        command.orders = {};
+        size_t n = 0;
+        if (c.first) command.orders[n++].type = c.first;
+        command.orders[n].type = c.last;
+        EXPECT_EQ(command.RejectsFurtherOrder(c.next, point), c.refused) << c.last->GetName();
+    }
+    command.orders = {};
+
+    OrderTarget self(static_cast<SEntity*>(ship.get()));
+    EXPECT_TRUE(command.NormaliseTarget(&k.cruise, self));
+    EXPECT_FALSE(self.hasEntity);
+    OrderTarget other(static_cast<SEntity*>(ship.get()));
+    EXPECT_FALSE(command.NormaliseTarget(&k.moveto, other));
+    EXPECT_TRUE(other.hasEntity);
+}
+
+// Each step: a cruise that the player takes over ends and starts again under the player (taken at
+// once); a plain move ends for a queued attack only when its target is within 2000 m; an attack on
+// a unit of the ship's own side ends.
+TEST_F(ShipOrdersTest, TheStepEndsOrdersThePlayerOrAQueuedNearAttackOvertakes) {
+    WorldOperator world;
+    Launch();
+    cMatrix4 pose;
+    pose.SetTranslation({0.0f, -0.5f, 0.0f});
+    ship->AddToScene(nullptr, &world, pose);
+    ship->party = 0;
+    MShipGameUnit& command = *ship->gameUnit;
+    UnitOrderKinds& k = g_orderKinds;
+
+    command.SetCommand(&k.cruise, OrderTarget(static_cast<SEntity*>(ship.get())));
+    Run(0.1f);
+    EXPECT_EQ(command.GetCurrentOrder(), &k.cruise);
+    EXPECT_EQ(command.primaryState, MGameUnit::kStatePartlyDone);
+    ship->playerControl = true;
+    Run(0.1f);
+    EXPECT_EQ(command.GetCurrentOrder(), &k.cruise);
+    EXPECT_EQ(command.primaryState, MGameUnit::kStateRunning) << "the player's cruise is taken at once";
+    ship->playerControl = false;
+
+    MDestroyerShip foe;
+    foe.party = 1;
+    foe.active = true;
+    cMatrix4 far;
+    for (const auto& [z, overtakes] : {std::pair{2100.0f, false}, std::pair{1900.0f, true}}) {
+        SCOPED_TRACE(z);
+        far.SetTranslation({0.0f, -0.5f, z});
+        foe.SetLocalMatrix(far);
+        command.ClearCommands();
+        command.SetCommand(&k.moveto, OrderTarget(cVector3{0.0f, 0.0f, -3000.0f}));
+        Run(0.1f);
+        EXPECT_EQ(command.GetCurrentOrder(), &k.moveto);
+        command.AddOrder(&k.attackmove, OrderTarget(static_cast<SEntity*>(&foe)));
+        Run(0.1f);
+        EXPECT_EQ(command.GetCurrentOrder(), overtakes ? &k.attackmove : &k.moveto);
+    }
+
+    // The foe changes sides: the attack on it ends.
+    EXPECT_EQ(command.GetCurrentOrder(), &k.attackmove);
+    foe.party = 0;
+    Run(0.1f);
+    EXPECT_NE(command.GetCurrentOrder(), &k.attackmove);
+
+    // An attack on a command building of another side stays an attack; once the building is
+    // frozen (out of play), or on one of the ship's own side, it becomes a move to it.
+    auto building = std::make_unique<MCommandBuilding>();
+    building->active = true;
+    cMatrix4 site;
+    site.SetTranslation({0.0f, 0.0f, 3000.0f});
+    building->SetLocalMatrix(site);
+    struct BuildingCase {
+        int32_t party;
+        bool frozen;
+        bool kept;
+    };
+    const BuildingCase buildingCases[] = {{1, false, true}, {1, true, false}, {0, false, false}};
+    for (const BuildingCase& c : buildingCases) {
+        SCOPED_TRACE(c.party);
+        const bool kept = c.kept;
+        building->party = c.party;
+        building->frozen = c.frozen;
+        command.ClearCommands();
+        command.SetCommand(&k.attackmove, OrderTarget(static_cast<SEntity*>(building.get())));
+        Run(0.1f);
+        EXPECT_EQ(command.GetCurrentOrder(), kept ? &k.attackmove : &k.moveto);
+        EXPECT_EQ(command.GetCurrentTarget().GetEntity(), building.get());
+    }
+
+    // A stop given while the player steers is taken at once, and ends the next step: under the
+    // player the ship cruises.
+    command.ClearCommands();
+    ship->playerControl = true;
+    command.SetCommand(&k.stop, OrderTarget(static_cast<SEntity*>(ship.get())));
+    Run(0.1f);
+    EXPECT_EQ(command.GetCurrentOrder(), &k.cruise);
+    ship->playerControl = false;
+    command.ClearCommands();
+    ship.reset();
+    building.reset();
 }

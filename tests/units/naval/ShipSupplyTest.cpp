@@ -96,6 +96,17 @@ TEST_F(ShipSupplyTest, TheTotalFillsTheTubesFirstAndALowerOneEmptiesTubes) {
     EXPECT_LE(launcher->reloadTime[3], mode->reloadMax);
 }
 
+// The HUD's and the scripts' count: the reserve and the loaded tubes; an unlimited reserve (-1)
+// is the count whatever the tubes hold.
+TEST_F(ShipSupplyTest, TheTorpedoCountIsTheReservePlusTheLoadedTubes) {
+    const int32_t cases[][3] = {{3, 2, 5}, {-1, 2, -1}, {0, 4, 4}, {6, 0, 6}};
+    for (const auto& [stock, loaded, want] : cases) {
+        Load(loaded);
+        ship->torpedoStock = stock;
+        EXPECT_EQ(ship->GetTorpedoCount(), want) << stock << " " << loaded;
+    }
+}
+
 TEST_F(ShipSupplyTest, AFriendlyRepairZoneRestocksOneTorpedoAtATime) {
     GamePath path;
     for (cVector3 p : {cVector3{-100, 0, 0}, cVector3{100, 0, 0}, cVector3{100, 0, 50}})

@@ -37,19 +37,22 @@ TEST(ShipTrackTest, ResetLaysAStraightLineBehindTheShip) {
 // Moves from a freshly reset track at the origin heading +z.
 TEST(ShipTrackTest, MovesAheadAsternAndSmallOnes) {
     struct Case {
+        float x;
         float z;
         int32_t actpoint;
         bool shrinking;
         float behindDist;
     };
     const Case cases[] = {
-        {3.9f, 39, false, 50.0f}, // below 4: nothing recorded
-        {4.0f, 0, false, 54.0f},  // the first move ahead of 4 starts a new point
-        {-4.0f, 39, true, 46.0f}, // astern shortens the segment behind
+        {0.0f, 3.9f, 39, false, 50.0f}, // below 4: nothing recorded
+        {0.0f, 4.0f, 0, false, 54.0f},  // the first move ahead of 4 starts a new point
+        {0.0f, -4.0f, 39, true, 46.0f}, // astern shortens the segment behind
+        // 6 m abeam and half a metre back: the segment behind is 49.86, a little shorter.
+        {6.0f, -0.5f, 39, true, 49.8623f},
     };
     for (const Case& c : cases) {
         ShipTrack track;
-        track.AddPoint({0.0f, 0.0f, c.z}, 0.0f, 0.0f);
+        track.AddPoint({c.x, 0.0f, c.z}, 0.0f, 0.0f);
         SCOPED_TRACE(c.z);
         EXPECT_EQ(track.actpoint, c.actpoint);
         EXPECT_EQ(track.shrinking, c.shrinking);
@@ -119,6 +122,15 @@ TEST(ShipTrackTest, PointsAlongTheTrack) {
         EXPECT_NEAR(point.x, 0.0f, 1e-4f);
         EXPECT_NEAR(direction.z, 1.0f, 1e-5f);
     }
+    // The turn rate is blended like the point: 20 m behind the newest point (rate 0.1), 30 m short
+    // of the second (rate 0.6), the rate is 0.4 x 0.6 + 0.6 x 0.1.
+    track.points[39].turnRate = 0.1f;
+    track.points[38].turnRate = 0.6f;
+    cVector3 point;
+    cVector3 direction;
+    float turnRate = 0.0f;
+    track.GetPoint(20.0f, point, direction, turnRate);
+    EXPECT_NEAR(turnRate, 0.3f, 1e-5f);
 }
 
 TEST(ShipTrackTest, FormationCoordinatesAndCoursePointsAgreeOnACurvedTrack) {
@@ -153,6 +165,33 @@ TEST(ShipTrackTest, FormationCoordinatesAndCoursePointsAgreeOnACurvedTrack) {
             EXPECT_NEAR(l, side, 4.0f) << behind << " " << side;
             EXPECT_NEAR(z, behind, 4.0f) << behind << " " << side;
         }
+    }
+}
+
+// Beside a bend of the track: the segment measured is the one between the nearest point and its
+// nearer neighbour. The track runs north up x = 50 to (50, -50), west to (0, -50), then north.
+TEST(ShipTrackTest, ThePointBesideABendIsMeasuredOnItsNearerSegment) {
+    MShip ship;
+    ShipTrack& track = ship.formationTrail;
+    track.points[37].position = {50.0f, 0.0f, -50.0f};
+    track.points[36].position = {50.0f, 0.0f, -100.0f};
+    struct Case {
+        cVector3 point;
+        float lateral;
+        float along;
+    };
+    const Case cases[] = {
+        // Nearest (50, -50), the older neighbour nearer: on the northward leg, 5 east of it.
+        {{45.0f, 0.0f, -60.0f}, 5.0f, 110.0f},
+        // Nearest (50, -50), the newer neighbour nearer: on the westward leg, 5 south of it.
+        {{30.0f, 0.0f, -45.0f}, -5.0f, 80.0f},
+    };
+    for (const Case& c : cases) {
+        float lateral = 0.0f;
+        float along = 0.0f;
+        ship.GetTrackOffset(c.point, lateral, along);
+        EXPECT_NEAR(lateral, c.lateral, 1e-3f) << c.point.x;
+        EXPECT_NEAR(along, c.along, 1e-3f) << c.point.x;
     }
 }
 
@@ -245,7 +284,21 @@ TEST_F(ShipFormationTest, ANewLeaderTakesOverItsOldLeadersGoalShiftedByTheirOffs
     ASSERT_TRUE(lead.navigator->GetGoal(leadGoal));
 
     const cVector3 shift = wing.GetWorldPosition() - lead.GetWorldPosition();
+    // The new leader takes the old one's track as its own, shifted by their offset (and the old
+    // one's own offset): 100 m along the old track is where the old leader passed.
+    lead.formationTrail.offset = {3.0f, 0.0f, -2.0f};
+    cVector3 oldPoint, oldDir;
+    float oldTurn = 0.0f;
+    lead.GetTrackPoint(100.0f, oldPoint, oldDir, oldTurn);
     formation->RemoveUnit(&lead);
+    EXPECT_EQ(wing.formationTrail.actpoint, lead.formationTrail.actpoint);
+    EXPECT_NEAR(wing.formationTrail.offset.x, -shift.x + 3.0f, 1e-3f);
+    EXPECT_NEAR(wing.formationTrail.offset.z, -shift.z - 2.0f, 1e-3f);
+    cVector3 newPoint, newDir;
+    float newTurn = 0.0f;
+    wing.GetTrackPoint(100.0f, newPoint, newDir, newTurn);
+    EXPECT_NEAR(newPoint.x, oldPoint.x, 1e-3f);
+    EXPECT_NEAR(newPoint.z, oldPoint.z, 1e-3f);
     ASSERT_EQ(wing.formation, formation);
     EXPECT_EQ(formation->Leader(), &wing);
     cVector3 goal;

@@ -9,6 +9,7 @@
 #include "environment/WaterEnvironment.h"
 #include "scene/3dNode.h"
 #include "support/QuietEffectDef.h"
+#include "units/net/NetEntity.h"
 
 #include <cmath>
 
@@ -160,4 +161,62 @@ TEST_F(ShipWakeTest, TheWashFollowsTheEngineOrderAndLingersAfterIt) {
     EXPECT_FLOAT_EQ(ship->washEffects[0]->strength, 1.0f);
     EXPECT_NEAR(ship->washEffects[0]->WorldMatrix().Translation().y, 5.0f, 1e-4f);
     EXPECT_NEAR(ship->washEffects[1]->WorldMatrix().Translation().y, -0.1f, 1e-4f);
+}
+
+// A ship put somewhere else leaves its waves behind to play out and starts its class's anew; a wave
+// it had none of stays absent, and the two out-of-water timers start at 1.
+TEST_F(ShipWakeTest, APlacedShipLetsItsWakesGoAndStartsFreshOnesOfItsClass) {
+    cRefPtr<cEffectDef> bowDef, sternDef, washDef;
+    for (cRefPtr<cEffectDef>* made : {&bowDef, &sternDef, &washDef})
+        made->Attach(NewQuietEffectDef());
+    MDestroyer& c = *shipClass.Get();
+    c.bowWave = bowDef;
+    c.waveStern = sternDef;
+    c.rotorParticle = washDef;
+    LaunchAt(0.0f);
+    ship->washEffects[3].Reset();
+    const cRefPtr<cEffect> oldBow = ship->bowWave;
+    const cRefPtr<cEffect> oldStern = ship->sternWave;
+    const cRefPtr<cEffect> oldWash = ship->washEffects[0];
+    ship->bowWaveTimer = 0.0f;
+    ship->sternWaveTimer = 0.0f;
+
+    ship->SetPosition({300.0f, 0.0f, -200.0f});
+    EXPECT_TRUE(oldBow->stopped);
+    EXPECT_TRUE(oldStern->stopped);
+    EXPECT_TRUE(oldWash->stopped);
+    const std::pair<const cEffect*, const cEffectDef*> fresh[] = {
+        {ship->bowWave.Get(), bowDef.Get()}, {ship->sternWave.Get(), sternDef.Get()},
+        {ship->washEffects[0].Get(), washDef.Get()}};
+    for (const auto& [now, def] : fresh) {
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->Definition(), def);
+        EXPECT_FALSE(now->stopped);
+    }
+    EXPECT_EQ(ship->washEffects[3].Get(), nullptr);
+    EXPECT_FLOAT_EQ(ship->bowWaveTimer, 1.0f);
+    EXPECT_FLOAT_EQ(ship->sternWaveTimer, 1.0f);
+    // A turn on the spot does the same.
+    const cRefPtr<cEffect> placedBow = ship->bowWave;
+    ship->SetHeading(1.0f);
+    EXPECT_TRUE(placedBow->stopped);
+    EXPECT_NE(ship->bowWave.Get(), placedBow.Get());
+}
+
+// The network part takes a sold ship away at its removal time: in the last 2 s before it the ship
+// fades out (its target visibility drops to 0), not before.
+TEST_F(ShipWakeTest, AShipFadesOutInTheLastTwoSecondsBeforeItsRemoval) {
+    LaunchAt(0.0f);
+    MNetEntity* net = ship->GetNetEntity();
+    ASSERT_NE(net, nullptr);
+    game->world.gameTime = 20.0f;
+    ship->StepTransform(0.05f);
+    EXPECT_FLOAT_EQ(ship->targetVisibility, 1.0f) << "no removal time";
+    net->removalTime = 22.1f;
+    ship->StepTransform(0.05f);
+    EXPECT_FLOAT_EQ(ship->targetVisibility, 1.0f) << "2.1 s left";
+    game->world.gameTime = 20.2f;
+    ship->StepTransform(0.05f);
+    EXPECT_FLOAT_EQ(ship->targetVisibility, 0.0f) << "1.9 s left";
+    net->removalTime = 0.0f;
 }
