@@ -524,3 +524,52 @@ TEST_F(CapturePointCoordinatorsTest, CaptureAsksItsBaseForTheBudgetOnceTheDelayI
     ClearVehicleVsTable();
     ResetVehicleClasses();
 }
+
+// The Defend coordinator's reinforcement for slot 4's point P, pressed by an enemy destroyer (2 of
+// strength): the defence needs max(35 x 2, 200) = 200 and may spend 0.35 of the slot's share. Of
+// 300 (a total of 2400) that is 105: one 150-point unit, as the first starts below it. Of 1200 (a
+// total of 9600) the need of 200 is the smaller: two units (a third would have started below 420).
+// One unit takes 1000 of the destroyer, so the value would bear three.
+TEST_F(CapturePointCoordinatorsTest, DefendAsksForTheSmallerOfTheNeedAndItsShare) {
+    folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                 "local m = { UnitWeights = { Destroyer = 2, CommandBuilding = 1 },\n"
+                 "  AttackerVSTarget = { ValueRandomMul = {1, 1} } }\n"
+                 "HighLvlAIGlobals = { IslandCaptureParams_Rookie = m, IslandCaptureParams_Regular = m,\n"
+                 "  IslandCaptureParams_Veteran = m }");
+    DestroyHighLvlAIGlobalsStore();
+    ASSERT_TRUE(script.Run("VehicleClass = { [30] = {Type = 'Destroyer', Name = 'guard', HP = 100},\n"
+                           "  [31] = {Type = 'Destroyer', Name = 'raider', HP = 100, MaxSpeed = 10, Cost = 150} }"))
+        << script.lastError;
+    MVehicleClass* enemyClass = GetVehicleClass(30, false);
+    MVehicleClass* raiderClass = GetVehicleClass(31, false);
+    ASSERT_NE(raiderClass, nullptr);
+    script.game.world.SetGameMode(kGameModeIslandCapture4v4, true);
+    SGameEntity* p = Point("P", 1, {0, 0, 0});
+    CaptureShip* enemy = Ship("e", kDestroyer, 0, {0, 0, 3000});
+    enemy->SetVehicleClass(enemyClass);
+    ClearVehicleVsTable();
+    SetVehicleVsValue(raiderClass, 0, enemyClass, 0, 1000.0f);
+    SetVehicleVsValue(enemyClass, 0, raiderClass, 0, 0.0f);
+    auto* base = new SpawnPoint();
+    base->party = 1;
+    base->japanStocks = {{31, 5, 1}};
+    script.Adopt(base, "Base", SpawnPoint::kTypeCode, {8000, 0, 0});
+    HighLvlAIPlayer player(4);
+    auto* defend = static_cast<DefendCoordinator*>(player.defend);
+    defend->AddGroup(new AiGroup(p));
+    const struct {
+        float total;
+        size_t units;
+    } cases[] = {{2400.0f, 1}, {9600.0f, 2}};
+    for (const auto& c : cases) {
+        MSupportManager::SetSupportPointTotal(c.total);
+        defend->Update();
+        ASSERT_EQ(support->Queue().size(), 1u) << c.total;
+        const MSpawnRequest& request = *support->Queue().front();
+        EXPECT_STREQ(request.CallbackText().CStr(), ("[defend]" + std::to_string(p->Id())).c_str());
+        EXPECT_EQ(request.Members().size(), c.units) << c.total;
+        support->RemoveRequest(request.Id());
+    }
+    ClearVehicleVsTable();
+    ResetVehicleClasses();
+}
