@@ -294,3 +294,40 @@ TEST_F(AiCommandStepsTest, ATransportWhoseCraftAreNotReadyClosesInOnTheBuilding)
 }
 
 } // namespace
+
+// A regrouping group whose follower strays past "AutoMerge_LeaveDist" (1200) sends its leader to a
+// quarter of the way from the members' centre to the goal: the leader at 0, the follower at 2000
+// (centre 1000), the goal at 8000: (8000 + 3 x 1000) / 4 = 2750. With the follower at 1000 the
+// leader goes straight to the goal. A NONCONTROL step keeps a follower at 1100 and drops one at 1300.
+TEST_F(AiCommandStepsTest, ARegroupingLeaderWaitsForItsStragglersAndANonControlGroupDropsThem) {
+    auto* lead = script.Adopt(new MShip(), "lead", EntityType::kShip, {0, 0, 0});
+    lead->party = 1;
+    lead->active = true;
+    lead->CreateCommandPart();
+    const struct {
+        float followerX;
+        float goalX;
+    } cases[] = {{2000.0f, 2750.0f}, {1000.0f, 8000.0f}};
+    for (const auto& c : cases) {
+        auto* group = new AiGroup(lead);
+        StandInShip* follower = Ship({c.followerX, 0, 0});
+        group->AddMember(follower);
+        ASSERT_EQ(group->GetLeader(), lead);
+        AiCommandRegroupingMove regroup(group, {8000, 0, 0});
+        regroup.Execute();
+        EXPECT_EQ(GetCommandComponent(lead)->GetCurrentOrder(), &g_orderKinds.moveto) << c.followerX;
+        EXPECT_FLOAT_EQ(GetCommandComponent(lead)->GetCurrentTarget().GetPosition().x, c.goalX) << c.followerX;
+        GetCommandComponent(lead)->ClearAllOrders();
+        group->RemoveMember(follower, false);
+        group->RemoveMember(lead, true);
+    }
+    auto* group = new AiGroup(lead);
+    StandInShip* near = Ship({0, 0, 1100});
+    StandInShip* far = Ship({1300, 0, 0});
+    group->AddMember(near);
+    group->AddMember(far);
+    AiCommandNonControl(group).Execute();
+    EXPECT_TRUE(group->HasMember(near));
+    EXPECT_FALSE(group->HasMember(far));
+    EXPECT_EQ(far->aiGroup, nullptr);
+}

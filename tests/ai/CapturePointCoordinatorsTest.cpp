@@ -529,7 +529,8 @@ TEST_F(CapturePointCoordinatorsTest, CaptureAsksItsBaseForTheBudgetOnceTheDelayI
 // strength): the defence needs max(35 x 2, 200) = 200 and may spend 0.35 of the slot's share. Of
 // 300 (a total of 2400) that is 105: one 150-point unit, as the first starts below it. Of 1200 (a
 // total of 9600) the need of 200 is the smaller: two units (a third would have started below 420).
-// One unit takes 1000 of the destroyer, so the value would bear three.
+// One unit takes 1000 of the destroyer (the base lies within the ships' arrival distance of it), so
+// the value would bear three: 135, 259 and 382 with the bonus and the repeats.
 TEST_F(CapturePointCoordinatorsTest, DefendAsksForTheSmallerOfTheNeedAndItsShare) {
     folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
                  "local m = { UnitWeights = { Destroyer = 2, CommandBuilding = 1 },\n"
@@ -553,7 +554,7 @@ TEST_F(CapturePointCoordinatorsTest, DefendAsksForTheSmallerOfTheNeedAndItsShare
     auto* base = new SpawnPoint();
     base->party = 1;
     base->japanStocks = {{31, 5, 1}};
-    script.Adopt(base, "Base", SpawnPoint::kTypeCode, {8000, 0, 0});
+    script.Adopt(base, "Base", SpawnPoint::kTypeCode, {0, 0, 4000});
     HighLvlAIPlayer player(4);
     auto* defend = static_cast<DefendCoordinator*>(player.defend);
     defend->AddGroup(new AiGroup(p));
