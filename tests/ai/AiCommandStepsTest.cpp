@@ -6,6 +6,7 @@
 #include "ai/AiGroup.h"
 #include "ai/AiSlotSettings.h"
 #include "ai/HighLvlAIGlobalsStore.h"
+#include "ai/strategy/VehicleVsTable.h"
 
 #include "bindings/BindingGame.h"
 #include "core/RefCounted.h"
@@ -18,6 +19,8 @@
 #include "units/Vehicle.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "world/OrderTarget.h"
 #include "units/net/NetEntity.h"
 #include "units/orders/OrderExecutor.h"
 #include "world/GameModes.h"
@@ -330,4 +333,53 @@ TEST_F(AiCommandStepsTest, ARegroupingLeaderWaitsForItsStragglersAndANonControlG
     EXPECT_TRUE(group->HasMember(near));
     EXPECT_FALSE(group->HasMember(far));
     EXPECT_EQ(far->aiGroup, nullptr);
+}
+
+// The engagement step's choice around the origin (collecting within 5000): two enemy destroyers of
+// one class, E1 4000 out and E2 2000 out. Their values fall from 1 at "CloseAttack_NearDist" (3000)
+// to 0 at 8000: E1 keeps 0.8 of it, E2 all: E2 is chosen. A member of the target group counts twice
+// (1.6 beats 1), and the member's current target half as much again (1.2 beats 1).
+TEST_F(AiCommandStepsTest, TheEngagementPrefersNearTargetsTheTargetGroupAndTheCurrentOne) {
+    folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                 "HighLvlAIGlobals = { IslandCaptureParams_Rookie = { UnitWeights = { Destroyer = 1 },\n"
+                 "  AttackerVSTarget = { ValueRandomMul = {1, 1} } } }");
+    DestroyHighLvlAIGlobalsStore();
+    ASSERT_TRUE(script.Run("VehicleClass = { [30] = {Type = 'Destroyer', Name = 'd', HP = 100} }")) << script.lastError;
+    MVehicleClass* destroyer = GetVehicleClass(30, false);
+    ASSERT_NE(destroyer, nullptr);
+    ClearVehicleVsTable();
+    SetVehicleVsValue(destroyer, 0, destroyer, 0, 0.5f);
+    auto* lead = script.Adopt(new MShip(), "lead", EntityType::kShip, {0, 0, 0});
+    lead->party = 0;
+    lead->active = true;
+    lead->SetVehicleClass(destroyer);
+    lead->CreateCommandPart();
+    StandInShip* e1 = Ship({0, 0, 4000});
+    StandInShip* e2 = Ship({0, 0, -2000});
+    for (StandInShip* enemy : {e1, e2})
+        enemy->SetVehicleClass(destroyer);
+    auto* own = new AiGroup(lead);
+    auto* enemies = new AiGroup(e1);
+    MGameUnit* part = GetCommandComponent(lead);
+    const struct {
+        const char* what;
+        const AiGroup* targetGroup;
+        bool aimedAtE1;
+        StandInShip* chosen;
+    } cases[] = {
+        {"nearer", nullptr, false, e2},
+        {"in the target group", enemies, false, e1},
+        {"the current target", nullptr, true, e1},
+    };
+    for (const auto& c : cases) {
+        part->ClearAllOrders();
+        if (c.aimedAtE1) MNetEntity::PostCommand(lead, &g_orderKinds.attackmove, OrderTarget(e1), 1);
+        AiCommandIdle idle(own);
+        EXPECT_TRUE(idle.ExecuteForGroup(1.0f, {0, 0, 0}, c.targetGroup)) << c.what;
+        EXPECT_EQ(part->GetCurrentOrder(), &g_orderKinds.attackmove) << c.what;
+        EXPECT_EQ(part->GetCurrentTarget().GetEntity(), c.chosen) << c.what;
+    }
+    part->ClearAllOrders();
+    ClearVehicleVsTable();
+    ResetVehicleClasses();
 }
