@@ -10,6 +10,7 @@
 
 #include "bindings/BindingGame.h"
 #include "core/RefCounted.h"
+#include "core/math/Matrix4.h"
 #include "net/messages/MessageTypes.h"
 #include "support/ScriptFolder.h"
 #include "units/Formation.h"
@@ -382,4 +383,52 @@ TEST_F(AiCommandStepsTest, TheEngagementPrefersNearTargetsTheTargetGroupAndTheCu
     part->ClearAllOrders();
     ClearVehicleVsTable();
     ResetVehicleClasses();
+}
+
+// A move-to-attack closes in until its target group is no farther than "CloseAttack_CollectDist"
+// (5000): at 5001 the leader is sent on, at exactly 5000 the command becomes a close attack. A
+// retreat runs from the side where the enemy weighs most, 750 back, only when that side is more
+// than 8 quieter: an enemy destroyer 7000 out weighs 0.625 of it 750 toward it and 0.375 750 away,
+// so 100 of weight (62.5 against 37.5) sends the leader back and 10 (6.25 against 3.75) does not.
+TEST_F(AiCommandStepsTest, AttacksCloseInUpToTheCollectingDistanceAndRetreatsNeedAQuieterWayBack) {
+    auto* lead = script.Adopt(new MShip(), "lead", EntityType::kShip, {0, 0, 0});
+    lead->party = 0;
+    lead->active = true;
+    lead->CreateCommandPart();
+    MGameUnit* part = GetCommandComponent(lead);
+    auto* own = new AiGroup(lead);
+    StandInShip* enemy = Ship({5001, 0, 0});
+    auto* enemies = new AiGroup(enemy);
+    own->SetCommand(new AiCommandMoveToAttack(own, enemies));
+    own->Command()->Execute();
+    EXPECT_EQ(own->Command()->GetType(), AiCommandType::kMoveToAttack);
+    EXPECT_EQ(part->GetCurrentOrder(), &g_orderKinds.moveto);
+    const auto place = [enemy](const cVector3& at) {
+        cMatrix4 m = cMatrix4::Identity();
+        m.SetTranslation(at);
+        enemy->SetWorldMatrix(m);
+    };
+    place({5000, 0, 0});
+    own->Command()->Execute();
+    EXPECT_EQ(own->Command()->GetType(), AiCommandType::kCloseAttack);
+
+    place({0, 0, 7000});
+    const struct {
+        const char* weight;
+        bool retreats;
+    } cases[] = {{"100", true}, {"10", false}};
+    for (const auto& c : cases) {
+        folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                     std::string("HighLvlAIGlobals = { IslandCaptureParams_Rookie = { UnitWeights = { Destroyer = ") +
+                         c.weight + " } } }");
+        DestroyHighLvlAIGlobalsStore();
+        part->ClearAllOrders();
+        AiCommandRetreat(own).Execute();
+        EXPECT_EQ(part->GetCurrentOrder() == &g_orderKinds.moveto, c.retreats) << c.weight;
+        if (c.retreats) {
+            EXPECT_NEAR(part->GetCurrentTarget().GetPosition().z, -750.0f, 0.01f);
+            EXPECT_NEAR(part->GetCurrentTarget().GetPosition().x, 0.0f, 0.01f);
+        }
+    }
+    part->ClearAllOrders();
 }
