@@ -13,6 +13,7 @@
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
+#include "units/BulletClass.h"
 #include "units/naval/ShipGlobals.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
