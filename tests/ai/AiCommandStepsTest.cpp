@@ -432,3 +432,38 @@ TEST_F(AiCommandStepsTest, AttacksCloseInUpToTheCollectingDistanceAndRetreatsNee
     }
     part->ClearAllOrders();
 }
+
+// A member that finds nothing to engage closes in on the centre when it is farther than
+// max(400, members x 160): the leader 500 out in a group of two goes to 0.4 of its place plus 0.6
+// of the centre, (200, 0, 0); in a group of four (640) it stays.
+TEST_F(AiCommandStepsTest, AMemberWithNothingToEngageClosesInOnTheCentre) {
+    auto* lead = script.Adopt(new MShip(), "lead", EntityType::kShip, {500, 0, 0});
+    lead->party = 0;
+    lead->active = true;
+    lead->CreateCommandPart();
+    MGameUnit* part = GetCommandComponent(lead);
+    const struct {
+        int32_t members;
+        bool moves;
+    } cases[] = {{2, true}, {4, false}};
+    for (const auto& c : cases) {
+        part->ClearAllOrders();
+        auto* group = new AiGroup(lead);
+        std::vector<StandInShip*> others;
+        for (int32_t i = 1; i < c.members; ++i) {
+            others.push_back(Ship({500, 0, 50.0f * static_cast<float>(i)}));
+            others.back()->party = 0;
+            group->AddMember(others.back());
+        }
+        ASSERT_EQ(group->GetLeader(), lead);
+        EXPECT_FALSE(AiCommandIdle(group).ExecuteForGroup(1.0f, {0, 0, 0}, nullptr)) << c.members;
+        EXPECT_EQ(part->GetCurrentOrder() == &g_orderKinds.moveto, c.moves) << c.members;
+        if (c.moves) {
+            EXPECT_NEAR(part->GetCurrentTarget().GetPosition().x, 200.0f, 0.01f);
+        }
+        for (StandInShip* other : others)
+            group->RemoveMember(other, false);
+        group->RemoveMember(lead, true);
+    }
+    part->ClearAllOrders();
+}
