@@ -467,3 +467,27 @@ TEST_F(AiCommandStepsTest, AMemberWithNothingToEngageClosesInOnTheCentre) {
     }
     part->ClearAllOrders();
 }
+
+// A patrol with nothing to engage sends its leader on only when its point is more than 450 away:
+// at 400 no order; at 460 a move to the point itself (after the closing move of the engagement).
+TEST_F(AiCommandStepsTest, APatrolMovesOnlyWhenItsPointIsMoreThan450Away) {
+    auto* lead = script.Adopt(new MShip(), "lead", EntityType::kShip, {0, 0, 0});
+    lead->party = 0;
+    lead->active = true;
+    lead->CreateCommandPart();
+    MGameUnit* part = GetCommandComponent(lead);
+    auto* group = new AiGroup(lead);
+    const struct {
+        float x;
+        bool moves;
+    } cases[] = {{400.0f, false}, {460.0f, true}};
+    for (const auto& c : cases) {
+        part->ClearAllOrders();
+        AiCommandPatrolTo(group, {c.x, 0, 0}).Execute();
+        EXPECT_EQ(part->GetCurrentOrder() == &g_orderKinds.moveto, c.moves) << c.x;
+        if (c.moves) {
+            EXPECT_NEAR(part->GetCurrentTarget().GetPosition().x, c.x, 0.01f);
+        }
+    }
+    part->ClearAllOrders();
+}
