@@ -100,8 +100,9 @@ float GetPowerupPartyValue(int32_t party, const MPowerupClass& powerup) {
 }
 
 float GetPowerupUnitVsGroup(const AiGroup& group, const MPowerupClass& powerup) {
-    // The allied entry for the allied side, else the Japanese one.
-    const MPowerupClassSide& side = powerup.sides[group.party == 0 ? 0 : 1];
+    // The unit comes to the side that faces the group: a player of party 0 is given the entry of
+    // side 0, and it would set that unit on a group of party 1 (and the other way round).
+    const MPowerupClassSide& side = powerup.sides[group.party == 0 ? 1 : 0];
     const MVehicleClass* c = GetVehicleClass(side.unitClassIndex, false);
     if (!c) return 0.0f;
     const AiParamBlock& p = HighLvlAI::GetParams();

@@ -6,9 +6,11 @@
 #include "ai/AiGroup.h"
 #include "ai/AiSlotSettings.h"
 #include "ai/HighLvlAIGlobalsStore.h"
+#include "ai/strategy/VehicleVsTable.h"
 
 #include "bindings/BindingGame.h"
 #include "core/RefCounted.h"
+#include "core/math/Matrix4.h"
 #include "net/messages/MessageTypes.h"
 #include "support/ScriptFolder.h"
 #include "units/Formation.h"
@@ -18,6 +20,8 @@
 #include "units/Vehicle.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "world/OrderTarget.h"
 #include "units/net/NetEntity.h"
 #include "units/orders/OrderExecutor.h"
 #include "world/GameModes.h"
@@ -294,3 +298,196 @@ TEST_F(AiCommandStepsTest, ATransportWhoseCraftAreNotReadyClosesInOnTheBuilding)
 }
 
 } // namespace
+
+// A regrouping group whose follower strays past "AutoMerge_LeaveDist" (1200) sends its leader to a
+// quarter of the way from the members' centre to the goal: the leader at 0, the follower at 2000
+// (centre 1000), the goal at 8000: (8000 + 3 x 1000) / 4 = 2750. With the follower at 1000 the
+// leader goes straight to the goal. A NONCONTROL step keeps a follower at 1100 and drops one at 1300.
+TEST_F(AiCommandStepsTest, ARegroupingLeaderWaitsForItsStragglersAndANonControlGroupDropsThem) {
+    auto* lead = script.Adopt(new MShip(), "lead", EntityType::kShip, {0, 0, 0});
+    lead->party = 1;
+    lead->active = true;
+    lead->CreateCommandPart();
+    const struct {
+        float followerX;
+        float goalX;
+    } cases[] = {{2000.0f, 2750.0f}, {1000.0f, 8000.0f}};
+    for (const auto& c : cases) {
+        auto* group = new AiGroup(lead);
+        StandInShip* follower = Ship({c.followerX, 0, 0});
+        group->AddMember(follower);
+        ASSERT_EQ(group->GetLeader(), lead);
+        AiCommandRegroupingMove regroup(group, {8000, 0, 0});
+        regroup.Execute();
+        EXPECT_EQ(GetCommandComponent(lead)->GetCurrentOrder(), &g_orderKinds.moveto) << c.followerX;
+        EXPECT_FLOAT_EQ(GetCommandComponent(lead)->GetCurrentTarget().GetPosition().x, c.goalX) << c.followerX;
+        GetCommandComponent(lead)->ClearAllOrders();
+        group->RemoveMember(follower, false);
+        group->RemoveMember(lead, true);
+    }
+    auto* group = new AiGroup(lead);
+    StandInShip* near = Ship({0, 0, 1100});
+    StandInShip* far = Ship({1300, 0, 0});
+    group->AddMember(near);
+    group->AddMember(far);
+    AiCommandNonControl(group).Execute();
+    EXPECT_TRUE(group->HasMember(near));
+    EXPECT_FALSE(group->HasMember(far));
+    EXPECT_EQ(far->aiGroup, nullptr);
+}
+
+// The engagement step's choice around the origin (collecting within 5000): two enemy destroyers of
+// one class, E1 4000 out and E2 2000 out. Their values fall from 1 at "CloseAttack_NearDist" (3000)
+// to 0 at 8000: E1 keeps 0.8 of it, E2 all: E2 is chosen. A member of the target group counts twice
+// (1.6 beats 1), and the member's current target half as much again (1.2 beats 1).
+TEST_F(AiCommandStepsTest, TheEngagementPrefersNearTargetsTheTargetGroupAndTheCurrentOne) {
+    folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                 "HighLvlAIGlobals = { IslandCaptureParams_Rookie = { UnitWeights = { Destroyer = 1 },\n"
+                 "  AttackerVSTarget = { ValueRandomMul = {1, 1} } } }");
+    DestroyHighLvlAIGlobalsStore();
+    ASSERT_TRUE(script.Run("VehicleClass = { [30] = {Type = 'Destroyer', Name = 'd', HP = 100} }")) << script.lastError;
+    MVehicleClass* destroyer = GetVehicleClass(30, false);
+    ASSERT_NE(destroyer, nullptr);
+    ClearVehicleVsTable();
+    SetVehicleVsValue(destroyer, 0, destroyer, 0, 0.5f);
+    auto* lead = script.Adopt(new MShip(), "lead", EntityType::kShip, {0, 0, 0});
+    lead->party = 0;
+    lead->active = true;
+    lead->SetVehicleClass(destroyer);
+    lead->CreateCommandPart();
+    StandInShip* e1 = Ship({0, 0, 4000});
+    StandInShip* e2 = Ship({0, 0, -2000});
+    for (StandInShip* enemy : {e1, e2})
+        enemy->SetVehicleClass(destroyer);
+    auto* own = new AiGroup(lead);
+    auto* enemies = new AiGroup(e1);
+    MGameUnit* part = GetCommandComponent(lead);
+    const struct {
+        const char* what;
+        const AiGroup* targetGroup;
+        bool aimedAtE1;
+        StandInShip* chosen;
+    } cases[] = {
+        {"nearer", nullptr, false, e2},
+        {"in the target group", enemies, false, e1},
+        {"the current target", nullptr, true, e1},
+    };
+    for (const auto& c : cases) {
+        part->ClearAllOrders();
+        if (c.aimedAtE1) MNetEntity::PostCommand(lead, &g_orderKinds.attackmove, OrderTarget(e1), 1);
+        AiCommandIdle idle(own);
+        EXPECT_TRUE(idle.ExecuteForGroup(1.0f, {0, 0, 0}, c.targetGroup)) << c.what;
+        EXPECT_EQ(part->GetCurrentOrder(), &g_orderKinds.attackmove) << c.what;
+        EXPECT_EQ(part->GetCurrentTarget().GetEntity(), c.chosen) << c.what;
+    }
+    part->ClearAllOrders();
+    ClearVehicleVsTable();
+    ResetVehicleClasses();
+}
+
+// A move-to-attack closes in until its target group is no farther than "CloseAttack_CollectDist"
+// (5000): at 5001 the leader is sent on, at exactly 5000 the command becomes a close attack. A
+// retreat runs from the side where the enemy weighs most, 750 back, only when that side is more
+// than 8 quieter: an enemy destroyer 7000 out weighs 0.625 of it 750 toward it and 0.375 750 away,
+// so 100 of weight (62.5 against 37.5) sends the leader back and 10 (6.25 against 3.75) does not.
+TEST_F(AiCommandStepsTest, AttacksCloseInUpToTheCollectingDistanceAndRetreatsNeedAQuieterWayBack) {
+    auto* lead = script.Adopt(new MShip(), "lead", EntityType::kShip, {0, 0, 0});
+    lead->party = 0;
+    lead->active = true;
+    lead->CreateCommandPart();
+    MGameUnit* part = GetCommandComponent(lead);
+    auto* own = new AiGroup(lead);
+    StandInShip* enemy = Ship({5001, 0, 0});
+    auto* enemies = new AiGroup(enemy);
+    own->SetCommand(new AiCommandMoveToAttack(own, enemies));
+    own->Command()->Execute();
+    EXPECT_EQ(own->Command()->GetType(), AiCommandType::kMoveToAttack);
+    EXPECT_EQ(part->GetCurrentOrder(), &g_orderKinds.moveto);
+    const auto place = [enemy](const cVector3& at) {
+        cMatrix4 m = cMatrix4::Identity();
+        m.SetTranslation(at);
+        enemy->SetWorldMatrix(m);
+    };
+    place({5000, 0, 0});
+    own->Command()->Execute();
+    EXPECT_EQ(own->Command()->GetType(), AiCommandType::kCloseAttack);
+
+    place({0, 0, 7000});
+    const struct {
+        const char* weight;
+        bool retreats;
+    } cases[] = {{"100", true}, {"10", false}};
+    for (const auto& c : cases) {
+        folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                     std::string("HighLvlAIGlobals = { IslandCaptureParams_Rookie = { UnitWeights = { Destroyer = ") +
+                         c.weight + " } } }");
+        DestroyHighLvlAIGlobalsStore();
+        part->ClearAllOrders();
+        AiCommandRetreat(own).Execute();
+        EXPECT_EQ(part->GetCurrentOrder() == &g_orderKinds.moveto, c.retreats) << c.weight;
+        if (c.retreats) {
+            EXPECT_NEAR(part->GetCurrentTarget().GetPosition().z, -750.0f, 0.01f);
+            EXPECT_NEAR(part->GetCurrentTarget().GetPosition().x, 0.0f, 0.01f);
+        }
+    }
+    part->ClearAllOrders();
+}
+
+// A member that finds nothing to engage closes in on the centre when it is farther than
+// max(400, members x 160): the leader 500 out in a group of two goes to 0.4 of its place plus 0.6
+// of the centre, (200, 0, 0); in a group of four (640) it stays.
+TEST_F(AiCommandStepsTest, AMemberWithNothingToEngageClosesInOnTheCentre) {
+    auto* lead = script.Adopt(new MShip(), "lead", EntityType::kShip, {500, 0, 0});
+    lead->party = 0;
+    lead->active = true;
+    lead->CreateCommandPart();
+    MGameUnit* part = GetCommandComponent(lead);
+    const struct {
+        int32_t members;
+        bool moves;
+    } cases[] = {{2, true}, {4, false}};
+    for (const auto& c : cases) {
+        part->ClearAllOrders();
+        auto* group = new AiGroup(lead);
+        std::vector<StandInShip*> others;
+        for (int32_t i = 1; i < c.members; ++i) {
+            others.push_back(Ship({500, 0, 50.0f * static_cast<float>(i)}));
+            others.back()->party = 0;
+            group->AddMember(others.back());
+        }
+        ASSERT_EQ(group->GetLeader(), lead);
+        EXPECT_FALSE(AiCommandIdle(group).ExecuteForGroup(1.0f, {0, 0, 0}, nullptr)) << c.members;
+        EXPECT_EQ(part->GetCurrentOrder() == &g_orderKinds.moveto, c.moves) << c.members;
+        if (c.moves) {
+            EXPECT_NEAR(part->GetCurrentTarget().GetPosition().x, 200.0f, 0.01f);
+        }
+        for (StandInShip* other : others)
+            group->RemoveMember(other, false);
+        group->RemoveMember(lead, true);
+    }
+    part->ClearAllOrders();
+}
+
+// A patrol with nothing to engage sends its leader on only when its point is more than 450 away:
+// at 400 no order; at 460 a move to the point itself (after the closing move of the engagement).
+TEST_F(AiCommandStepsTest, APatrolMovesOnlyWhenItsPointIsMoreThan450Away) {
+    auto* lead = script.Adopt(new MShip(), "lead", EntityType::kShip, {0, 0, 0});
+    lead->party = 0;
+    lead->active = true;
+    lead->CreateCommandPart();
+    MGameUnit* part = GetCommandComponent(lead);
+    auto* group = new AiGroup(lead);
+    const struct {
+        float x;
+        bool moves;
+    } cases[] = {{400.0f, false}, {460.0f, true}};
+    for (const auto& c : cases) {
+        part->ClearAllOrders();
+        AiCommandPatrolTo(group, {c.x, 0, 0}).Execute();
+        EXPECT_EQ(part->GetCurrentOrder() == &g_orderKinds.moveto, c.moves) << c.x;
+        if (c.moves) {
+            EXPECT_NEAR(part->GetCurrentTarget().GetPosition().x, c.x, 0.01f);
+        }
+    }
+    part->ClearAllOrders();
+}

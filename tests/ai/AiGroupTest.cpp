@@ -260,6 +260,35 @@ TEST_F(AiGroupTest, CommandHelpersAndMergeRetargetAttacks) {
     EXPECT_FALSE(group->IsMovingTo({1, 0, 3}));
 }
 
+// A group that is not led by a ship goes carefully where the trip is longer than "CautionMove_Dist"
+// (8000) and the enemy outweighs its own side half way there: here an enemy destroyer 5000 out.
+// The cautious command is taken only while the draw exceeds the ratio (1 never, -1 always); a
+// ship-led group and a neutral group are never cautious.
+TEST_F(AiGroupTest, LongTripsPastTheEnemyAreMadeCarefully) {
+    StandInUnit* enemy = Ship(0, {5000, 0, 0});
+    world.worldObjects->JoinTypeList(EntityType::kGameEntity, enemy);
+    listed.emplace_back(EntityType::kGameEntity, enemy);
+    auto* planes = new AiGroup(Add({EntityType::kPlane}, 1, 5, {0, 0, 0}));
+    const struct {
+        cVector3 point;
+        bool cautious;
+    } trips[] = {{{7000, 0, 0}, false}, {{10000, 0, 0}, true}, {{-10000, 0, 0}, false}};
+    for (const auto& t : trips)
+        EXPECT_EQ(planes->NeedsCaution(t.point), t.cautious) << t.point.x;
+    planes->MoveTo({10000, 0, 0}, 1.0f);
+    EXPECT_EQ(planes->Command()->GetType(), AiCommandType::kMoveTo);
+    planes->MoveTo({10000, 0, 50}, -1.0f);
+    EXPECT_EQ(planes->Command()->GetType(), AiCommandType::kCautiousMove);
+    auto* far = new AiGroup(Ship(0, {10000, 0, 0}));
+    planes->Attack(far, -1.0f);
+    EXPECT_EQ(planes->Command()->GetType(), AiCommandType::kCautiousAttack);
+    auto* ships = new AiGroup(Ship(5, {0, 0, 100}));
+    ships->MoveTo({10000, 0, 0}, -1.0f);
+    EXPECT_EQ(ships->Command()->GetType(), AiCommandType::kMoveTo);
+    auto* neutral = new AiGroup(Add({EntityType::kPlane}, 2, -1, {0, 0, 0}));
+    EXPECT_FALSE(neutral->NeedsCaution({10000, 0, 0}));
+}
+
 // Destroying the target group of an attack leaves the attacker IDLE.
 TEST_F(AiGroupTest, AttackOnADeletedGroupTurnsIdle) {
     auto* group = new AiGroup(Ship(4, {0, 0, 0}));

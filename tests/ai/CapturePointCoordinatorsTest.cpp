@@ -14,12 +14,17 @@
 #include "ai/coordinators/AiCoordinators.h"
 #include "ai/coordinators/CaptureGain.h"
 #include "ai/coordinators/Threat.h"
+#include "ai/strategy/VehicleVsTable.h"
 
 #include "bindings/BindingGame.h"
 #include "support/ScriptFolder.h"
 #include "units/UnitTypeId.h"
 #include "units/Vehicle.h"
+#include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
 #include "units/net/NetEntity.h"
+#include "world/scene/SceneMarkers.h"
+#include "world/update/WorldClock.h"
 #include "world/GameModes.h"
 #include "world/entity/TargetingRules.h"
 
@@ -461,4 +466,111 @@ TEST_F(CapturePointCoordinatorsTest, EscortGuardsItsNearestChargeOrAttacksTheEne
     g_charges.push_back(Ship("neutral", kDestroyer, 8, {0, 0, 100}, 2));
     player.escort->Update();
     EXPECT_EQ(group->Command(), before) << "a third side's charge";
+}
+
+// The Capture coordinator's reinforcement for slot 4 (party 1, whose four slots share 1200 points:
+// 300 each) against party 0's point X, guarded by a destroyer that one unit of class 31 takes 40
+// of. The first delay shrinks from 30 s to 5 s over 120 s of updates: at 20 s it is 25.8 and
+// nothing is asked; at 30 s it is 23.75, so the coordinator asks its base for (1 - 0.35) x 300 =
+// 195 points against X, called back as "[capture]" and X's id. Two 150-point units fit (the
+// second starts below 195); a third would not raise the value enough. The issued request starts
+// the delay again: a second one a second later waits.
+TEST_F(CapturePointCoordinatorsTest, CaptureAsksItsBaseForTheBudgetOnceTheDelayIsOver) {
+    folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                 "local m = { UnitWeights = { Destroyer = 2, CommandBuilding = 1 },\n"
+                 "  AttackerVSTarget = { ValueRandomMul = {1, 1} } }\n"
+                 "HighLvlAIGlobals = { IslandCaptureParams_Rookie = m, IslandCaptureParams_Regular = m,\n"
+                 "  IslandCaptureParams_Veteran = m }");
+    DestroyHighLvlAIGlobalsStore();
+    ASSERT_TRUE(script.Run("VehicleClass = { [30] = {Type = 'Destroyer', Name = 'guard', HP = 100},\n"
+                           "  [31] = {Type = 'Destroyer', Name = 'raider', HP = 100, MaxSpeed = 10, Cost = 150} }"))
+        << script.lastError;
+    MVehicleClass* guardClass = GetVehicleClass(30, false);
+    MVehicleClass* raiderClass = GetVehicleClass(31, false);
+    ASSERT_NE(raiderClass, nullptr);
+    GameWorld& world = script.game.world;
+    world.SetGameMode(kGameModeIslandCapture4v4, true);
+    SGameEntity* x = Point("X", 0, {0, 0, 0});
+    CaptureShip* guard = Ship("guard", kDestroyer, 0, {500, 0, 0});
+    guard->SetVehicleClass(guardClass);
+    Join(guard, EntityType::kGameEntity);
+    ClearVehicleVsTable();
+    SetVehicleVsValue(raiderClass, 0, guardClass, 0, 40.0f);
+    SetVehicleVsValue(guardClass, 0, raiderClass, 0, 0.0f);
+    auto* base = new SpawnPoint();
+    base->party = 1;
+    base->japanStocks = {{31, 5, 1}};
+    script.Adopt(base, "Base", SpawnPoint::kTypeCode, {8000, 0, 0});
+    HighLvlAIPlayer player(4);
+    auto* capture = static_cast<CaptureCoordinator*>(player.capture);
+    for (const float time : {0.0f, 20.0f}) {
+        GetWorldClock().worldTime = time;
+        capture->Update();
+        EXPECT_TRUE(support->Queue().empty()) << time;
+    }
+    GetWorldClock().worldTime = 30.0f;
+    capture->Update();
+    ASSERT_EQ(support->Queue().size(), 1u);
+    const MSpawnRequest& request = *support->Queue().front();
+    EXPECT_STREQ(request.CallbackText().CStr(), ("[capture]" + std::to_string(x->Id())).c_str());
+    EXPECT_EQ(request.Player(), 4);
+    ASSERT_EQ(request.Members().size(), 2u);
+    EXPECT_EQ(request.Members()[0].Class(), raiderClass);
+    support->RemoveRequest(request.Id());
+    GetWorldClock().worldTime = 31.0f;
+    capture->Update();
+    EXPECT_TRUE(support->Queue().empty());
+    GetWorldClock().worldTime = 0.0f;
+    ClearVehicleVsTable();
+    ResetVehicleClasses();
+}
+
+// The Defend coordinator's reinforcement for slot 4's point P, pressed by an enemy destroyer (2 of
+// strength): the defence needs max(35 x 2, 200) = 200 and may spend 0.35 of the slot's share. Of
+// 300 (a total of 2400) that is 105: one 150-point unit, as the first starts below it. Of 1200 (a
+// total of 9600) the need of 200 is the smaller: two units (a third would have started below 420).
+// One unit takes 1000 of the destroyer (the base lies within the ships' arrival distance of it), so
+// the value would bear three: 135, 259 and 382 with the bonus and the repeats.
+TEST_F(CapturePointCoordinatorsTest, DefendAsksForTheSmallerOfTheNeedAndItsShare) {
+    folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                 "local m = { UnitWeights = { Destroyer = 2, CommandBuilding = 1 },\n"
+                 "  AttackerVSTarget = { ValueRandomMul = {1, 1} } }\n"
+                 "HighLvlAIGlobals = { IslandCaptureParams_Rookie = m, IslandCaptureParams_Regular = m,\n"
+                 "  IslandCaptureParams_Veteran = m }");
+    DestroyHighLvlAIGlobalsStore();
+    ASSERT_TRUE(script.Run("VehicleClass = { [30] = {Type = 'Destroyer', Name = 'guard', HP = 100},\n"
+                           "  [31] = {Type = 'Destroyer', Name = 'raider', HP = 100, MaxSpeed = 10, Cost = 150} }"))
+        << script.lastError;
+    MVehicleClass* enemyClass = GetVehicleClass(30, false);
+    MVehicleClass* raiderClass = GetVehicleClass(31, false);
+    ASSERT_NE(raiderClass, nullptr);
+    script.game.world.SetGameMode(kGameModeIslandCapture4v4, true);
+    SGameEntity* p = Point("P", 1, {0, 0, 0});
+    CaptureShip* enemy = Ship("e", kDestroyer, 0, {0, 0, 3000});
+    enemy->SetVehicleClass(enemyClass);
+    ClearVehicleVsTable();
+    SetVehicleVsValue(raiderClass, 0, enemyClass, 0, 1000.0f);
+    SetVehicleVsValue(enemyClass, 0, raiderClass, 0, 0.0f);
+    auto* base = new SpawnPoint();
+    base->party = 1;
+    base->japanStocks = {{31, 5, 1}};
+    script.Adopt(base, "Base", SpawnPoint::kTypeCode, {0, 0, 4000});
+    HighLvlAIPlayer player(4);
+    auto* defend = static_cast<DefendCoordinator*>(player.defend);
+    defend->AddGroup(new AiGroup(p));
+    const struct {
+        float total;
+        size_t units;
+    } cases[] = {{2400.0f, 1}, {9600.0f, 2}};
+    for (const auto& c : cases) {
+        MSupportManager::SetSupportPointTotal(c.total);
+        defend->Update();
+        ASSERT_EQ(support->Queue().size(), 1u) << c.total;
+        const MSpawnRequest& request = *support->Queue().front();
+        EXPECT_STREQ(request.CallbackText().CStr(), ("[defend]" + std::to_string(p->Id())).c_str());
+        EXPECT_EQ(request.Members().size(), c.units) << c.total;
+        support->RemoveRequest(request.Id());
+    }
+    ClearVehicleVsTable();
+    ResetVehicleClasses();
 }

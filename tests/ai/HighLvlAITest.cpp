@@ -144,6 +144,20 @@ TEST_F(HighLvlAITest, SinglePlayKeepsLeadersAndEachCreateMakesAnObject) {
     EXPECT_EQ(HighLvlAI::instance, second) << "the newest stays named";
 }
 
+// A game the computer plays alone enables slot 0 even when no record is in use there, and leaves
+// its ratios as they were.
+TEST_F(HighLvlAITest, TheAllComputerGameEnablesSlotZero) {
+    world.gameModeFlag = true;
+    HighLvlAI* ai = CreateHighLvlAI();
+    AiSlotSettings::ForSlot(0)->attackRatio = 0.8f;
+    ai->Activate();
+    EXPECT_TRUE(AiSlotSettings::ForSlot(0)->enabled);
+    EXPECT_EQ(AiSlotSettings::ForSlot(0)->attackRatio, 0.8f);
+    EXPECT_FALSE(AiSlotSettings::ForSlot(1)->enabled);
+    delete ai;
+    world.gameModeFlag = false;
+}
+
 // A slot's player comes at its first due step after it is enabled (3 to 5 s after the reset) with
 // the four coordinators of single play, places its groups (capture units to Capture) and goes
 // when the slot is disabled.

@@ -8,7 +8,9 @@
 
 #include "bindings/BindingGame.h"
 #include "support/ScriptFolder.h"
+#include "ai/strategy/VehicleVsTable.h"
 #include "units/Vehicle.h"
+#include "units/classes/VehicleClassRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -162,4 +164,28 @@ TEST_F(AiBindingsTest, DefendShareAndTargetWeights) {
     EXPECT_TRUE(rules[1].extended);
     EXPECT_EQ(rules[1].extraB, 2);
     EXPECT_FLOAT_EQ(rules[1].weight, 0.5f);
+}
+
+// AIGetTargetWeight asks the value table with its optional equipment index and flag (0 and false
+// when left out). The stored values are told apart by their keys: 0.3 at (equipment 3, neutral),
+// 0.7 at (0, enemy), each set as twice its value over the cargo ship's unit weight 2.
+TEST_F(AiBindingsTest, TheTargetWeightPassesItsEquipmentAndFlag) {
+    ASSERT_TRUE(script.Run("VehicleClass = { [40] = {Type = 'Destroyer', Name = 'a'}, [41] = {Type = 'Cargo', Name = 'b'} }"))
+        << script.lastError;
+    const MVehicleClass* a = GetVehicleClass(40, false);
+    const MVehicleClass* b = GetVehicleClass(41, false);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                 "HighLvlAIGlobals = { IslandCaptureParams_Rookie = { UnitWeights = { Cargo = 2 } } }");
+    DestroyHighLvlAIGlobalsStore();
+    ClearVehicleVsTable();
+    SetVehicleVsValue(a, 3, b, 1, 0.6f);
+    SetVehicleVsValue(a, 0, b, 0, 1.4f);
+    SetVehicleVsValue(a, 3, b, 0, 0.2f);
+    EXPECT_EQ(script.Text("AIGetTargetWeight(40, 41, 3, true)"), "0.30000001192093");
+    EXPECT_EQ(script.Text("AIGetTargetWeight(40, 41)"), "0.69999998807907");
+    EXPECT_EQ(script.Text("AIGetTargetWeight(40, 41, 3)"), "0.10000000149012");
+    ClearVehicleVsTable();
+    ResetVehicleClasses();
 }

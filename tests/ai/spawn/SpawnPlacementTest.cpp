@@ -195,4 +195,16 @@ TEST_F(SpawnPlacementTest, TheBorderWalkStartsWhereTheBearingLeavesThePlayfield)
     EXPECT_EQ(FindFreeSpawnPosition(0, {0, 0, 0}, 300, 800, 0, 0, 0, false), (cVector3{-2000, 0, 4999}));
 }
 
+// Near the +x side the bearing along +z leaves the playfield at (4500, 5000): the walk starts at
+// (4500, 4999), where an enemy stands. Walker 0 goes -x, kept back by that enemy and one at
+// (2000, 4999) down to x = 0 (45 steps); walker 1 goes +x, runs past the +x edge at its sixth
+// step, is put back on it at (5000, 4999) and turns to -z: 2,000 from the enemy at (4500, 4999)
+// at z = 2999, its 26th step.
+TEST_F(SpawnPlacementTest, AWalkerThatPassesACornerTurnsAlongTheNextEdge) {
+    AddUnit(1, {4500, 0, 0});
+    AddUnit(1, {4500, 0, 4999});
+    AddUnit(1, {2000, 0, 4999});
+    EXPECT_EQ(FindFreeSpawnPosition(0, {4500, 0, 0}, 300, 800, 0, 0, 0, false), (cVector3{5000, 0, 2999}));
+}
+
 } // namespace

@@ -518,6 +518,40 @@ TEST_F(SupportPurchaseTest, InASessionASquadronIsPulledBackBehindFriendlySquadro
     }
 }
 
+// A ship group goes in at sea level whatever the height of its reference; a squadron keeps it. A
+// callback text that names a script function is called with one entity per spawned unit, in
+// spawn order: two bombers, 2.5 x 0 + 5 apart in the first row.
+TEST_F(SupportPurchaseTest, AShipGroupGoesInAtSeaLevelAndTheScriptHearsOfEachUnit) {
+    script.game.world.playfield.Setup(kGameModeSingle, {}, 10000.0f, 10000.0f);
+    ASSERT_TRUE(script.Run("heard = {}\nfunction Arrived(...) for i, u in ipairs({...}) do heard[i] = u end end"));
+    const auto request = [](int32_t vehicleClass, const char* callback) {
+        SpawnRequestRecord record;
+        cMatrix4 reference = cMatrix4::Identity();
+        reference.SetTranslation({0, 300, 0});
+        record.reference = cEntityOrPosition(reference);
+        record.distanceMin = record.distanceMax = 1000.0f;
+        record.callbackText = cString(callback);
+        record.members.emplace_back(0, GetVehicleClass(vehicleClass, false));
+        record.members.emplace_back(0, GetVehicleClass(vehicleClass, false));
+        return std::make_unique<MSpawnRequest>(std::move(record));
+    };
+    const auto ships = request(kDestroyer, "");
+    ASSERT_TRUE(ships->TryPlace());
+    EXPECT_EQ(ships->PlacedAt().Translation(), (cVector3{0, 0, 1000}));
+    const auto bombers = request(kBomber, "Arrived");
+    ASSERT_TRUE(bombers->TryPlace());
+    EXPECT_EQ(bombers->PlacedAt().Translation(), (cVector3{0, 300, 1000}));
+    ASSERT_EQ(bombers->SpawnedUnits().size(), 2u);
+    EXPECT_EQ(script.Text("#heard"), "2");
+    for (size_t i = 0; i < 2; ++i) {
+        const SGameEntity* unit = bombers->SpawnedUnits()[i]->AsGameEntity();
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(script.Text("heard[" + std::to_string(i + 1) + "] == thisTable['" + unit->Key().CStr() + "']"),
+                  "true")
+            << i;
+    }
+}
+
 // The host tells the clients that a request spawned, unless the session is being left.
 TEST_F(SupportPurchaseTest, AHostBeingLeftSendsNoSpawnNotice) {
     world().session.SetMode(MMultiPlayer::kModeHost);

@@ -3,6 +3,8 @@
 // without members spawns at its first attempt; one whose distance range is inverted never does.
 #include "ai/SupportManager.h"
 
+#include "core/math/Matrix4.h"
+#include "script/proptree/PropValue.h"
 #include "support/GameScript.h"
 #include "world/GameWorld.h"
 #include "world/update/WorldClock.h"
@@ -58,6 +60,11 @@ protected:
     void UpdateAt(float time) {
         GetWorldClock().worldTime = time;
         support->Update(0.0f);
+    }
+
+    static int32_t Int(const MSpawnRequest& request, const char* key) {
+        const CPropValue* value = request.Members().front().Properties().Find(key);
+        return value ? value->GetInt() : -99;
     }
 
     cGameScript script;
@@ -157,6 +164,65 @@ TEST_F(SupportQueueTest, QueuedPointsCountTheSlotsMembersAndThePartysRequests) {
     EXPECT_FLOAT_EQ(support->GetQueuedResource(3), 25.5f);
     support->RemoveRequest(99999);
     EXPECT_EQ(support->Queue().size(), 1u);
+}
+
+// A script's generated group: its party, player, callback, id and clearance overrides, each member
+// table merged over the member defaults with camouflage 1, the sector with its distance floor of 10,
+// and a look-at point that turns the fixed reference's forward axis toward it. Without "distRange"
+// the range is 200 to 2500; without "area" nothing is queued.
+TEST_F(SupportQueueTest, SpawnNewQueuesTheScriptsGroup) {
+    ASSERT_TRUE(script.Run(
+        "wave = { party = 1, player = 3, callback = 'Arrived', id = 'Wave',\n"
+        "  excludeRadiusOverride = { ownHorizontal = 300, formationHorizontal = 40 },\n"
+        "  groupMembers = { { Type = 999, Name = 'first', Skill = 4 } },\n"
+        "  area = { refPos = { x = 100, y = 0, z = 200 }, angleRange = { -0.5, 0.25 }, distRange = { 0, 500 },\n"
+        "    lookAt = { x = 100, y = 0, z = -800 } } }\n"
+        "plain = { groupMembers = { { Type = 999, Name = 'second' } },\n"
+        "  area = { refPos = { x = 0, y = 0, z = 0 }, angleRange = { 0, 0 } } }\n"
+        "lost = { groupMembers = { { Type = 999, Name = 'third' } } }"));
+    cString error;
+    ASSERT_TRUE(support->SpawnNew(script.Context().Globals().Field("wave"), nullptr, error)) << error.CStr();
+    MSpawnRequest& wave = *support->Queue().back();
+    EXPECT_EQ(wave.Party(), 1);
+    EXPECT_EQ(wave.Player(), 3);
+    EXPECT_STREQ(wave.CallbackText().CStr(), "Arrived");
+    EXPECT_STREQ(wave.IdText().CStr(), "Wave");
+    EXPECT_FLOAT_EQ(wave.Clearance().ownHorizontalSquared, 90000.0f);
+    EXPECT_FLOAT_EQ(wave.Clearance().enemyHorizontal, 2000.0f);
+    EXPECT_FLOAT_EQ(wave.Clearance().formationHorizontal, 40.0f);
+    EXPECT_FLOAT_EQ(wave.AngleMin(), -0.5f);
+    EXPECT_FLOAT_EQ(wave.AngleMax(), 0.25f);
+    EXPECT_FLOAT_EQ(wave.DistanceMin(), 10.0f);
+    EXPECT_FLOAT_EQ(wave.DistanceMax(), 500.0f);
+    const cMatrix4& frame = wave.Reference().GetMatrix();
+    EXPECT_EQ(frame.Translation(), (cVector3{100, 0, 200}));
+    EXPECT_NEAR(frame.Axis(2).z, -1.0f, 1e-5f);
+    EXPECT_NEAR(frame.Axis(2).x, 0.0f, 1e-5f);
+    ASSERT_EQ(wave.Members().size(), 1u);
+    const CPropTree& properties = wave.Members()[0].Properties();
+    const struct {
+        const char* key;
+        int32_t value;
+    } expected[] = {{"Party", 1}, {"Race", 1}, {"Skill", 4}, {"OwnerPlayer", 9}, {"Behaviour", 1},
+                    {"Type", 999}, {"CamoColor", 1}};
+    for (const auto& e : expected) {
+        const CPropValue* value = properties.Find(e.key);
+        ASSERT_NE(value, nullptr) << e.key;
+        EXPECT_EQ(value->GetInt(), e.value) << e.key;
+    }
+    EXPECT_STREQ(wave.Members()[0].Name().CStr(), "first");
+
+    ASSERT_TRUE(support->SpawnNew(script.Context().Globals().Field("plain"), nullptr, error)) << error.CStr();
+    const MSpawnRequest& plain = *support->Queue().back();
+    EXPECT_EQ(plain.Party(), 0);
+    EXPECT_EQ(plain.Player(), -1);
+    EXPECT_FLOAT_EQ(plain.DistanceMin(), 200.0f);
+    EXPECT_FLOAT_EQ(plain.DistanceMax(), 2500.0f);
+    EXPECT_EQ(Int(plain, "Race"), 2);
+    EXPECT_NE(plain.Id(), wave.Id());
+
+    EXPECT_FALSE(support->SpawnNew(script.Context().Globals().Field("lost"), nullptr, error));
+    EXPECT_EQ(support->Queue().size(), 2u);
 }
 
 } // namespace

@@ -201,3 +201,62 @@ TEST_F(PlaneVehicleValueTest, UnguidedRocketsFlyWithTheGunPassAndGuidedOnesOnThe
     ClearVehicleVsTable();
     EXPECT_NEAR(BuildVehicleVsTable(fighter, 1, GetVehicleClass(5, false), 0), 0.25875f, 1e-4f);
 }
+
+// Bombs, depth charges and the defensive gun. Bomb 200-300 against the destroyer (armour 5): 245 a
+// hit at accuracy 0.25. A level bomber's six bombs, 2 s apart, drop at most trunc(4.5) = 4 a run:
+// 60 x 4 / (25 + 2) = 8.889 x 0.25 x 245 = 544.4, x 3 over 1000. It bombs ships only: its
+// equipment against a building leaves the guns, which strafe at the penalty: 8 x 0.1 x 15 x 0.5 =
+// 6, x 3 over 1000. Its tail gun (AA machine gun, 2 s) would fire 60 / 10 x 1 / 2 = 3 times at a
+// fighter (3 x 0.5 x 15 = 22.5, x 3 over 200), but the pilot's gun after it takes its place: only
+// the dogfight counts, 12 x 0.5 x 15 = 90, x 3 over 200. A bomber with a tail gun alone keeps it.
+// A dive bomber's one bomb: min(1 / (20 + 10), 2 / 40) x 60 = 2 x 61.25 = 122.5, x 3 over 1000.
+// Its two depth charges (20-40, 5 s) against a submarine: min(2 / (10 + 5), 2 / 20) x 60 = 6 x
+// 0.5 x 30 = 90, x 3 over 500; against a ship they do nothing and the guns strafe at the penalty
+// (8 x 0.2 x 10 x 0.5 = 8, x 3 over 1000).
+TEST_F(PlaneVehicleValueTest, BombsChargesAndTheDefensiveGun) {
+    ASSERT_TRUE(script.Run(
+        "Bullets[11] = {Type = 'Bomb', Name = 'Bomb', DamageMin = 200, DamageMax = 300}\n"
+        "Bullets[12] = {Type = 'DepthCharge', Name = 'DC', DamageMin = 20, DamageMax = 40, DiveSpeed = 5}\n"
+        "DeviceClass[85] = {Type = 'BombPlatform', Name = 'Bay', Bullet = {{Bullet = 11, ReloadTime = 1}}}\n"
+        "DeviceClass[86] = {Type = 'BombPlatform', Name = 'DC rack', Bullet = {{Bullet = 12, ReloadTime = 1}}}\n"
+        "DeviceClass[87] = {Type = 'Rapid_Turning_Gun', Name = 'Tail', Function = 'AAMACHINEGUN',\n"
+        "  Bullet = {{Bullet = 2, ReloadTime = 2}}}\n"
+        "VehicleClass[11] = {Type = 'LevelBomber', Name = 'Heavy', HP = 500,\n"
+        "  Platforms = { [0] = {Gun = {87}}, [1] = {PilotFires = true, Gun = {80}} },\n"
+        "  Equipments = { { [0] = {Platform = 85, Ammo = 6, ReloadTime = 2} } } }\n"
+        "VehicleClass[12] = {Type = 'DiveBomber', Name = 'Diver', HP = 200,\n"
+        "  Platforms = { [0] = {PilotFires = true, Gun = {80}} },\n"
+        "  Equipments = { { [0] = {Platform = 85, Ammo = 1, ReloadTime = 10} },\n"
+        "    { [0] = {Platform = 86, Ammo = 2, ReloadTime = 5} } } }\n"
+        "VehicleClass[13] = {Type = 'LevelBomber', Name = 'Tailed', HP = 500, Platforms = { [0] = {Gun = {87}} } }"));
+    folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                 "HighLvlAIGlobals = { IslandCaptureParams_Rookie = {\n"
+                 "  AttackerVSTarget = { DamageCalcTime = 60, MaxTargetKillRatio = 2, DogfightEquipmentPenalty = 0.5,\n"
+                 "    DogfightParams = {20, 2, 4}, StrafeParams = {30, 2, 4}, LevelbombParams = {50, 4.5},\n"
+                 "    DivebombParams = {40, 2}, DCParams = {20, 2}, TailGunParams = {10, 1} },\n"
+                 "  BulletTypeAccuracy = { MachineGun = {0.5, 0.3, 0.2, 0.1}, Bomb = {0.1, 0.3, 0.25, 0.35},\n"
+                 "    DepthCharge = 0.5 } } }");
+    ReloadHighLvlAIGlobals();
+    const struct {
+        const char* what;
+        int32_t attacker;
+        int32_t equipment;
+        int32_t target;
+        float value;
+    } cases[] = {
+        {"level bomber against a ship", 11, 1, 5, 3.0f * 60.0f * 4.0f / 27.0f * 0.25f * 245.0f / 1000.0f},
+        {"level bomber against a building", 11, 1, 7, 0.018f},
+        {"pilot's gun after the tail gun", 11, 0, 1, 1.35f},
+        {"tail gun alone", 13, 0, 1, 0.3375f},
+        {"dive bomber against a ship", 12, 1, 5, 0.3675f},
+        {"depth charges against a submarine", 12, 2, 6, 0.54f},
+        {"depth charges against a ship", 12, 2, 5, 0.024f},
+    };
+    for (const auto& c : cases) {
+        const MVehicleClass* attacker = GetVehicleClass(c.attacker, false);
+        const MVehicleClass* target = GetVehicleClass(c.target, false);
+        ASSERT_NE(attacker, nullptr) << c.what;
+        ASSERT_NE(target, nullptr) << c.what;
+        EXPECT_NEAR(BuildVehicleVsTable(attacker, c.equipment, target, 0), c.value, 1e-4f) << c.what;
+    }
+}

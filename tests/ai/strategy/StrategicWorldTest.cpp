@@ -394,6 +394,51 @@ TEST_F(StrategicWorldTest, AttackPriorityFavoursObjectivesAndDamagedTargets) {
     cTargetingRules::Register(nullptr, nullptr);
 }
 
+// A unit's record: its class, its place, its type weight times its hint weight, neutral from party
+// 2 on, and a random factor that is the same on every call: the unit's address modulo 79 placed
+// between the two ends of "ValueRandomMul" (here 0.5 at 0 and 2 at 78). A neutral command
+// building harms nothing, however its class rates.
+TEST_F(StrategicWorldTest, AUnitsRecordCarriesItsPlaceWeightSideAndAStableFactor) {
+    folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                 "HighLvlAIGlobals = { IslandCaptureParams_Rookie = { UnitWeights = { Destroyer = 3 },\n"
+                 "  AttackerVSTarget = { ValueRandomMul = {0.5, 2} } } }");
+    DestroyHighLvlAIGlobalsStore();
+    GetHighLvlAIGlobalsStore();
+    ClearHintWeights();
+    StandInUnit* own = AddDestroyer(0, {100, 5, -300});
+    StandInUnit* neutral = AddDestroyer(2, {0, 0, 0});
+    SetHintWeight(own, 2.0f);
+    const AiUnitDesc a = MakeAiUnitDesc(own, 1);
+    EXPECT_EQ(a.vehicleClass, destroyerClass.Get());
+    EXPECT_TRUE(a.hasPosition);
+    EXPECT_FLOAT_EQ(a.x, 100.0f);
+    EXPECT_FLOAT_EQ(a.z, -300.0f);
+    EXPECT_EQ(a.equipment, 0);
+    EXPECT_FLOAT_EQ(a.weight, 6.0f);
+    EXPECT_EQ(a.neutral, 0);
+    EXPECT_EQ(MakeAiUnitDesc(neutral, 1).neutral, 1);
+    for (const StandInUnit* unit : {own, neutral}) {
+        const float step = static_cast<float>(reinterpret_cast<uintptr_t>(unit) % 79u);
+        const float factor = MakeAiUnitDesc(const_cast<StandInUnit*>(unit), 1).randomFactor;
+        EXPECT_NEAR(factor, 0.5f + 1.5f * step / 78.0f, 1e-5f);
+        EXPECT_EQ(MakeAiUnitDesc(const_cast<StandInUnit*>(unit), 1).randomFactor, factor);
+    }
+    ClearHintWeights();
+
+    ASSERT_TRUE(script.Run("hq = {HP = 1000}"));
+    const cRefPtr<MVehicleClass> hq = MakeClass(VehicleKind::CommandBuilding, "hq");
+    SetVehicleVsValue(hq.Get(), 0, destroyerClass.Get(), 0, 3.0f);
+    AiUnitDesc building;
+    SetAiUnitDesc(building, hq.Get(), 0, 1.0f, 0, 2.0f, false, 0.0f, 0.0f);
+    AiUnitDesc ship;
+    SetAiUnitDesc(ship, destroyerClass.Get(), 0, 3.0f, 0, 1.5f, false, 0.0f, 0.0f);
+    // 3 / 3 stored; x 2 x 1.5 randomised, x 3 weight.
+    EXPECT_NEAR(UnitVsUnitValue(building, ship, nullptr, true), 9.0f, 1e-5f);
+    EXPECT_NEAR(UnitVsUnitValue(building, ship, nullptr, false), 3.0f, 1e-5f);
+    building.neutral = 1;
+    EXPECT_EQ(UnitVsUnitValue(building, ship, nullptr, true), 0.0f);
+}
+
 // A destroyer (weight 3) at half health: each changed multiplier adds m - 1, or 1 - m when the
 // power-up is aimed at enemies, weighed as its kind says.
 TEST_F(StrategicWorldTest, PowerupsAreRatedByWhatTheirMultipliersChange) {
@@ -461,9 +506,9 @@ TEST_F(StrategicWorldTest, SpeedPowerupsPassOverFastSmallCraft) {
     }
 }
 
-// The unit a power-up brings for the group's side against the group: the allied side's class 3
-// takes 0.5 of a destroyer (weight 3): sum = maxes = 1.5, base 0.1875, speed bonus 0.09375. The
-// Japanese side brings nothing here.
+// The unit a power-up brings to the side facing the group, against the group: side 0's class 3
+// takes 0.5 of a destroyer (weight 3): sum = maxes = 1.5, base 0.1875, speed bonus 0.09375. Side 1
+// brings nothing here.
 TEST_F(StrategicWorldTest, ABroughtUnitIsRatedAgainstTheGroup) {
     ASSERT_TRUE(script.Run("VehicleClass = { [3] = {Type = 'Destroyer', HP = 100, MaxSpeed = 10} }"));
     const MVehicleClass* brought = GetVehicleClass(3, false);
@@ -471,9 +516,12 @@ TEST_F(StrategicWorldTest, ABroughtUnitIsRatedAgainstTheGroup) {
     SetVehicleVsValue(brought, 0, destroyerClass.Get(), 0, 1.5f);
     MPowerupClass powerup;
     powerup.sides[0].unitClassIndex = 3;
+    // The enemy group a player of party 0 would set the brought unit on: side 0's class rates.
     AiGroup group;
+    group.party = 1;
     group.AddMember(AddDestroyer(1, {500, 0, 0}));
     EXPECT_NEAR(GetPowerupUnitVsGroup(group, powerup), 0.28125f, 1e-5f);
-    group.party = 1;
+    // A group of party 0 faces party 1, whose entry brings nothing here.
+    group.party = 0;
     EXPECT_EQ(GetPowerupUnitVsGroup(group, powerup), 0.0f);
 }
