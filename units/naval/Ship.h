@@ -283,7 +283,8 @@ public:
     // explosion plays at the ship.
     void DetonateKamikaze(SEntity* target, const cVector3& contact);
     // A hull's contact with another ship (on the authority): a kamikaze boat of either side that is
-    // still afloat posts its detonation against the other, when the two are hostile.
+    // still afloat posts its detonation against the other, when the two are hostile. Without
+    // another ship (the boat ran into the shore) a kamikaze boat goes off against nothing.
     void SendKamikazeContact(const cVector3& point, MShip* other);
     // The class deals a kamikaze strike or blast.
     bool IsKamikazeBoat() const;
