@@ -1,5 +1,6 @@
 #include "units/naval/ShipHull.h"
 
+#include "core/math/MathHelpers.h"
 #include "core/math/Scalar.h"
 #include "environment/WaterEnvironment.h"
 #include "physics/PhysicsScene.h"
@@ -533,6 +534,15 @@ void MShipHull::UpdateEntityTransform(float t) {
         m = ship->GetWorldMatrix();
     else
         m = Dyn::ToMatrix44(body->GetInterpolatedTransform(std::clamp(t / 0.05f, 0.0f, 1.0f)));
+    // Placed from outside (a film), the ship shows where and whither it was last placed; the body
+    // keeps only its pitch, roll and height in the water.
+    const ShipControlEstimator& observed = ship->controlEstimator;
+    if (ship->externallyDriven && observed.lastTime >= 0.0f) {
+        float pitch = 0.0f, heading = 0.0f, bank = 0.0f;
+        MatrixToEulerAngles(m, pitch, heading, bank);
+        MatrixFromEulerAngles(m, pitch, observed.lastHeading, bank);
+        m.SetTranslation({observed.lastPosition.x, m.Translation().y, observed.lastPosition.z});
+    }
     ship->SetLocalMatrix(m);
 }
 

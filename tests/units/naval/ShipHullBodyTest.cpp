@@ -254,3 +254,30 @@ TEST_F(ShipHullBodyTest, EachHullStepAddsToTheShipsAge) {
     Run(1.0f);
     EXPECT_EQ(s.hull->stepsAlive, 20);
 }
+
+// A film places a driven ship through its observed-transform operation: the ship is not moved by
+// it; the drawn ship takes the sample's x, z and heading and keeps the body's height. Undriven,
+// the body's pose shows.
+TEST_F(ShipHullBodyTest, AShipPlacedByAFilmShowsWhereAndWhitherTheFilmPutIt) {
+    MDestroyerShip& s = Launch({0.0f, -0.5f, 0.0f});
+    s.externallyDriven = true;
+    // Heading 90 degrees: forward along +x.
+    s.SetLocalFrame(30.0f, 7.0f, 40.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(s.localMatrix.Translation(), (cVector3{0.0f, -0.5f, 0.0f}));
+    EXPECT_FLOAT_EQ(s.controlEstimator.lastHeading, 1.5707964f);
+    s.hull->UpdateEntityTransform(0.0f);
+    const cVector3 at = s.localMatrix.Translation();
+    EXPECT_NEAR(at.x, 30.0f, 1e-4f);
+    EXPECT_NEAR(at.y, -0.5f, 1e-4f);
+    EXPECT_NEAR(at.z, 40.0f, 1e-4f);
+    const cVector3 forward = s.localMatrix.Axis(2);
+    EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
+    // Heading 225 degrees (wrapped into 0..2 pi): forward toward -x, -z.
+    s.SetLocalFrame(20.0f, 7.0f, 30.0f, -1.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 2.0f);
+    EXPECT_NEAR(s.controlEstimator.lastHeading, 3.9269909f, 1e-5f);
+    s.externallyDriven = false;
+    s.hull->UpdateEntityTransform(0.0f);
+    EXPECT_NEAR(s.localMatrix.Translation().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(s.localMatrix.Axis(2).z, 1.0f, 1e-5f);
+}
