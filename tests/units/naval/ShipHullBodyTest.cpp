@@ -6,6 +6,7 @@
 #include "scene/3dNode.h"
 #include "scene/resources/ConvexObject.h"
 #include "scene/resources/SceneGeometryInstance.h"
+#include "support/FileHelpers.h"
 #include "units/naval/HullSections.h"
 #include "units/net/NetEntity.h"
 #include "world/scene/EntityModel.h"
