@@ -24,6 +24,8 @@
 #include "world/update/WorldClock.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -116,8 +118,24 @@ TEST_F(ShipDamageTest, TheCrewsMendTheWeaponUnitsAboardFasterWhenTheGunsComeFirs
     std::unique_ptr<MFragile> off = unit(100.0f);
     off->unitRepairEnabled = false;
     std::unique_ptr<MFragile> nearlyWhole = unit(199.5f);
+    // A destroyed gun mended to its maximum is brought back: its "destroyed" failure is cleared.
+    struct DestroyedGun : MFragile {
+        std::vector<std::string> cleared;
+        bool ClearFlag(const char* name, int32_t) override {
+            cleared.emplace_back(name);
+            return true;
+        }
+    };
+    auto destroyed = std::make_unique<DestroyedGun>();
+    destroyed->maxHP = 200.0f;
+    destroyed->hp = 199.5f;
+    destroyed->deadMeat = true;
+    destroyed->SetParent(ship.get());
     MShipDamageControl& dc = ship->damageControl;
     Repair(1.0f);
+    ASSERT_FALSE(destroyed->cleared.empty());
+    EXPECT_EQ(destroyed->cleared.front(), "destroyed");
+    EXPECT_FLOAT_EQ(destroyed->hp, 200.0f);
     EXPECT_NEAR(gun->hp, 102.0f, 1e-3f);
     EXPECT_FLOAT_EQ(off->hp, 100.0f);
     EXPECT_FLOAT_EQ(nearlyWhole->hp, 200.0f);
@@ -125,7 +143,7 @@ TEST_F(ShipDamageTest, TheCrewsMendTheWeaponUnitsAboardFasterWhenTheGunsComeFirs
     Repair(1.0f);
     EXPECT_NEAR(gun->hp, 108.0f, 1e-3f);
     EXPECT_FLOAT_EQ(off->hp, 100.0f);
-    for (MFragile* child : {gun.get(), off.get(), nearlyWhole.get()})
+    for (MFragile* child : {gun.get(), off.get(), nearlyWhole.get(), static_cast<MFragile*>(destroyed.get())})
         child->SetParent(nullptr);
 }
 
