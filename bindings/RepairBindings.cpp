@@ -54,7 +54,8 @@ SCRIPT_BINDING(GetRepairLevel) {
     return f.Results();
 }
 
-// A ship's hull repair travels as its message; a command building switches its own repair.
+// A ship's hull repair travels as its message; a command building and a ship's weapon unit switch
+// their own repair.
 SCRIPT_BINDING(RepairEnable) {
     SEntity* entity = f.Entity(0);
     const bool on = f.Bool(1);
@@ -64,6 +65,9 @@ SCRIPT_BINDING(RepairEnable) {
         MNetEntity::PostMessage(ship, message, kPostEverywhere);
     } else if (auto* building = dynamic_cast<MCommandBuilding*>(entity)) {
         building->repairEnabled = on;
+    } else if (auto* unit = dynamic_cast<MFragile*>(entity)) {
+        // A weapon unit aboard a ship: the ship's crews leave it as it is.
+        unit->unitRepairEnabled = on;
     }
     return 0;
 }

@@ -172,6 +172,8 @@ public:
     float armour = 0.0f;
     float maxHP = 0.0f;
     float hp = 0.0f;
+    // Whether a weapon unit aboard a ship is mended by the ship's crews (script RepairEnable).
+    bool unitRepairEnabled = true;
     // The hit-point fraction at the last damage-level check of a unit.
     float damageLevelFraction = kNoFractionSeen;
     // The last hit-point byte a host sent.

@@ -14,6 +14,9 @@
 #include "units/traffic/TrafficManager.h"
 #include "world/GameWorld.h"
 #include "world/scene/DebrisManager.h"
+#include "world/scene/EntityModel.h"
+#include "scene/resources/ConvexObject.h"
+#include "scene/resources/SceneGeometryInstance.h"
 
 #include <cmath>
 #include <cstdio>
@@ -65,6 +68,22 @@ void WorldBox(c3dNode* node, cVector3& outMin, cVector3& outMax) {
     outMax = c + e;
 }
 
+// The node's entry: whether the ship's model attaches a collision hull to it, and where that hull
+// lies (a piece thrown off turns about it).
+HullPieceNode PieceNode(const MShip* ship, c3dNode* node) {
+    HullPieceNode entry{node, false, {}};
+    const MEntityModel* model = ship ? ship->EntityModel() : nullptr;
+    const cSceneGeometryInstance* instance = model ? model->Resource() : nullptr;
+    if (!instance) return entry;
+    for (const auto& pair : instance->ConvexObjects())
+        if (pair.node == node && pair.object && pair.object->hull.hull) {
+            entry.hasShape = true;
+            entry.shapePosition = pair.object->centre;
+            break;
+        }
+    return entry;
+}
+
 } // namespace
 
 void HideHullNode(c3dNode* node) {
@@ -97,7 +116,7 @@ void MHullSections::Build(MShip* owner, c3dNode* root, float hitPoints) {
         sectionHP.fill(hitPoints / static_cast<float>(pieces));
         std::vector<HullPieceNode> physics, intact, wreck;
         for (c3dNode* node : found) {
-            HullPieceNode entry{node, false, {}};
+            const HullPieceNode entry = PieceNode(owner, node);
             if (Contains(node, "ep_fizika")) {
                 intact.push_back(entry);
             } else if (Contains(node, "roncs_fizika")) {

@@ -433,6 +433,11 @@ void MShip::SetObservedTransform(const cVector3& position, const cVector3& forwa
     controlEstimator.Observe(position, h, time, ShipClass());
 }
 
+void MShip::SetLocalFrame(float px, float py, float pz, float fx, float fy, float fz, float, float, float,
+                          float time) {
+    SetObservedTransform({px, py, pz}, {fx, fy, fz}, time);
+}
+
 bool MShip::IsInShallowWater() {
     const MShipClass* cls = ShipClass();
     if (!world || !cls || cls->buoyancyPoints.empty()) return false;

@@ -285,7 +285,8 @@ public:
     // explosion plays at the ship.
     void DetonateKamikaze(SEntity* target, const cVector3& contact);
     // A hull's contact with another ship (on the authority): a kamikaze boat of either side that is
-    // still afloat posts its detonation against the other, when the two are hostile.
+    // still afloat posts its detonation against the other, when the two are hostile. Without
+    // another ship (the boat ran into the shore) a kamikaze boat goes off against nothing.
     void SendKamikazeContact(const cVector3& point, MShip* other);
     // The class deals a kamikaze strike or blast.
     bool IsKamikazeBoat() const;
@@ -342,6 +343,11 @@ public:
     float GetSpeed() override { return GetForwardSpeed(); }
     // A sample of the pose given from outside, for the control estimator.
     void SetObservedTransform(const cVector3& position, const cVector3& forward, float time);
+    // A film places the ship sample by sample: unlike a plane it is not moved, the sample goes to
+    // the control estimator alone; the helm then follows the estimated orders and the drawn ship
+    // takes the sample's position and heading (MShipHull::UpdateEntityTransform).
+    void SetLocalFrame(float px, float py, float pz, float fx, float fy, float fz, float ux, float uy, float uz,
+                       float time) override;
 
     // --- Save data ---
     // The vehicle's chunk, then "_ship".

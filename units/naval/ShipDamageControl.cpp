@@ -79,7 +79,7 @@ void MShipDamageControl::Update(float dt) {
     for (SEntity* child = owner->firstChild; child; child = child->nextSibling) {
         if (!child->IsType(kUnitType) || child->IsType(kPlaneType)) continue;
         auto* unit = dynamic_cast<MFragile*>(child);
-        if (!unit) continue;
+        if (!unit || !unit->unitRepairEnabled) continue;
         const float amount = dt * globals->gunRepairTickPercentage * unit->maxHP * m;
         if (amount > 0.0f && unit->hp < unit->maxHP) unit->Repair(amount);
         if (unit->hp >= unit->maxHP) {
@@ -107,6 +107,8 @@ void MShipDamageControl::Update(float dt) {
     Drain(fire, fireTotal, fireTickDamage, (repairPriority == kFire ? globals->fireRepairMultiplier : 1.0f) * pu, dt);
     if ((repairPriority == kFire || repairPriority == kLeak) && leak == 0.0f && fire == 0.0f && !repairedReported) {
         repairedReported = true;
+        DebugPrintf("Ship Repaired Fire && Leak %s Hp %6f %f", owner->GetName() ? owner->GetName() : "", owner->hp,
+                    owner->GetHpFraction());
         if (cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr) scoring->OnShipRepaired(owner);
     }
 }

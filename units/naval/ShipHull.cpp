@@ -1,5 +1,6 @@
 #include "units/naval/ShipHull.h"
 
+#include "core/math/MathHelpers.h"
 #include "core/math/Scalar.h"
 #include "environment/WaterEnvironment.h"
 #include "physics/PhysicsScene.h"
@@ -126,18 +127,26 @@ void MShipHullContactListener::OnContact(const Dyn::ShapeContactReport& report) 
         owner->ship->hitThisFrame = true;
         return;
     }
-    // Two ships touching: the faster of the two hands the contact on, so that a kamikaze boat
-    // among them goes off.
+    // Two ships touching, or a kamikaze boat touching anything: the faster of the two hands the
+    // contact on, so that a kamikaze boat among them goes off.
     const MShipHull* other = HullOf(report.otherShape);
-    if (!other || other == owner || !other->ship || !report.ownShape) return;
-    const Dyn::Body* a = report.ownShape->GetBody();
+    if (other == owner) return;
+    MShip* otherShip = other ? other->ship : nullptr;
+    if (!otherShip && !owner->ship->IsKamikazeBoat()) return;
+    if (owner->IsFreshFromYard() || (other && other->IsFreshFromYard())) return;
+    const Dyn::Body* a = report.ownShape ? report.ownShape->GetBody() : nullptr;
+    if (!a) return;
     const Dyn::Body* b = report.otherShape->GetBody();
-    if (!a || !b) return;
     const Dyn::Vec3 at = report.points[0];
     const Dyn::Vec3 va = a->GetLinearVelocity() + Dyn::Cross(a->GetAngularVelocity(), at - a->GetPosition());
-    const Dyn::Vec3 vb = b->GetLinearVelocity() + Dyn::Cross(b->GetAngularVelocity(), at - b->GetPosition());
+    const Dyn::Vec3 vb =
+        b ? b->GetLinearVelocity() + Dyn::Cross(b->GetAngularVelocity(), at - b->GetPosition()) : Dyn::Vec3{};
     if (Dyn::Dot(va, va) < Dyn::Dot(vb, vb)) return;
-    owner->ship->SendKamikazeContact(cVector3{at.x, at.y, at.z}, other->ship);
+    owner->ship->SendKamikazeContact(cVector3{at.x, at.y, at.z}, otherShip);
+}
+
+bool MShipHull::IsFreshFromYard() const {
+    return ship && ship->dummyObjectId != -1 && static_cast<float>(stepsAlive) * 0.05f < kYardContactDelay;
 }
 
 MShipHull::MShipHull(MShip* owner, Dyn::Scene* scene) : ship(owner) {
@@ -193,12 +202,6 @@ void MShipHull::BuildBody(Dyn::Scene* scene) {
     desc.mass = cls->mass;
     desc.transform = Dyn::FromMatrix44(ship->GetWorldMatrix());
     desc.SetUserData(ship, &contactListener);
-    // The inertia of the class box, scaled per axis by the tuning.
-    const float m = cls->mass;
-    const float dx = cls->width, dy = cls->height, dz = cls->length;
-    desc.inertia = {m / 12.0f * (dy * dy + dz * dz) * set.nyomatekSzorzo[0],
-                    m / 12.0f * (dx * dx + dz * dz) * set.nyomatekSzorzo[1],
-                    m / 12.0f * (dx * dx + dy * dy) * set.nyomatekSzorzo[2]};
 
     // The hull's own shapes, unturned, where the model has them: they meet other ships and the
     // ground (the terrain's tiles are of group 8), which is how a landing ship knows it lies on
@@ -237,6 +240,16 @@ void MShipHull::BuildBody(Dyn::Scene* scene) {
     desc.shapeCount = static_cast<int32_t>(shapes.size());
     body = scene->CreateBody(desc);
     FitBounds();
+    // The inertia of a solid box the size of the body's box (the class box and every shape),
+    // scaled per axis by the tuning.
+    if (body) {
+        const Dyn::Bounds box = body->GetLocalBounds();
+        const Dyn::Vec3 d = box.max - box.min;
+        const float m = cls->mass;
+        body->SetInertia({m / 12.0f * (d.y * d.y + d.z * d.z) * set.nyomatekSzorzo[0],
+                          m / 12.0f * (d.x * d.x + d.z * d.z) * set.nyomatekSzorzo[1],
+                          m / 12.0f * (d.x * d.x + d.y * d.y) * set.nyomatekSzorzo[2]});
+    }
 }
 
 void MShipHull::FitBounds() {
@@ -338,6 +351,7 @@ void MShipHull::AddTorque(const cVector3& torque) {
 }
 
 void MShipHull::Step(float dt) {
+    ++stepsAlive;
     const MShipClass* cls = Class();
     if (!body || !cls) return;
     if (frozen) {
@@ -520,6 +534,15 @@ void MShipHull::UpdateEntityTransform(float t) {
         m = ship->GetWorldMatrix();
     else
         m = Dyn::ToMatrix44(body->GetInterpolatedTransform(std::clamp(t / 0.05f, 0.0f, 1.0f)));
+    // Placed from outside (a film), the ship shows where and whither it was last placed; the body
+    // keeps only its pitch, roll and height in the water.
+    const ShipControlEstimator& observed = ship->controlEstimator;
+    if (ship->externallyDriven && observed.lastTime >= 0.0f) {
+        float pitch = 0.0f, heading = 0.0f, bank = 0.0f;
+        MatrixToEulerAngles(m, pitch, heading, bank);
+        MatrixFromEulerAngles(m, pitch, observed.lastHeading, bank);
+        m.SetTranslation({observed.lastPosition.x, m.Translation().y, observed.lastPosition.z});
+    }
     ship->SetLocalMatrix(m);
 }
 

@@ -147,6 +147,12 @@ public:
     bool periscopeStruck = false;
     // The hull touched the terrain in the last physics step; the landing ship reads and clears it.
     bool terrainTouched = false;
+    // World steps since the hull was made (the hull is made with its ship).
+    int32_t stepsAlive = 0;
+    // A ship just out of a shipyard (it replaced the yard's dummy) within its first 3 s: its
+    // contacts with others are not handed on while it clears the slipway.
+    static constexpr float kYardContactDelay = 3.0f;
+    bool IsFreshFromYard() const;
     Dyn::Vec3 forceSum;
     Dyn::Vec3 torqueSum;
 

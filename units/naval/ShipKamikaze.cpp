@@ -19,21 +19,23 @@ bool MShip::IsKamikazeBoat() const {
 }
 
 void MShip::SendKamikazeContact(const cVector3& point, MShip* other) {
-    if (!other || other == this) return;
+    if (other == this) return;
     if (g_World && g_World->session.Mode() == MMultiPlayer::kModeClient) return;
-    if (GetPartyRelation(party, other->party) != PartyRelation::kHostile) return;
-    const auto detonate = [&point](MShip& boat, MShip& target) {
+    if (other && GetPartyRelation(party, other->party) != PartyRelation::kHostile) return;
+    const auto detonate = [&point](MShip& boat, MShip* target) {
         // A boat goes off once: it keeps touching its target until its own end comes.
         if (!boat.IsKamikazeBoat() || !boat.active || boat.deadMeat || boat.frozen || boat.kamikazeDetonated) return;
         MShipKamikazeDetonateMsg message;
         message.entityId = boat.Id();
-        message.otherId = static_cast<uint16_t>(target.Id());
+        // Against the shore or anything else that is no ship there is no target: only the blast.
+        // Id 0 is never handed out.
+        message.otherId = static_cast<uint16_t>(target ? target->Id() : 0);
         message.position = point - boat.GetWorldMatrix().Translation();
         MNetEntity::PostMessage(&boat, message,
                                 MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
     };
-    detonate(*this, *other);
-    detonate(*other, *this);
+    detonate(*this, other);
+    if (other) detonate(*other, this);
 }
 
 void MShip::DetonateKamikaze(SEntity* target, const cVector3& contact) {

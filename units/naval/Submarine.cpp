@@ -16,6 +16,7 @@
 #include "script/proptree/PropTree.h"
 #include "units/naval/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
+#include "units/classes/CameraPositionList.h"
 #include "units/BulletClass.h"
 #include "units/devices/CatapultMount.h"
 #include "units/devices/DeviceClass.h"
@@ -202,6 +203,7 @@ void MSubmarine::Activate() {
         periscopeState = kPeriscopeDown;
         periscopeY = periscopeNode->GetLocalMatrix().Translation().y;
         periscopeController = std::make_unique<PeriscopeController>(this, periscopeNode);
+        periscopeSight = FindPeriscopeSight();
     }
     // The depth part.
     sullyesztoEro = 0.0f;
@@ -565,6 +567,14 @@ void MSubmarine::LoadSaved() {
     if (std::isfinite(force)) sullyesztoEro = force;
 }
 
+cVector3 MSubmarine::FindPeriscopeSight() const {
+    const MVehicleClass* cls = VehicleClass();
+    if (cls && cls->movieCameraPositions)
+        for (const MMovieCameraPosition& place : cls->movieCameraPositions->positions)
+            if (place.present && place.name.EqualsNoCase("periscope_sight")) return place.frame.Translation();
+    return {0.0f, 10.0f, 0.0f};
+}
+
 void MSubmarine::UpdatePeriscopeWake() {
     // The periscope's view line from 10 m below its sight up to it, in the world.
     const cMatrix4& frame = periscopeNode->WorldMatrix();
@@ -601,5 +611,7 @@ void MSubmarine::UpdatePeriscopeWake() {
     pose.SetTranslation(crossing);
     periscopeWaveEffect->SetLocalMatrix(pose);
     periscopeWaveEffect->SetLevel(GetForwardSpeed());
-    periscopeWaveEffect->SetScale(1.0f);
+    // Scaled to the ship's top speed like its bow wave (none for a boat that cannot move).
+    const float top = WaveReferenceSpeed();
+    periscopeWaveEffect->SetScale(top > 0.0f ? 1.0f / top : 0.0f);
 }

@@ -186,6 +186,9 @@ public:
     // The wake where the periscope's view line pierces the water: made from the class's
     // "PeriscopeWave" as it pierces, moved along with the submarine, stopped once it does not.
     void UpdatePeriscopeWake();
+    // Where the periscope looks from, in the periscope part's frame: the first point of the
+    // class's film-camera place "periscope_sight", else 10 m above the part.
+    cVector3 FindPeriscopeSight() const;
     cRefPtr<cEffect> periscopeWaveEffect;
     // Breaks the periscope (a hit or the "Periscope" failure): it goes down and waits for repair.
     void BreakPeriscope();

@@ -205,6 +205,41 @@ TEST_F(ShipBreakUpTest, AHalfFloodsAndSinksBelowTheKillDepth) {
     EXPECT_LT(lowest, GetShipGlobals()->water.killDepth + 10.0f);
 }
 
+// A half at rest: its four sample points (at its mid-height) each carry f x 4 x M x 10 / 4, with f
+// the share of its height that the point lies under the water past half of it. Placed so that
+// f = 0.25 it carries 10 M, its weight; f = 0.75 three times that. The water taken in weighs
+// M x LeakSize more each second and pulls down at the flood point.
+TEST_F(ShipBreakUpTest, AHalfFloatsOnItsSamplePointsAndTakesInWater) {
+    Launch();
+    MShipGlobals* globals = GetShipGlobals();
+    ASSERT_EQ(globals->sinking.sectionNum, 4);
+    struct Case { float f; float leakSize; float up; };
+    for (const Case c : {Case{0.25f, 0.0f, 10.0f}, Case{0.75f, 0.0f, 30.0f}, Case{0.25f, 0.5f, 10.0f - 0.025f}}) {
+        globals->sinking.leakSize = c.leakSize;
+        auto* piece = new MShipPiece();
+        piece->AddToScene(nullptr, world.get(), cMatrix4{});
+        piece->SetWorldMatrix(cMatrix4{});
+        MShipPiece::SetupRecord record;
+        record.ship = ship.get();
+        record.speedFactor = 0.0f;
+        record.hasShape = true;
+        record.shapeMin = {-5.0f, -4.0f, -25.0f};
+        record.shapeMax = {5.0f, 5.0f, 25.0f};
+        ASSERT_TRUE(piece->Setup(record, scene.get()));
+        Dyn::Body* body = piece->GetBody();
+        // Each point lies (0.5 - f) x its height above the sea: f of the height past the middle.
+        Dyn::Matrix34 pose = body->GetTransform();
+        pose.translation.y = (0.5f - c.f) * piece->size.y;
+        body->SetTransform(pose);
+        body->SetForce({});
+        const float m = body->GetMass();
+        piece->ApplyWaterForces(kStep);
+        EXPECT_NEAR(body->GetMotion()->force.y / m, c.up, 1e-3f) << c.f << " " << c.leakSize;
+        EXPECT_NEAR(piece->floodWeight, m * kStep * c.leakSize, 1e-3f * m);
+        piece->Detach();
+    }
+}
+
 TEST_F(ShipBreakUpTest, SamplePointsLieAtAQuarterOfTheLength) {
     std::vector<cVector3> points;
     MShipPiece::SamplePoints(4, {8.0f, 6.0f, 40.0f}, points);

@@ -12,6 +12,7 @@
 #include "scene/Camera.h"
 #include "support/NetTestEntity.h"
 #include "units/Bullet.h"
+#include "units/Fragile.h"
 #include "units/BulletClass.h"
 #include "units/PlayerHitMark.h"
 #include "units/PlayerUnit.h"
@@ -23,6 +24,8 @@
 #include "world/update/WorldClock.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +97,54 @@ TEST_F(ShipDamageTest, SetLeakChangesTheLevelOnlyAndBodyRepairOffMeansNone) {
     Repair(1.0f);
     // Priority 0 doubles the regeneration: 1000 x 0.01 x 2 per second.
     EXPECT_NEAR(ship->hp, 520.0f, 0.5f);
+}
+
+// A weapon unit aboard heals by GunRepairTickPercentage of its maximum a second, times
+// GunRepairMultiplier while the crews give the guns priority (2); one whose repair a script turned
+// off keeps its damage; none heals past its maximum.
+TEST_F(ShipDamageTest, TheCrewsMendTheWeaponUnitsAboardFasterWhenTheGunsComeFirst) {
+    Launch();
+    MShipGlobals* globals = GetShipGlobals();
+    globals->gunRepairTickPercentage = 0.01f;
+    globals->gunRepairMultiplier = 3.0f;
+    const auto unit = [&](float hp) {
+        auto made = std::make_unique<MFragile>();
+        made->maxHP = 200.0f;
+        made->hp = hp;
+        made->SetParent(ship.get());
+        return made;
+    };
+    std::unique_ptr<MFragile> gun = unit(100.0f);
+    std::unique_ptr<MFragile> off = unit(100.0f);
+    off->unitRepairEnabled = false;
+    std::unique_ptr<MFragile> nearlyWhole = unit(199.5f);
+    // A destroyed gun mended to its maximum is brought back: its "destroyed" failure is cleared.
+    struct DestroyedGun : MFragile {
+        std::vector<std::string> cleared;
+        bool ClearFlag(const char* name, int32_t) override {
+            cleared.emplace_back(name);
+            return true;
+        }
+    };
+    auto destroyed = std::make_unique<DestroyedGun>();
+    destroyed->maxHP = 200.0f;
+    destroyed->hp = 199.5f;
+    destroyed->deadMeat = true;
+    destroyed->SetParent(ship.get());
+    MShipDamageControl& dc = ship->damageControl;
+    Repair(1.0f);
+    ASSERT_FALSE(destroyed->cleared.empty());
+    EXPECT_EQ(destroyed->cleared.front(), "destroyed");
+    EXPECT_FLOAT_EQ(destroyed->hp, 200.0f);
+    EXPECT_NEAR(gun->hp, 102.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(off->hp, 100.0f);
+    EXPECT_FLOAT_EQ(nearlyWhole->hp, 200.0f);
+    dc.SetRepairPriority(MShipDamageControl::kGuns);
+    Repair(1.0f);
+    EXPECT_NEAR(gun->hp, 108.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(off->hp, 100.0f);
+    for (MFragile* child : {gun.get(), off.get(), nearlyWhole.get(), static_cast<MFragile*>(destroyed.get())})
+        child->SetParent(nullptr);
 }
 
 TEST_F(ShipDamageTest, FailuresExpireTogetherAndClearAllEndsEverything) {

@@ -21,6 +21,8 @@
 #include "script/proptree/PropTree.h"
 #include "support/FileHelpers.h"
 #include "support/GameScript.h"
+#include "units/classes/CameraPositionList.h"
+#include "units/classes/VehicleClass.h"
 #include "units/devices/CatapultMount.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
@@ -515,6 +517,9 @@ TEST_F(SubmarineTest, ThePeriscopeLeavesAWakeOnlyWhereItsViewLinePiercesTheWater
     EXPECT_NEAR(at.x, 3.0f, 1e-4f);
     EXPECT_NEAR(at.y, 0.0f, 1e-4f);
     EXPECT_NEAR(at.z, 4.0f, 1e-4f);
+    // Scaled to the boat's top speed, as its bow wave is.
+    ASSERT_GT(s.maxSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(s.periscopeWaveEffect->Scale(), 1.0f / s.maxSpeed);
     // Lowered out of the water, the wake stops and plays out.
     cRefPtr<cEffect> running = s.periscopeWaveEffect;
     place(-12.0f);
@@ -604,6 +609,95 @@ TEST_F(SubmarineTest, ThePeriscopeShapeRisesWithItsPartAndBreaksWhereItTouchesAn
     EXPECT_EQ(kamikaze.hull->periscopeShape, nullptr);
     kamikaze.SetFailure("Periscope", nullptr, 0);
     EXPECT_FALSE(kamikaze.hull->IsPeriscopeBroken());
+}
+
+// Raised at 5 m/s up to "PeriscopeMoveRange" above rest, out once within 1 m of the top; lowered at
+// 3 m/s back to rest; forced, it comes up only at periscope depth within 2.5 m of its height; a
+// broken one mends after the repair time, the repair multiplier faster while crews work on it.
+TEST_F(SubmarineTest, ThePeriscopeRisesAtFiveMetresASecondSinksAtThreeAndMendsAfterItsRepairTime) {
+    subClass->periscopeMoveRange = 10.0f;
+    MSubmarine& s = Launch(-10.0f);
+    cRefPtr<c3dNode> periscope(new c3dNode("periszkop"));
+    cMatrix4 rest;
+    rest.SetTranslation({0.0f, 3.0f, 0.0f});
+    periscope->SetLocalMatrix(rest);
+    s.periscopeNode = periscope.Get();
+    s.periscopeY = 3.0f;
+    const auto y = [&] { return periscope->GetLocalMatrix().Translation().y; };
+
+    s.periscopeState = MSubmarine::kPeriscopeUp;
+    for (int32_t i = 0; i < 17; ++i)
+        s.UpdatePeriscope(0.1f);
+    EXPECT_FLOAT_EQ(y(), 11.5f); // 1.7 s: 8.5 m up, not yet out
+    EXPECT_FALSE(s.periscopeOut);
+    s.UpdatePeriscope(0.1f);
+    EXPECT_FLOAT_EQ(y(), 12.0f); // 1.8 s: 9 m up
+    EXPECT_TRUE(s.periscopeOut);
+    for (int32_t i = 0; i < 5; ++i)
+        s.UpdatePeriscope(0.1f);
+    EXPECT_FLOAT_EQ(y(), 13.0f); // held at the top
+    EXPECT_TRUE(s.periscopeOut);
+
+    s.periscopeState = MSubmarine::kPeriscopeDown;
+    s.UpdatePeriscope(1.0f);
+    EXPECT_FLOAT_EQ(y(), 10.0f);
+    EXPECT_FALSE(s.periscopeOut);
+    for (int32_t i = 0; i < 3; ++i)
+        s.UpdatePeriscope(1.0f);
+    EXPECT_FLOAT_EQ(y(), 3.0f); // never below rest
+
+    // Forced: periscope depth is -10 m here.
+    ASSERT_FLOAT_EQ(s.depthHeights[1], -10.0f);
+    s.periscopeForced = true;
+    struct Case { int32_t level; float height; int32_t state; };
+    const Case cases[] = {
+        {1, -10.0f, MSubmarine::kPeriscopeUp},   {1, -7.6f, MSubmarine::kPeriscopeUp},
+        {1, -7.4f, MSubmarine::kPeriscopeDown},  {1, -12.4f, MSubmarine::kPeriscopeUp},
+        {1, -12.6f, MSubmarine::kPeriscopeDown}, {0, -10.0f, MSubmarine::kPeriscopeDown},
+        {2, -10.0f, MSubmarine::kPeriscopeDown},
+    };
+    for (const Case& c : cases) {
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, c.height, 0.0f});
+        s.SetLocalMatrix(pose);
+        s.depthLevel = c.level;
+        s.periscopeState = MSubmarine::kPeriscopeDown;
+        s.UpdatePeriscope(0.05f);
+        EXPECT_EQ(s.periscopeState, c.state) << "level " << c.level << " at " << c.height;
+    }
+    s.periscopeForced = false;
+
+    // Broken: 30 s of repair time, 15 s while the crews work at twice the rate.
+    ASSERT_FLOAT_EQ(GetShipGlobals()->submarine.periscopeRepairTime, 30.0f);
+    ASSERT_FLOAT_EQ(GetShipGlobals()->failureRepairMultiplier, 2.0f);
+    for (const int32_t crews : {0, 1}) {
+        s.repairPreferences[5] = crews;
+        s.BreakPeriscope();
+        const int32_t seconds = crews ? 15 : 30;
+        for (int32_t i = 0; i < seconds - 1; ++i)
+            s.UpdatePeriscope(1.0f);
+        EXPECT_EQ(s.periscopeState, MSubmarine::kPeriscopeBroken) << crews;
+        s.UpdatePeriscope(1.0f);
+        EXPECT_EQ(s.periscopeState, MSubmarine::kPeriscopeDown) << crews;
+    }
+    s.repairPreferences[5] = 0;
+    s.periscopeNode = nullptr;
+}
+
+// The periscope looks from the class's film-camera place "periscope_sight", else 10 m above the part.
+TEST_F(SubmarineTest, ThePeriscopeSightIsTheClassCameraPlaceOfThatName) {
+    MSubmarine& s = Launch(-10.0f);
+    EXPECT_EQ(s.FindPeriscopeSight(), (cVector3{0.0f, 10.0f, 0.0f}));
+    subClass->movieCameraPositions = std::make_unique<MMovieCameraPositions>();
+    CameraPositionList& places = subClass->movieCameraPositions->positions;
+    places.At(0)->name = cString("bridge");
+    places.At(0)->present = true;
+    places.At(0)->frame.SetTranslation({1.0f, 2.0f, 3.0f});
+    places.At(1)->name = cString("Periscope_Sight");
+    places.At(1)->present = true;
+    places.At(1)->frame.SetTranslation({0.0f, 7.5f, 0.5f});
+    EXPECT_EQ(s.FindPeriscopeSight(), (cVector3{0.0f, 7.5f, 0.5f}));
+    subClass->movieCameraPositions.reset();
 }
 
 TEST_F(SubmarineTest, SurfacingRunsTheWaterFilmOffTheViewOverOneAndAHalfSeconds) {
