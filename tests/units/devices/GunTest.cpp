@@ -169,6 +169,15 @@ TEST_F(GunTest, EachConditionStopsTheGunFromFiring) {
         EXPECT_EQ(fresh.CanFire(false), c.withoutReload);
     }
     gun->SetDeviceClass(deviceClass);
+    gun->InitFromClass();
+    cMatrix4 place;
+    place.m[3][1] = 10.0f;
+    unit.SetLocalMatrix(place);
+    ASSERT_TRUE(gun->CanFire(true));
+    // The owner's torpedo pause holds its tubes alone, not this gun.
+    unit.torpedoPause = 1.0f;
+    EXPECT_TRUE(gun->CanFire(true));
+    unit.torpedoPause = 0.0f;
     gun->firingGroup = nullptr;
 }
 
@@ -506,6 +515,10 @@ TEST(SalvoPatternTest, RowsShareEachBlockAndAnIndexOutsideGetsNothing) {
     EXPECT_EQ(BuildSalvoPattern(2, 0, 2), (Row{3, 0, 0, 1}));
     EXPECT_EQ(BuildSalvoPattern(2, 1, 2), (Row{0, 1, 3, 0}));
     EXPECT_EQ(BuildSalvoPattern(1, 0, 4), (Row{3, 1, 1, 1}));
+    // Three mounts of two shots: a row takes a column only while its whole block of three is free.
+    EXPECT_EQ(BuildSalvoPattern(3, 0, 2), (Row{3, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(BuildSalvoPattern(3, 1, 2), (Row{0, 0, 3, 0, 0, 1}));
+    EXPECT_EQ(BuildSalvoPattern(3, 2, 2), (Row{0, 1, 0, 0, 3, 0}));
     EXPECT_EQ(BuildSalvoPattern(2, 2, 2), (Row{0, 0, 0, 0}));
     EXPECT_EQ(BuildSalvoPattern(0, 0, 2), Row{});
 }
