@@ -209,6 +209,12 @@ TEST_F(GunTest, RecoilTheFirstStepAlone) {
     gun->UpdateRecoil(MGun::kRecoilStep);
     EXPECT_FLOAT_EQ(gun->recoil[0].dist, -1.0f);
     EXPECT_FLOAT_EQ(gun->recoil[0].speed, -0.5f);
+    // A step that lands exactly on "DistMax" (-1.2) turns the barrel forward.
+    gun->recoil[0] = {};
+    gun->recoil[0].speed = -1.2f;
+    gun->UpdateRecoil(MGun::kRecoilStep);
+    EXPECT_FLOAT_EQ(gun->recoil[0].dist, -1.2f);
+    EXPECT_FLOAT_EQ(gun->recoil[0].speed, 0.3f);
 }
 
 // A gun model: a root with a base, a barrel and the barrel's recoiling fronts 1 and 2 (3 is
