@@ -118,6 +118,8 @@ public:
         return code == kMovieTypeCode || code == 76 || code == 0 || code == type;
     }
     const char* GetClassName() const override { return mode == 2 ? "MovieCameraDeck" : "MovieCameraOuter"; }
+    // The environment tunes the shake by this name: on a deck or around the unit.
+    const char* GetViewModeName() const override { return GetClassName(); }
     void GetVelocity(cVector3& out) override { out = velocity; }
     // While the game is paused, runs the fixed steps from the frame time itself.
     void UpdateFrame(float frameTime) override;

@@ -223,6 +223,13 @@ public:
     void AddDebugSprite(cTexture* texture, float x, float y, float width, float height, uint32_t colour, float u0,
                         float v0, float u1, float v1);
     void DrawDebugLines(cCamera* camera);
+    // The developer's quick look at a texture: drawn at once over the top left of the target, a
+    // square of 320 pixels (under the device lock, framed by "Texture db {" and "}" in the debug
+    // output) or, unlocked and silent, of 512 pixels. The second argument is not used.
+    static constexpr float kTextureViewEdge = 320.0f;
+    static constexpr float kTextureViewUnlockedEdge = 512.0f;
+    void ShowTexture(cTexture* texture);
+    void ShowTextureUnlocked(cTexture* texture, int32_t unused);
     void ClearDebugLines();
 
     // --- Targets, viewports and clip planes

@@ -101,7 +101,8 @@ public:
     // Set when a material uses the definition; the renderer's reset of shader states clears it.
     bool IsUsed() const { return used; }
     void SetUsed(bool value) { used = value; }
-    // Draws a debug sphere around each item drawn with camera pass index 0.
+    // The developers' bounds view: while set, each item a shader object draws in render mode 0
+    // queues its node's world sphere with the renderer's debug spheres (cShaderFX::Draw).
     bool GetDebugBounds() const { return debugBounds; }
     void SetDebugBounds(bool value) { debugBounds = value; }
     // Set by definitions whose passes bind shader data sources.

@@ -94,6 +94,7 @@ constexpr uint32_t D3DTSS_COLORARG1 = 2;
 constexpr uint32_t D3DTSS_COLORARG2 = 3;
 constexpr uint32_t D3DTSS_ALPHAOP = 4;
 constexpr uint32_t D3DTSS_ALPHAARG1 = 5;
+constexpr uint32_t D3DTSS_TEXCOORDINDEX = 11;
 constexpr uint32_t D3DTOP_DISABLE = 1;
 constexpr uint32_t D3DTOP_SELECTARG1 = 2;
 constexpr uint32_t D3DTA_DIFFUSE = 0;
@@ -112,6 +113,7 @@ constexpr uint32_t D3DTEXF_NONE = 0;
 constexpr uint32_t D3DTEXF_POINT = 1;
 constexpr uint32_t D3DTEXF_LINEAR = 2;
 constexpr uint32_t D3DTADDRESS_WRAP = 1;
+constexpr uint32_t D3DTADDRESS_CLAMP = 3;
 // The first of the four vertex-texture samplers.
 constexpr uint32_t D3DVERTEXTEXTURESAMPLER0 = 257;
 

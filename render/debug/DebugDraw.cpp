@@ -16,6 +16,7 @@ constexpr float kStep = 0.5235988f;      // 30 degrees
 constexpr uint32_t kClippingState = 136; // kClippingState
 constexpr uint32_t kFvfPositionColour = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 constexpr uint32_t kFvfScreenColour = D3DFVF_XYZW | D3DFVF_DIFFUSE; // 0x4042
+constexpr uint32_t kFvfTextureView = D3DFVF_XYZRHW | D3DFVF_TEX1;   // 0x104
 
 cRecursiveLock& QueueLock() {
     return cDebugDrawLock::Get()->Lock();
@@ -294,6 +295,44 @@ void cDebugDraw::DrawRectangles(cRenderer& renderer) {
                             sizeof(sVertex));
     ++lastFrameDraws;
     renderer.SetRenderState(D3DRS_ZENABLE, 1);
+}
+
+void cDebugDraw::BuildTextureView(float edge, sTextureVertex (&out)[4]) {
+    out[0] = {0.0f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f};
+    out[1] = {edge, 0.0f, 0.5f, 0.5f, 1.0f, 0.0f};
+    out[2] = {0.0f, edge, 0.5f, 0.5f, 0.0f, 1.0f};
+    out[3] = {edge, edge, 0.5f, 0.5f, 1.0f, 1.0f};
+}
+
+void cDebugDraw::ShowTexture(cRenderer& renderer, cTexture* texture, float edge) {
+    platform::cGraphicsDevice* device = renderer.GetDevice();
+    renderer.SetVertexShader(nullptr);
+    renderer.SetPixelShader(nullptr);
+    renderer.SetTexture(0, texture);
+    renderer.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    renderer.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    renderer.SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    renderer.SetRenderState(D3DRS_FOGENABLE, 0);
+    renderer.SetRenderState(D3DRS_STENCILENABLE, 0);
+    renderer.SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+    renderer.SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+    renderer.SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    renderer.SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    renderer.SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
+    if (device) {
+        device->SetVertexDeclaration(nullptr);
+        device->SetFVF(kFvfTextureView);
+        if (renderer.IsDrawingAllowed()) {
+            sTextureVertex square[4];
+            BuildTextureView(edge, square);
+            device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, square, sizeof(sTextureVertex));
+            ++lastFrameDraws;
+        }
+    }
+    renderer.SetTexture(0, nullptr);
+    SetAfterStates(renderer);
+    renderer.SetRenderState(D3DRS_TEXTUREFACTOR, 0xFFFFFFFFu);
+    renderer.SetTexture(0, nullptr);
 }
 
 std::vector<cDebugDraw::sVertex> cDebugDraw::LineVertices() {

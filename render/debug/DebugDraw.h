@@ -25,6 +25,11 @@ public:
         float x, y, z, w;
         uint32_t colour;
     };
+    // A pretransformed vertex with one texture coordinate pair (D3DFVF_XYZRHW | D3DFVF_TEX1).
+    struct sTextureVertex {
+        float x, y, z, rhw;
+        float u, v;
+    };
     struct sSphere {
         cVector3 centre;
         float radius = 0.0f;
@@ -62,6 +67,12 @@ public:
     // The end of the frame: spheres of pass-0 cameras, the screen lines, the rectangles; every
     // queue is emptied whether or not drawing is allowed.
     void DrawEndOfFrame();
+
+    // Draws the texture at once in a square of edge pixels at the screen's top left (no queue);
+    // nothing reaches the device while drawing is not allowed.
+    void ShowTexture(cRenderer& renderer, cTexture* texture, float edge);
+    // The square's strip: pretransformed corners at depth 0.5, rhw 0.5, texture 0..1.
+    static void BuildTextureView(float edge, sTextureVertex (&out)[4]);
 
     // Three circles of the sphere (38 vertices in a line strip).
     static void BuildSphere(const sSphere& sphere, sVertex (&out)[kSphereVertices]);

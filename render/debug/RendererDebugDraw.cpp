@@ -1,5 +1,6 @@
 // The renderer's debug-drawing operations: each hands its primitive to the queues of cDebugDraw.
 #include "render/Renderer.h"
+#include "core/DebugLog.h"
 #include "render/debug/DebugDraw.h"
 
 void cRenderer::AddDebugLine(const cVector3& a, const cVector3& b, uint32_t colourA, uint32_t colourB) {
@@ -25,4 +26,15 @@ void cRenderer::DrawDebugLines(cCamera* camera) {
 
 void cRenderer::ClearDebugLines() {
     GetDebugDraw()->ClearLines();
+}
+
+void cRenderer::ShowTexture(cTexture* texture) {
+    cDeviceLockGuard guard(*this);
+    DebugPrintf("Texture db {");
+    GetDebugDraw()->ShowTexture(*this, texture, kTextureViewEdge);
+    DebugPrintf("}");
+}
+
+void cRenderer::ShowTextureUnlocked(cTexture* texture, int32_t) {
+    GetDebugDraw()->ShowTexture(*this, texture, kTextureViewUnlockedEdge);
 }

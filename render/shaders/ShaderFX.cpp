@@ -2,6 +2,8 @@
 
 #include "core/DebugLog.h"
 #include "render/Material.h"
+#include "render/Renderer.h"
+#include "scene/3dNode.h"
 #include "render/batches/RenderItem.h"
 #include "scene/Camera.h"
 #include "render/ShaderDataSourceLibrary.h"
@@ -233,7 +235,15 @@ void cShaderFX::UpdateTextureSources() {
 
 void cShaderFX::Draw(cRenderItem& item) {
     if (!item.camera) return;
-    cShaderPass* pass = PickPass(item.camera->GetPassIndex(), item.dissolve);
+    const int32_t mode = item.camera->GetPassIndex();
+    cShaderPass* pass = PickPass(mode, item.dissolve);
+    // The developers' bounds view: the node's world sphere for this camera, blue when the camera
+    // sees it whole (its clip code), red otherwise.
+    if (mode == 0 && GetDebugBounds() && item.node)
+        if (cRenderer* renderer = cRenderer::Instance()) {
+            const cVector4& sphere = item.node->GetWorldBoundingSphere();
+            renderer->AddDebugSphere({sphere.x, sphere.y, sphere.z}, sphere.w, item.camera, item.clipCode);
+        }
     if (!pass) return;
     if (pass == shadowPass)
         pass->Draw(item);

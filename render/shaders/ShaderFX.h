@@ -45,7 +45,8 @@ public:
     // The pass an item is drawn with in the render mode at the visibility; null draws nothing.
     cShaderPass* PickPass(int32_t renderMode, float visibility) const override;
     // The shadow pass draws an item once; every other pass once per directional light of the
-    // item's node (see the base).
+    // item's node (see the base). In render mode 0 with the bounds view on, the node's world
+    // sphere is queued first, with the item's clip code as its colour code.
     void Draw(cRenderItem& item) override;
 
     cShaderPass* GetPass(int32_t renderMode) const {

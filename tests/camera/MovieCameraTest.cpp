@@ -165,6 +165,7 @@ TEST_F(MovieCameraTest, ANewCameraResetsItsLimitsAndAnswersItsTypes) {
         EXPECT_TRUE(fresh.IsType(code)) << code;
     EXPECT_FALSE(fresh.IsType(84));
     EXPECT_STREQ(fresh.GetClassName(), "MovieCameraOuter");
+    EXPECT_STREQ(fresh.GetViewModeName(), "MovieCameraOuter");
 }
 
 TEST_F(MovieCameraTest, WhilePausedTheRealFrameTimeRunsWholeStepsThenPlacesTheCameraBetween) {
@@ -446,6 +447,7 @@ TEST_F(MovieCameraTest, ZoomHeldInItsRangeInDeckMode) {
     camera.SetHandModeDeck(&ship, 0);
     ASSERT_EQ(camera.mode, 2);
     EXPECT_STREQ(camera.GetClassName(), "MovieCameraDeck");
+    EXPECT_STREQ(camera.GetViewModeName(), "MovieCameraDeck");
     // Without deck positions the camera stands a class length above the unit.
     EXPECT_NEAR(camera.Matrix().Translation().y, 3.0f, kEps);
     camera.latchedInput.zoomAxis = 1000.0f;

@@ -411,7 +411,10 @@ TEST(RendererTargets, NullTargetsTargetSetsAndViewportScissors) {
     viewport->SetScissorRect(10, 5, 20, 15);
     r.SetViewport(viewport.Get());
     EXPECT_EQ(s.Device()->RenderState(D3DRS_SCISSORTESTENABLE), 1u);
+    EXPECT_EQ(s.Device()->ScissorRect().left, 10);
+    EXPECT_EQ(s.Device()->ScissorRect().top, 5);
     EXPECT_EQ(s.Device()->ScissorRect().right, 20);
+    EXPECT_EQ(s.Device()->ScissorRect().bottom, 15);
     EXPECT_EQ(r.GetViewport(), viewport.Get());
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <vector>
 
 namespace {
@@ -117,6 +119,18 @@ TEST_F(GameUnitSnapshotTest, TheFullLevelSendsAZeroValueAsItsFlagAlone) {
     EXPECT_TRUE(other.kindFlag);
     EXPECT_EQ(other.valueA, 0.0f);
     EXPECT_NEAR(other.valueB, 0.5f, 0.002f);
+
+    // With the flag set value A spans pi (an angle), without it 1: 2.5 comes back only with it.
+    for (const auto& [flag, sent, back] : {std::tuple{true, 2.5f, 2.5f}, std::tuple{false, 2.5f, 1.0f}}) {
+        SCOPED_TRACE(flag);
+        unit.kindFlag = flag;
+        unit.valueA = sent;
+        const cBits angle = WriteBits(MGameUnitSnapshotFull(unit));
+        cBitReader again(angle.bytes.data(), static_cast<int32_t>(angle.bytes.size()));
+        MGameUnitSnapshotFull copy;
+        copy.Read(again);
+        EXPECT_NEAR(copy.valueA, back, 0.005f);
+    }
 }
 
 TEST_F(GameUnitSnapshotTest, HostileSnapshotsApplyWithoutHarm) {

@@ -25,10 +25,6 @@ void MCruiser::JoinWorldList() {
 }
 
 void MCruiser::LeaveWorldList() {
-    SGameEntity::LeaveWorldList();
-    if (!world) return;
-    // The ship's own lists, which the ship itself does not keep yet.
-    for (int32_t code : {2, 4, 5, 6})
-        world->LeaveTypeList(code, this);
-    world->LeaveTypeList(kTypeCode, this);
+    MShip::LeaveWorldList();
+    if (world) world->LeaveTypeList(kTypeCode, this);
 }

@@ -63,6 +63,7 @@ public:
 
     const FlagClothDesc& Desc() const { return desc; }
     const std::vector<cVector3>& Positions() const { return positions; }
+    const std::vector<cVector3>& Velocities() const { return velocities; }
     const std::vector<cVector3>& Normals() const { return normals; }
     const std::vector<Vertex>& Vertices() const { return vertices; }
     const std::vector<uint16_t>& Indices() const { return indices; }

@@ -61,7 +61,7 @@ Globals = {
 	CameraHimbilimbi = {
 		Frequencies = { 7, 9, 5 },
 		BaseAmplitudes = { 0.2, 0.3, 0.1 },
-		ViewModeAmpMultipliers = { Default = 1, PlanePilot = 0.6, ShipCaptain = 1, PTBoat = 1.4 },
+		ViewModeAmpMultipliers = { Default = 1, PlanePilot = 0.6, ShipCaptain = 1, PTBoat = 1.4, MovieCameraDeck = 1, MovieCameraOuter = 0.8 },
 		WeatherAmpMultipliers = { default = 1, Storm = 2 },
 	},
 }

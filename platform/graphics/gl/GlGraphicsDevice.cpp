@@ -1608,6 +1608,9 @@ private:
                           static_cast<GLsizei>(desc.Height), 0, GL_BGRA, GL_UNSIGNED_BYTE, level->Bits());
             gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            // Stage 0 samples with sampler 0's addressing (a texture view clamps at its edges).
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(samplerStates[0][D3DSAMP_ADDRESSU]));
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(samplerStates[0][D3DSAMP_ADDRESSV]));
         }
         level->Release();
         return usable;

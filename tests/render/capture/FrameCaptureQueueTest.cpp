@@ -1,6 +1,7 @@
 #include "render/capture/FrameCaptureQueue.h"
 
 #include "platform/graphics/null/NullGraphicsDevice.h"
+#include "support/GlRendererFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -110,4 +111,35 @@ TEST(FrameCaptureQueue, APngNameStillGetsABitmapAndStopWithoutFramesReturns) {
     // Rows are stored bottom up: the top row comes second.
     EXPECT_EQ(static_cast<uint8_t>(file[54 + 12]), 0x33);
     EXPECT_EQ(static_cast<uint8_t>(file[54 + 14]), 0x11);
+}
+
+namespace {
+class FrameCaptureGlTest : public GlRendererFixture {};
+} // namespace
+
+// A captured frame is the back buffer as drawn, every pixel made opaque: a clear colour of alpha 0
+// reaches the writer with alpha 0xFF.
+TEST_F(FrameCaptureGlTest, ACapturedFrameIsTheBackBufferMadeOpaque) {
+    Start(64, 48);
+    if (IsSkipped()) return;
+    std::mutex mutex;
+    std::condition_variable written;
+    bool saved = false;
+    uint32_t corner = 0;
+    std::string savedName;
+    renderer->GetFrameCaptureQueue().SetSave([&](platform::cGraphicsSurface& surface, const cString& name) {
+        std::lock_guard<std::mutex> guard(mutex);
+        corner = reinterpret_cast<const uint32_t*>(surface.Bits())[0];
+        savedName = name.CStr();
+        saved = true;
+        written.notify_all();
+        return true;
+    });
+    renderer->BeginFrame();
+    renderer->Clear(D3DCLEAR_TARGET, 0x00336699u, 1.0f, 0);
+    renderer->EndFrame(cString("shot.bmp"));
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(written.wait_for(lock, std::chrono::seconds(10), [&] { return saved; }));
+    EXPECT_EQ(corner, 0xFF336699u);
+    EXPECT_EQ(savedName, "shot.bmp");
 }

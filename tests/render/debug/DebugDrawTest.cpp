@@ -5,9 +5,12 @@
 #include "render/Texture.h"
 #include "render/resources/D3DTexture2D.h"
 #include "scene/Camera.h"
+#include "support/DebugLogCapture.h"
 #include "support/GlRendererFixture.h"
 #include "support/ReferenceImage.h"
 #include "support/ScriptedRenderer.h"
+#include "tools/texture/TextureWriter.h"
+#include "render/resources/TextureLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -197,4 +200,69 @@ TEST_F(DebugDrawGlTest, SphereAndRectanglesMatchTheReferenceImage) {
     EXPECT_EQ(pixels[static_cast<size_t>(10) * 128 + 15] & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(pixels[static_cast<size_t>(88) * 128 + 110] & 0xFFFFFF, 0xFFFF00u);
     reference_image::Expect("debug_sphere_rectangles", pixels, 128, 96);
+}
+
+// The texture view draws a 2 x 2 picture (red, blue over green, white) into the top left 320
+// pixels at once: each quarter's middle samples its texel's centre. Outside the square the clear
+// colour stays; the unlocked view's 512-pixel square covers the whole 400 x 360 target.
+TEST_F(DebugDrawGlTest, TheTextureViewFillsItsSquareAtTheTopLeft) {
+    Start(400, 360);
+    if (IsSkipped()) return;
+    texturewriter::sPicture picture{2, 2, {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u, 0xFFFFFFFFu}};
+    platform::cGraphicsTexture* made = nullptr;
+    ASSERT_EQ(CreateTextureFromFileInMemory(*renderer->GetDevice(), texturewriter::TgaBytes(picture), 0, 0, 1,
+                                            D3DPOOL_MANAGED, &made),
+              D3D_OK);
+    cRefPtr<cTexture> texture;
+    texture.Attach(new cTexture(made));
+    made->Release();
+    const auto at = [](const std::vector<uint32_t>& pixels, int x, int y) {
+        return pixels[static_cast<size_t>(y) * 400 + static_cast<size_t>(x)] & 0xFFFFFFu;
+    };
+
+    cDebugLogCapture log;
+    renderer->BeginFrame();
+    renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF202020, 1.0f, 0);
+    renderer->ShowTexture(texture.Get());
+    std::vector<uint32_t> pixels = ReadBack();
+    EXPECT_EQ(at(pixels, 80, 80), 0xFF0000u);
+    EXPECT_EQ(at(pixels, 240, 80), 0x0000FFu);
+    EXPECT_EQ(at(pixels, 80, 240), 0x00FF00u);
+    EXPECT_EQ(at(pixels, 240, 240), 0xFFFFFFu);
+    EXPECT_EQ(at(pixels, 330, 80), 0x202020u);
+    EXPECT_EQ(at(pixels, 80, 330), 0x202020u);
+    EXPECT_TRUE(log.Has("Texture db {"));
+    EXPECT_TRUE(log.Has("}"));
+    renderer->EndFrame();
+
+    cDebugLogCapture quiet;
+    renderer->BeginFrame();
+    renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF202020, 1.0f, 0);
+    renderer->ShowTextureUnlocked(texture.Get(), 0);
+    pixels = ReadBack();
+    // u = 399 / 512 and v = 10 / 512: past the right texel's centre, short of the top one's, so
+    // the clamped edge gives the top right texel alone (wrapping would blend in the far side).
+    EXPECT_EQ(at(pixels, 399, 10), 0x0000FFu);
+    EXPECT_EQ(at(pixels, 10, 10), 0xFF0000u);
+    EXPECT_NE(at(pixels, 350, 340), 0x202020u);
+    EXPECT_FALSE(quiet.Has("Texture db {"));
+    renderer->EndFrame();
+}
+
+TEST(DebugDrawShapes, TheTextureViewIsAStripOfTheSquareAtHalfDepth) {
+    cDebugDraw::sTextureVertex square[4];
+    cDebugDraw::BuildTextureView(320.0f, square);
+    const float expected[4][6] = {{0, 0, 0.5f, 0.5f, 0, 0},
+                                  {320, 0, 0.5f, 0.5f, 1, 0},
+                                  {0, 320, 0.5f, 0.5f, 0, 1},
+                                  {320, 320, 0.5f, 0.5f, 1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(square[i].x, expected[i][0]);
+        EXPECT_EQ(square[i].y, expected[i][1]);
+        EXPECT_EQ(square[i].z, expected[i][2]);
+        EXPECT_EQ(square[i].rhw, expected[i][3]);
+        EXPECT_EQ(square[i].u, expected[i][4]);
+        EXPECT_EQ(square[i].v, expected[i][5]);
+    }
 }

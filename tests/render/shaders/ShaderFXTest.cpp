@@ -1,6 +1,7 @@
 // The shader object over stored code: passes per render mode, the blended twin, the shadow pass,
 // the pass a draw picks, and binding a material's constants to the passes' registers.
 #include "render/shaders/ShaderFX.h"
+#include "render/debug/DebugDraw.h"
 
 #include "render/Material.h"
 #include "render/batches/RenderItem.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace platform;
@@ -184,6 +186,41 @@ TEST_F(ShaderFXTest, TheShadowPassTakesRenderModeTwo) {
     node->SetLightSet(nullptr, false);
     lights->RemoveNode(sun.Get());
     lights->RemoveNode(moon.Get());
+}
+
+// With the bounds view on, an item drawn in render mode 0 queues its node's world sphere (its clip
+// code as the colour code) before it is drawn, even where its mode has no pass; other modes and
+// the view off queue nothing.
+TEST_F(ShaderFXTest, TheBoundsViewQueuesTheNodesSphereInModeZero) {
+    folder.Write("shaderfx/b.shfx", "Shader = { Combiners = { { 1, 'shaderfx/c.shfx' } } }\n");
+    Cache({{"b1F3", {}}});
+    cRefPtr<cShaderFX> fx = Load("shaderfx/b.shfx");
+    cRefPtr<c3dNode> node = Adopt(new c3dNode(cString("node")));
+    cMatrix4 placed;
+    placed.m[3][0] = 10.0f;
+    node->SetLocalMatrix(placed);
+    node->SetBoundingSphere({1.0f, 2.0f, 3.0f, 4.0f});
+    cRefPtr<cCamera> camera = Adopt(new cCamera(cString("cam")));
+    cRenderItem item;
+    item.node = node.Get();
+    item.camera = camera.Get();
+    item.clipCode = 0x455;
+    cDebugDraw* queues = GetDebugDraw();
+    s.renderer->BeginFrame();
+    const size_t before = queues->SphereCount();
+    for (const auto& [mode, on, queued] : {std::tuple{0, false, 0u}, std::tuple{1, true, 0u}, std::tuple{0, true, 1u}}) {
+        SCOPED_TRACE(mode);
+        fx->SetDebugBounds(on);
+        camera->SetPassIndex(mode);
+        fx->Draw(item);
+        EXPECT_EQ(queues->SphereCount() - before, queued);
+    }
+    const cDebugDraw::sSphere sphere = queues->Spheres().back();
+    EXPECT_EQ(sphere.centre, (cVector3{11.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(sphere.radius, 4.0f);
+    EXPECT_EQ(sphere.colourCode, 0x455u);
+    EXPECT_EQ(sphere.camera, camera.Get());
+    s.renderer->EndFrame();
 }
 
 TEST_F(ShaderFXTest, AFailedPassEndsTheLoadAndKeepsThePassesBefore) {

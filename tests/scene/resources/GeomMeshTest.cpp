@@ -168,6 +168,27 @@ TEST(GeomMesh, TreesSplitFromTwentyOneTrianglesAndCoverTheirRuns) {
     }
 }
 
+// 22 walls 10 apart along one axis, written in a shuffled order: the root splits along that axis
+// (the longest of its box), so its first child holds the 11 nearer walls and its second the rest.
+TEST(GeomMesh, TheRootSplitsAlongTheLongestAxisOfItsBox) {
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        SCOPED_TRACE(axis);
+        sMeshData data;
+        data.parts.push_back({"hangar", 1});
+        for (int32_t i = 0; i < 22; ++i) {
+            const float at = 10.0f * static_cast<float>((i * 7) % 22);
+            AddWall(data, 0, axis == 0 ? at : 0.0f, axis == 1 ? at : 0.0f, axis == 2 ? at : 0.0f);
+        }
+        cRefPtr<MGeomMesh> mesh = LoadMesh(WriteMesh(data, 7));
+        ASSERT_TRUE(mesh);
+        const MGeomMeshPart& part = mesh->Parts()[0];
+        const auto component = [axis](const cVector3& v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+        // Walls 0..10 reach 100 (+3 across y and z), walls 11..21 start at 110 (-1 across y and z).
+        EXPECT_EQ(component(part.nodeMax[1]), axis == 0 ? 100.0f : 103.0f);
+        EXPECT_EQ(component(part.nodeMin[2]), axis == 0 ? 110.0f : 109.0f);
+    }
+}
+
 TEST(GeomMesh, SegmentQueriesReturnTheNearestCrossing) {
     // Part 0 "engine" holds walls at x = 5 (listed first) and x = 2; part 1 "body" a wall at x = 1.
     sMeshData data;

@@ -12,7 +12,10 @@
 #include "units/devices/DeviceClassRegistry.h"
 #include "world/Globals.h"
 #include "units/devices/DeviceClass.h"
+#include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
+#include "script/ScriptTableWriter.h"
+#include "script/proptree/PropTree.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +154,30 @@ TEST_F(DeviceTest, APlayersOwnMountTakesTheDifficultysShareOfDamage) {
     device->TakeDamage(40.0f);
     EXPECT_FLOAT_EQ(device->hp, 50.0f);
     GetGlobals()->playerDamageDivisors.clear();
+}
+
+TEST_F(DeviceTest, TheSaveHoldsTheClassAndPlatformAndARestoredMountReadsItsPlatformBack) {
+    device->platformIndex = 4;
+    ASSERT_TRUE(script.Run("_savedata = {_entities = {{}}}"));
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("_savedata").Field("_entities").Index(1));
+        device->Save(writer);
+    }
+    EXPECT_EQ(script.Text("_savedata._entities[1].deviceclass"), "1");
+    EXPECT_EQ(script.Text("_savedata._entities[1]._device.platform"), "4");
+    std::unique_ptr<SEntity> made = deviceClass->CreateEntity(3);
+    auto* restored = dynamic_cast<MDevice*>(made.get());
+    ASSERT_NE(restored, nullptr);
+    restored->SetPropertySource(SEntityPropertySource::ForSave(1));
+    restored->ReadProperties();
+    EXPECT_EQ(restored->platformIndex, 4);
+    // Scene-file properties carry no platform: it stays as the unit set it.
+    std::unique_ptr<SEntity> other = deviceClass->CreateEntity(3);
+    auto* placed = dynamic_cast<MDevice*>(other.get());
+    placed->platformIndex = 2;
+    placed->SetPropertySource(std::make_unique<SEntityPropertySource>(CPropTree()));
+    placed->ReadProperties();
+    EXPECT_EQ(placed->platformIndex, 2);
 }
 
 } // namespace

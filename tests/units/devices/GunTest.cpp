@@ -169,6 +169,15 @@ TEST_F(GunTest, EachConditionStopsTheGunFromFiring) {
         EXPECT_EQ(fresh.CanFire(false), c.withoutReload);
     }
     gun->SetDeviceClass(deviceClass);
+    gun->InitFromClass();
+    cMatrix4 place;
+    place.m[3][1] = 10.0f;
+    unit.SetLocalMatrix(place);
+    ASSERT_TRUE(gun->CanFire(true));
+    // The owner's torpedo pause holds its tubes alone, not this gun.
+    unit.torpedoPause = 1.0f;
+    EXPECT_TRUE(gun->CanFire(true));
+    unit.torpedoPause = 0.0f;
     gun->firingGroup = nullptr;
 }
 
@@ -200,6 +209,12 @@ TEST_F(GunTest, RecoilTheFirstStepAlone) {
     gun->UpdateRecoil(MGun::kRecoilStep);
     EXPECT_FLOAT_EQ(gun->recoil[0].dist, -1.0f);
     EXPECT_FLOAT_EQ(gun->recoil[0].speed, -0.5f);
+    // A step that lands exactly on "DistMax" (-1.2) turns the barrel forward.
+    gun->recoil[0] = {};
+    gun->recoil[0].speed = -1.2f;
+    gun->UpdateRecoil(MGun::kRecoilStep);
+    EXPECT_FLOAT_EQ(gun->recoil[0].dist, -1.2f);
+    EXPECT_FLOAT_EQ(gun->recoil[0].speed, 0.3f);
 }
 
 // A gun model: a root with a base, a barrel and the barrel's recoiling fronts 1 and 2 (3 is
@@ -506,6 +521,10 @@ TEST(SalvoPatternTest, RowsShareEachBlockAndAnIndexOutsideGetsNothing) {
     EXPECT_EQ(BuildSalvoPattern(2, 0, 2), (Row{3, 0, 0, 1}));
     EXPECT_EQ(BuildSalvoPattern(2, 1, 2), (Row{0, 1, 3, 0}));
     EXPECT_EQ(BuildSalvoPattern(1, 0, 4), (Row{3, 1, 1, 1}));
+    // Three mounts of two shots: a row takes a column only while its whole block of three is free.
+    EXPECT_EQ(BuildSalvoPattern(3, 0, 2), (Row{3, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(BuildSalvoPattern(3, 1, 2), (Row{0, 0, 3, 0, 0, 1}));
+    EXPECT_EQ(BuildSalvoPattern(3, 2, 2), (Row{0, 1, 0, 0, 3, 0}));
     EXPECT_EQ(BuildSalvoPattern(2, 2, 2), (Row{0, 0, 0, 0}));
     EXPECT_EQ(BuildSalvoPattern(0, 0, 2), Row{});
 }

@@ -317,6 +317,34 @@ TEST_F(GameUnitTest, HostileMessagesChangeNothing) {
     EXPECT_EQ(unit.GetOrderCount(), 3);
 }
 
+// A clear message without the queue flag ends the internal command alone; with it, index 1 takes
+// out the second queue entry (the third moves up) and a negative index empties the queue.
+TEST_F(GameUnitTest, ClearMessagesEndTheInternalCommandOneEntryOrTheWholeQueue) {
+    MGameUnit& unit = self.command;
+    for (int32_t i = 0; i < 3; ++i)
+        unit.SetCommand(&k.moveto, OrderTarget(cVector3{static_cast<float>(100 * i), 0, 0}));
+    unit.SetInternalCommand(&k.cruise, OrderTarget(cVector3{7, 0, 7}));
+    ASSERT_EQ(unit.internalCommand.type, &k.cruise);
+
+    MGameUnitClearCmdMsg clear;
+    clear.flag = false;
+    clear.value = -1;
+    EXPECT_TRUE(unit.HandleMessage(clear));
+    EXPECT_EQ(unit.internalCommand.type, nullptr);
+    EXPECT_EQ(unit.GetOrderCount(), 3);
+
+    clear.flag = true;
+    clear.value = 1;
+    unit.HandleMessage(clear);
+    ASSERT_EQ(unit.GetOrderCount(), 2);
+    EXPECT_EQ(unit.orders[0].target.GetPoint().x, 0.0f);
+    EXPECT_EQ(unit.orders[1].target.GetPoint().x, 200.0f);
+
+    clear.value = -1;
+    unit.HandleMessage(clear);
+    EXPECT_EQ(unit.GetOrderCount(), 0);
+}
+
 TEST_F(GameUnitTest, AHeadThatFailsWhenStartedIsEndedAtOnce) {
     MGameUnit& unit = self.command;
     unit.SetCommand(&k.torpedo, OrderTarget(&ship));

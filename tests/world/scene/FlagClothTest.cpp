@@ -47,6 +47,36 @@ TEST(FlagCloth, PoleStaysAndTheFreeEdgeBlowsWithTheWind) {
     }
 }
 
+// One 0.02 s step from the hanging cloth, worked by hand. The cloth lies in the plane x = 0 with its
+// normals along +x, so the wind (at angle 0: (small, 0, -1) x 100) pushes only along x. In row 4 the
+// pole particle sits at z = -1.1 sin(pi / 4) = -0.77782, only 0.04448 from particle (4, 1), whose
+// spring (rest 11 / 15) pushes it off the pole with 500 x (0.73333 - 0.04448) = 344.4246; its weight
+// is 1 / 15. The half step gives it the speed 0.01 / 15 x 344.4246 = 0.229616; at that speed the
+// pole spring's damping takes 15 x 0.229616 off, the spring to (4, 2) as much again and the drag
+// 0.229616, so the full step moves it by 0.02 x 0.229616 and leaves it with
+// 0.02 / 15 x (344.4246 - 2 x 3.444246 - 0.229616) = 0.449742.
+// Particle (5, 10), at rest among its springs, only falls: weight 2 / 3, half-step speed
+// 0.01 x 2 / 3 x -1.4, position -0.02 x 0.0093333, speed 0.02 x 2 / 3 x (-1.4 + 0.0093333).
+TEST(FlagCloth, OneStepMovesTheParticlesAsTheSpringsWindGravityAndDragSay) {
+    FlagCloth cloth(0.0f);
+    const int32_t w = cloth.Desc().w;
+    const std::vector<cVector3> start = cloth.Positions();
+    ASSERT_EQ(cloth.Step(0.02f), 1);
+    const int32_t nearPole = 4 * w + 1;
+    EXPECT_NEAR(cloth.Positions()[nearPole].z, -0.728741f, 1e-5f);
+    EXPECT_NEAR(cloth.Velocities()[nearPole].z, 0.449742f, 1e-4f);
+    const int32_t free = 5 * w + 10;
+    EXPECT_NEAR(cloth.Positions()[free].y - start[free].y, -0.000186667f, 1e-7f);
+    EXPECT_NEAR(cloth.Velocities()[free].y, -0.0185422f, 1e-6f);
+    EXPECT_EQ(cloth.Positions()[free].z, start[free].z);
+    // Along the normal the wind's x: half step 0.01 x 2 / 3 x wx, then the drag takes that off again.
+    const float wx = cloth.Wind().x;
+    const float half = 0.01f * 2.0f / 3.0f * wx;
+    EXPECT_NEAR(cloth.Positions()[free].x, 0.02f * half, 1e-7f);
+    EXPECT_NEAR(cloth.Velocities()[free].x, 0.02f * 2.0f / 3.0f * (wx - half), 1e-6f);
+    EXPECT_EQ(cloth.Normals()[free], (cVector3{1.0f, 0.0f, 0.0f}));
+}
+
 TEST(FlagCloth, BuffersHoldBothSides) {
     FlagCloth cloth(0.0f);
     const int32_t n = 16 * 16;
