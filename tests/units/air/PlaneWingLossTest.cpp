@@ -15,6 +15,8 @@
 #include "units/air/PlaneKinds.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/debris/PlaneDebrisEmitter.h"
+#include "units/traffic/TrafficManager.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +39,11 @@ protected:
         ASSERT_TRUE(model);
         cls.Attach(new MPlaneClass(VehicleKind::Fighter));
         cls->explosionEfx = 12;
+        game.game.world.traffic = std::make_unique<TrafficManager>();
     }
     void TearDown() override {
+        GetTrafficManager(game.game.world)->ClearDebrisItems();
+        game.game.world.traffic.reset();
         planes.clear();
         for (cRefPtr<cSceneGeometryInstance>& instance : instances) {
             c3dNode* root = instance->GetRootNode();
@@ -93,7 +98,7 @@ protected:
 };
 
 // The plane turned a quarter round about the vertical and standing at (100, 50, 20): the wing's
-// mean position, worked to the world and back, is its place in the model (0.6, -0.3, 0.5).
+// mean position is worked in the world and brought back into the model's frame.
 cMatrix4 TurnedFrame() {
     cMatrix4 frame;
     MatrixRotationY(frame, 1.5707964f);
@@ -117,18 +122,26 @@ TEST_F(PlaneWingLossTest, ANewPlaneShowsItsWingsAndHidesTheBrokenOnesWhereTheySt
 
 TEST_F(PlaneWingLossTest, ALostWingGoesWithItsAileronAndTheModelKeepsOnlyItsDamageParts) {
     MPlane* plane = Fighter(TurnedFrame());
+    // The right wing in two pieces: the model's, its root at (0.6, -0.3, 0.5), and an outer panel
+    // 2 m further out (the model's tree releases it). The burst is at their mean, x = 1.6.
+    auto* panel = new c3dNode(cString("rwing"));
+    panel->SetPosition({2.6f, -0.3f, 0.5f});
+    plane->ModelRoot()->AddChild(panel);
     const int32_t before = GetEffectRegistry()->EffectCount();
     Spin(plane, true);
     EXPECT_TRUE(plane->IsSpinning());
     EXPECT_EQ(plane->SpinDirection(), 1);
     EXPECT_TRUE(Hidden(Part(plane, "rwing")));
     EXPECT_TRUE(Hidden(Part(plane, "aileron_r 20")));
+    EXPECT_TRUE(Hidden(panel));
+    // The broken wing fell away: the plane sheds its parts from now on.
+    EXPECT_NE(FindPlaneDebris(*GetTrafficManager(game.game.world), plane), nullptr);
     // The burst at the wing, following the plane.
     ASSERT_EQ(GetEffectRegistry()->EffectCount(), before + 1);
     cEffect* burst = Newest();
     EXPECT_EQ(burst->AttachedNode(), plane->ModelRoot());
     const cVector3 at = burst->LocalMatrix().Translation();
-    EXPECT_NEAR(at.x, 0.6f, 1e-4f);
+    EXPECT_NEAR(at.x, 1.6f, 1e-4f);
     EXPECT_NEAR(at.y, -0.3f, 1e-4f);
     EXPECT_NEAR(at.z, 0.5f, 1e-4f);
     // The other wing and the damage parts stay; the gear goes, as everything else would.

@@ -162,9 +162,29 @@ TEST_F(PlaneTest, ModelPointsOfTheClass) {
     EXPECT_FLOAT_EQ(cls->contrailPoints[1].x, 6.0f);
     ASSERT_EQ(cls->wingTips.size(), 1u);
     EXPECT_EQ(cls->wingTips[0].effect, 4);
+    // The contacts' plane: (b - a) x (c - a) = (2, 0, 0) x (1, 0.5, -4) = (0, 8, 1), so the pitch
+    // is atan2(1, 8) and the origin stands -(n . a) / n.y = -(8 x -1.5 + 1 x 1) / 8 = 1.375 above
+    // it. Listed the other way round the normal points down and is turned up: the same answers.
     EXPECT_TRUE(cls->hasWheels);
-    EXPECT_GT(cls->groundPitch, 0.0f);
+    EXPECT_NEAR(cls->groundPitch, 0.1243550f, 1e-6f);
+    EXPECT_NEAR(cls->wheelHeight, 1.375f, 1e-5f);
     EXPECT_FLOAT_EQ(cls->modelMiddleZ, 0.5f);
+    {
+        cRefPtr<cModelPlaneClass> reversed;
+        reversed.Attach(new cModelPlaneClass(VehicleKind::Fighter));
+        cRefPtr<cSceneGeometryResource> turned;
+        turned.Attach(new cSceneGeometryResource(cString("turned")));
+        cRefPtr<MAux> aux;
+        aux.Attach(new MAux());
+        aux->identifier = cString("groundpoint");
+        aux->points = {{-1.0f, -1.5f, 1.0f}, {0.0f, -1.0f, -3.0f}, {1.0f, -1.5f, 1.0f}};
+        turned->AddObject(aux.Get());
+        reversed->UseModel(turned.Get());
+        reversed->InitModelPoints();
+        EXPECT_TRUE(reversed->hasWheels);
+        EXPECT_NEAR(reversed->groundPitch, 0.1243550f, 1e-6f);
+        EXPECT_NEAR(reversed->wheelHeight, 1.375f, 1e-5f);
+    }
 
     // Without "collipos" four probes come from the box.
     cRefPtr<cModelPlaneClass> boxed;
