@@ -105,6 +105,18 @@ TEST_F(PlaneTest, ValidateDerivedValues) {
     EXPECT_FLOAT_EQ(cls->maxWaterSpd, 132.0f); // MinWaterSpd 0: 2.2 x the level speed 60
     EXPECT_FLOAT_EQ(cls->tanDropAngle, std::tan(0.5f));
     EXPECT_FLOAT_EQ(cls->waterDecel, 10.0f / (1.6f * 60.0f * 60.0f));
+    // The limit angles' sines each from its own angle; without a model the float offset is the
+    // swim height below the origin; with no least circle the AI's turning circle is 1.1 turns.
+    GetPlaneGlobals()->pilot.general.minTurnCircle = 0.0f;
+    cRefPtr<MPlaneClass> limits;
+    limits.Attach(MakeClass(base + "Accel = 10, MaxSpd = 100, TravelSpeed = 80, TurnRollLeader = 0.8, TurnRollSpd = 0.6, "
+                                   "YawLimitAngle = 0.3, PitchLimitAngle = 0.5, SwimHeight = 0.6"));
+    EXPECT_NEAR(limits->sinYawLimit, 0.2955202f, 1e-6f);
+    EXPECT_NEAR(limits->sinPitchLimit, 0.4794255f, 1e-6f);
+    EXPECT_FLOAT_EQ(limits->floatOffset, -0.6f);
+    // No yaw or pitch rate: the turn is the bank alone, 0.6 x sin 0.8 rad/s at 80 m/s.
+    EXPECT_NEAR(limits->turnRadius, 185.8677f, 1e-3f);
+    EXPECT_FLOAT_EQ(limits->turnCircleRadius, 1.1f * limits->turnRadius);
     cRefPtr<MPlaneClass> seaplane;
     seaplane.Attach(MakeClass(base + "Accel = 10, MaxSpd = 100, MinWaterSpd = 5, MaxWaterSpd = 200"));
     EXPECT_FLOAT_EQ(seaplane->maxWaterSpd, 90.0f);
