@@ -228,6 +228,8 @@ public:
     void BreakWing(bool right);
     // Hides every direct child of the model root that is not a damage part.
     void KeepDamageParts();
+    // The inner cockpit "belsocockpit" of the model, none without one.
+    c3dNode* GetCockpitNode() const override;
     // The class's "ExplosionEfx" at the plane, let go to play out.
     void StartExplosionEffect();
     // The direct application of "spinning" (scripts' SetDeadMeat): unless the plane spins already,

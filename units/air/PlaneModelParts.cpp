@@ -73,6 +73,10 @@ void MPlane::PrepareModelParts() {
         node->SetDissolve(0.0f, false);
 }
 
+c3dNode* MPlane::GetCockpitNode() const {
+    return modelRoot ? FindNamed(modelRoot, "belsocockpit") : nullptr;
+}
+
 void MPlane::BreakWing(bool right) {
     failures[right ? 1 : 2] = true;
     if (!modelRoot) return;

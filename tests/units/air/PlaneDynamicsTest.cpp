@@ -214,10 +214,11 @@ void ExpectVector(const cVector3& v, float x, float y, float z, const char* what
 // (0, 1, 0), forward (1, 0, 0)); the world inputs reach it in its own axes:
 //   forward: 50 + 0.1 x 4 (world force (4, 0, 0)) = 50.4, slowed by the damping 0.1 x -10 and the
 //            friction 0.1 x 20: 47.4;
-//   side:    3, the world damping (0, 0, -2) is +2 along the right axis and may not speed it up: 3;
-//   up:      -1, pulled towards 0 by the world friction (0, 5, 0) x 0.1: -0.5.
-// World velocity 3 x right - 0.5 x up + 47.4 x forward = (47.4, -0.5, -3); acceleration
-// (0, 5, -26) in the plane's axes, (-26, 5, 0) in the world's.
+//   side:    3, the world damping (0, 0, -2) is +2 along the right axis and may not speed it up,
+//            the world friction (0, 0, -5) is 5 along it: 3 - 0.5 = 2.5;
+//   up:      -1, pulled towards 0 by the friction 5 x 0.1: -0.5.
+// World velocity 2.5 x right - 0.5 x up + 47.4 x forward = (47.4, -0.5, -2.5); acceleration
+// (-5, 5, -26) in the plane's axes, (-26, 5, 5) in the world's.
 TEST_F(PlaneTest, MotionIntegratorWorkedSteps) {
     cMatrix4 east;
     east.SetAxis(0, {0.0f, 0.0f, -1.0f});
@@ -229,12 +230,13 @@ TEST_F(PlaneTest, MotionIntegratorWorkedSteps) {
     motion.damping.z = -10.0f;
     motion.friction.z = 20.0f;
     motion.dampingInput = {0.0f, 0.0f, -2.0f};
-    motion.frictionInput = {0.0f, 5.0f, 0.0f};
+    motion.frictionInput = {0.0f, 0.0f, -5.0f};
+    motion.friction.y = 5.0f;
     motion.Integrate(0.1f, east);
-    ExpectVector(motion.velocity, 3.0f, -0.5f, 47.4f, "local velocity");
-    ExpectVector(motion.worldVelocity, 47.4f, -0.5f, -3.0f, "world velocity");
-    ExpectVector(motion.acceleration, 0.0f, 5.0f, -26.0f, "local acceleration");
-    ExpectVector(motion.worldAcceleration, -26.0f, 5.0f, 0.0f, "world acceleration");
+    ExpectVector(motion.velocity, 2.5f, -0.5f, 47.4f, "local velocity");
+    ExpectVector(motion.worldVelocity, 47.4f, -0.5f, -2.5f, "world velocity");
+    ExpectVector(motion.acceleration, -5.0f, 5.0f, -26.0f, "local acceleration");
+    ExpectVector(motion.worldAcceleration, -26.0f, 5.0f, 5.0f, "world acceleration");
 
     const cMatrix4 level;
     // Half a blend: the velocity turns half way towards world +x, its length kept, and the blend

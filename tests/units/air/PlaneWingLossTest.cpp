@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,7 +56,7 @@ protected:
     }
 
     // A flying fighter with its own copy of the model, the model's root standing at the frame.
-    MPlane* Fighter(const cMatrix4& frame) {
+    MPlane* Fighter(const cMatrix4& frame, const std::function<void(c3dNode*)>& addToModel = {}) {
         cRefPtr<cModelInstance> made;
         made.Attach(model->Instantiate(0));
         cRefPtr<cSceneGeometryInstance> instance;
@@ -70,6 +71,7 @@ protected:
         plane->SetEntityModel(std::make_unique<MEntityModel>(plane.get(), instance.Get()));
         plane->InitModel();
         plane->ModelRoot()->SetLocalMatrix(frame);
+        if (addToModel) addToModel(plane->ModelRoot());
         plane->PrepareModelParts();
         planes.push_back(std::move(plane));
         return planes.back().get();
@@ -118,6 +120,21 @@ TEST_F(PlaneWingLossTest, ANewPlaneShowsItsWingsAndHidesTheBrokenOnesWhereTheySt
     }
     for (const char* name : {"rwing", "lwing", "fuselage", "gear_l"})
         EXPECT_EQ(Part(plane, name)->GetDissolve(), 1.0f) << name;
+    EXPECT_EQ(plane->GetCockpitNode(), nullptr);
+    // A model with both cockpits (the model's tree releases them): the inner one is hidden and is
+    // the plane's cockpit node, the outer one shown.
+    c3dNode* inner = nullptr;
+    c3dNode* outer = nullptr;
+    MPlane* cockpit = Fighter(TurnedFrame(), [&](c3dNode* root) {
+        inner = new c3dNode(cString("belsocockpit"));
+        outer = new c3dNode(cString("kulsocockpit"));
+        outer->SetDissolve(0.5f, false);
+        root->AddChild(inner);
+        root->AddChild(outer);
+    });
+    EXPECT_TRUE(Hidden(inner));
+    EXPECT_EQ(outer->GetDissolve(), 1.0f);
+    EXPECT_EQ(cockpit->GetCockpitNode(), inner);
 }
 
 TEST_F(PlaneWingLossTest, ALostWingGoesWithItsAileronAndTheModelKeepsOnlyItsDamageParts) {

@@ -176,6 +176,19 @@ Effects = {
 			DiffuseColor = { 1, 0.6, 0.25, 1 }, SpecularColor = { 1, 0.7, 0.4, 1 },
 		},
 	},
+	-- A hit plane's trail of smoke (the planes' "DamageSmokeEfx"), and a burning engine's flames
+	-- and smoke (their "EngineFireEfx").
+	[158] = {
+		Name = "PlaneDamageSmoke",
+		Type = "Particle",
+		Smoke = { Type = "Particle", Autostart = true, Particle = "demo_smoke.pes" },
+	},
+	[159] = {
+		Name = "PlaneEngineFire",
+		Type = "Particle",
+		Flames = { Type = "Particle", Autostart = true, Particle = "burning_oil.pes" },
+		Smoke = { Type = "Particle", Autostart = true, Particle = "demo_smoke.pes" },
+	},
 	-- The explosions of a dying destroyer (its class's "DeathEfx"): on the burning hull, and where
 	-- a section blows apart.
 	[150] = {
