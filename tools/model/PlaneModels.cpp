@@ -226,6 +226,8 @@ std::vector<uint8_t> BuildCarrierPlane(const char* rootName, bool enemy, float t
     PointList(w, "enginefire", 0, {{0, 0.3f, 3.8f}});
     PointList(w, "jet", 1, {{0.7f, 0, 3.5f}, {0.7f, 0, 2.5f}, {0.7f, 1.0f, 3.5f}});
     PointList(w, "cockpitview", 0, {{0, 1.1f, -0.4f}});
+    // The torpedo bomber's rear gunner sits at the back of the canopy (its class's platform 2).
+    if (load == PlaneLoad::kTorpedo) PointList(w, "slot", 2, {{0, 0.95f, -1.5f}, {1, 0.95f, -1.5f}, {0, 0.95f, -0.5f}});
     w.End();
     cMatrix4 leftWing = Place(-0.6f, -0.3f, 0.5f);
     // The left wing's node is the right one's frame turned half round about the vertical.
@@ -245,6 +247,10 @@ std::vector<uint8_t> BuildCarrierPlane(const char* rootName, bool enemy, float t
                                      {0, "gear_l", Place(-1.6f, -0.4f, 1.0f), {kGearLeg, kLeftGearAnim}, 0, {}},
                                      {0, "gear_r", Place(1.6f, -0.4f, 1.0f), {kGearLeg, kRightGearAnim}, 0, {}}};
     if (load != PlaneLoad::kNone) nodes.push_back({0, "load", Place(0, -0.75f, 0.6f), {kRightGearAnim + 1}, 0, {}});
+    // The broken wings: each wing's mesh again in the wing's place, invisible until the wing
+    // breaks off and this copy falls away.
+    nodes.push_back({0, "jobbszarny letorik", Place(0.6f, -0.3f, 0.5f), {kWing}, 0, {}});
+    nodes.push_back({0, "balszarny letorik", leftWing, {leftWingMesh}, 0, {}});
     w.Hierarchy(nodes);
     w.BoundingBox({-6.0f, -1.9f, -4.5f}, {6.0f, 1.6f, 4.6f});
     w.Finish();

@@ -163,6 +163,7 @@ void MPlane::Activate() {
     MVehicle::Activate();
     const bool first = !planeInitialised;
     InitPlane();
+    PrepareModelParts();
     // A plane made from spawn properties mounts its weapons here, so that the initialisation
     // pass that activates the plane also activates and loads its new platforms: the spawn's
     // equipment (none for an index of 0 or below, or one the class does not have), then on every

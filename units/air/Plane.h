@@ -220,6 +220,18 @@ public:
     void DeadStep(float dt);
     // A broken-off model part falls away as a falling plane part.
     bool DetachPart(c3dNode* node);
+    // The model's parts as a new plane shows them: the inner cockpit hidden, the outer one shown
+    // and the broken-wing meshes invisible where they stand. Once per model.
+    void PrepareModelParts();
+    // A wing breaks off (right or left): its aileron and wing nodes are hidden with a burst at the
+    // wing, the broken-wing meshes fall away and the model keeps only its damage parts.
+    void BreakWing(bool right);
+    // Hides every direct child of the model root that is not a damage part.
+    void KeepDamageParts();
+    // The inner cockpit "belsocockpit" of the model, none without one.
+    c3dNode* GetCockpitNode() const override;
+    // The class's "ExplosionEfx" at the plane, let go to play out.
+    void StartExplosionEffect();
     // The direct application of "spinning" (scripts' SetDeadMeat): unless the plane spins already,
     // it starts a spin to a side drawn with even odds. Other names change nothing.
     void ApplyFailure(const char* name);
@@ -809,6 +821,8 @@ private:
     // The sea the flight model floats the plane on.
     MPlaneWorldWater worldWater;
     bool planeInitialised = false;
+    // The model whose parts PrepareModelParts set up.
+    c3dNode* preparedModel = nullptr;
     // The records of the syncs that reach the plane as entity messages, one per connection.
     std::unique_ptr<PlaneSyncRecords> receivedSync;
 

@@ -1,6 +1,11 @@
 // The plane's failures, control factors, damage reports and dying.
 #include "units/air/Plane.h"
 
+#include "core/RefCounted.h"
+#include "environment/Effect.h"
+#include "environment/EffectLibrary.h"
+#include "environment/EffectManager.h"
+
 #include "core/random/RandomThreads.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/PlaneMsgs.h"
@@ -185,8 +190,11 @@ void MPlane::OnFailureMessage(const MNetEntMsg& message) {
         destroyed = true;
         ++explosionEffects;
         // Shot down in the air: the plane breaks up into its falling parts before it goes.
-        TrafficManager* traffic = GetTrafficManager();
-        if (GetWorldPosition().y > kLowestBreakUpHeight && traffic) CreatePlaneDebris(*traffic, this)->Burst();
+        // Under water it goes without a flash.
+        if (GetWorldPosition().y > kLowestBreakUpHeight) {
+            if (TrafficManager* traffic = GetTrafficManager()) CreatePlaneDebris(*traffic, this)->Burst();
+            StartExplosionEffect();
+        }
         Remove(1);
         failed = true;
     } else if (type == MT_SPLASHFAILURE) {
@@ -202,14 +210,23 @@ void MPlane::OnFailureMessage(const MNetEntMsg& message) {
     } else if (type == MT_SPINNINGFAILURE) {
         const auto* spin = static_cast<const MSpinningFailureMsg*>(&message);
         failures[0] = true;
-        failures[1] = spin->flag;
-        failures[2] = !spin->flag;
+        BreakWing(spin->flag);
         failed = true;
     }
     if (!failed || someFailure || deadMeat) return;
     someFailure = true;
     BecomeDeadMeat();
     if (roll < 0.17453294f) pitchInput = 0.0f;
+}
+
+void MPlane::StartExplosionEffect() {
+    if (!planeClass) return;
+    cRefPtr<cEffectDef> explosion;
+    explosion.Attach(GetEffectById(planeClass->explosionEfx, false));
+    if (cEffect* effect = CreateEffect(explosion.Get(), GetWorldMatrix())) {
+        effect->autoRelease = true;
+        effect->Release();
+    }
 }
 
 void MPlane::BecomeDeadMeat() {

@@ -200,6 +200,82 @@ TEST_F(PlaneTest, MotionIntegratorRules) {
     EXPECT_NEAR(landed.velocity.Length(), 20.0f, 1e-3f);
 }
 
+namespace {
+
+void ExpectVector(const cVector3& v, float x, float y, float z, const char* what) {
+    EXPECT_NEAR(v.x, x, 1e-4f) << what;
+    EXPECT_NEAR(v.y, y, 1e-4f) << what;
+    EXPECT_NEAR(v.z, z, 1e-4f) << what;
+}
+
+} // namespace
+
+// One step of 0.1 s worked by hand. The plane heads along world +x (rows right (0, 0, -1), up
+// (0, 1, 0), forward (1, 0, 0)); the world inputs reach it in its own axes:
+//   forward: 50 + 0.1 x 4 (world force (4, 0, 0)) = 50.4, slowed by the damping 0.1 x -10 and the
+//            friction 0.1 x 20: 47.4;
+//   side:    3, the world damping (0, 0, -2) is +2 along the right axis and may not speed it up,
+//            the world friction (0, 0, -5) is 5 along it: 3 - 0.5 = 2.5;
+//   up:      -1, pulled towards 0 by the friction 5 x 0.1: -0.5.
+// World velocity 2.5 x right - 0.5 x up + 47.4 x forward = (47.4, -0.5, -2.5); acceleration
+// (-5, 5, -26) in the plane's axes, (-26, 5, 5) in the world's.
+TEST_F(PlaneTest, MotionIntegratorWorkedSteps) {
+    cMatrix4 east;
+    east.SetAxis(0, {0.0f, 0.0f, -1.0f});
+    east.SetAxis(1, {0.0f, 1.0f, 0.0f});
+    east.SetAxis(2, {1.0f, 0.0f, 0.0f});
+    MPlaneMotion motion;
+    motion.Begin({}, {3.0f, -1.0f, 50.0f});
+    motion.forceInput = {4.0f, 0.0f, 0.0f};
+    motion.damping.z = -10.0f;
+    motion.friction.z = 20.0f;
+    motion.dampingInput = {0.0f, 0.0f, -2.0f};
+    motion.frictionInput = {0.0f, 0.0f, -5.0f};
+    motion.friction.y = 5.0f;
+    motion.Integrate(0.1f, east);
+    ExpectVector(motion.velocity, 2.5f, -0.5f, 47.4f, "local velocity");
+    ExpectVector(motion.worldVelocity, 47.4f, -0.5f, -2.5f, "world velocity");
+    ExpectVector(motion.acceleration, -5.0f, 5.0f, -26.0f, "local acceleration");
+    ExpectVector(motion.worldAcceleration, -26.0f, 5.0f, 5.0f, "world acceleration");
+
+    const cMatrix4 level;
+    // Half a blend: the velocity turns half way towards world +x, its length kept, and the blend
+    // time runs down by the step.
+    MPlaneMotion blend;
+    blend.Begin({}, {0.0f, 0.0f, 50.0f});
+    blend.SetBlend({1.0f, 0.0f, 0.0f}, 0.5f);
+    blend.Integrate(0.1f, level);
+    ExpectVector(blend.velocity, 35.35534f, 0.0f, 35.35534f, "half blend");
+    EXPECT_NEAR(blend.blendTime, 0.4f, 1e-6f);
+
+    // Landed at 20 m/s: 2 m/s down, rescaled to 20: 20 x (0, -2, 20) / sqrt(404).
+    MPlaneMotion landed;
+    landed.landed = true;
+    landed.Begin({}, {0.0f, 0.0f, 20.0f});
+    landed.Integrate(0.1f, level);
+    ExpectVector(landed.velocity, 0.0f, -1.990074f, 19.900743f, "pressed down");
+    // Slower than 3 m/s it is not pressed.
+    landed.Begin({}, {0.0f, 0.0f, 2.5f});
+    landed.Integrate(0.1f, level);
+    ExpectVector(landed.velocity, 0.0f, 0.0f, 2.5f, "slow landed");
+
+    // On the deck the sink into it goes and the contact with it; without contact the sink stays.
+    MPlaneMotion deck;
+    deck.Begin({}, {0.0f, -2.0f, 30.0f});
+    deck.TouchDeck();
+    deck.Integrate(0.1f, level);
+    ExpectVector(deck.velocity, 0.0f, 0.0f, 30.0f, "on the deck");
+    EXPECT_FALSE(deck.contact);
+    deck.Begin({}, {0.0f, -2.0f, 30.0f});
+    deck.Integrate(0.1f, level);
+    ExpectVector(deck.velocity, 0.0f, -2.0f, 30.0f, "off the deck");
+    // Standing on the ground (wheels below it) with no forward speed: no vertical speed either.
+    deck.Begin({}, {0.0f, 3.0f, 0.0f});
+    deck.groundDepth = 0.2f;
+    deck.Integrate(0.1f, level);
+    ExpectVector(deck.velocity, 0.0f, 0.0f, 0.0f, "standing");
+}
+
 TEST_F(PlaneTest, TransformStepStaysOrthonormalAndDtZeroKeepsThePreviousMatrix) {
     cRefPtr<MPlaneClass> cls;
     cls.Attach(MakeClass(kFighterKeys));

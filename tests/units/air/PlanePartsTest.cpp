@@ -221,6 +221,45 @@ TEST(PlanePartAnimsTest, FramesOrderAndRates) {
     EXPECT_FLOAT_EQ(empty.LastFrame(), -1.0f);
 }
 
+// The gear {0, 10, 2} (frame 10 up, 0 down, 0.5 states a second), the wings {20, 40, 3} and the
+// bay door {5, 50, 1}, worked by hand:
+//  - lowering from 1 for 1 s leaves it half way, at 0.5; a further 3 s stops it at 0, not past;
+//  - half a second after the step that left it at 0.5 on its way down, it shows 0.25: frame 7.5;
+//  - only the bay door moving keeps the controller active;
+//  - folded wings (state 0) show their own frame 40 whatever the gear does; with the wings spread
+//    and the gear up, the bay door's frame shows (50 at state 0).
+TEST(PlanePartAnimsTest, StepsFramesAndTheFrameShownWorkedByHand) {
+    const MPlanePartAnimDef gears{true, 0.0f, 10.0f, 2.0f};
+    const MPlanePartAnimDef wings{true, 20.0f, 40.0f, 3.0f};
+    const MPlanePartAnimDef door{true, 5.0f, 50.0f, 1.0f};
+    const MPlanePartAnimDef none;
+    MPartAnims alone;
+    alone.Setup(gears, none, none);
+    alone.gears.Jump(1);
+    alone.gears.SetTarget(0);
+    alone.Update(1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(alone.gears.currentState, 0.5f);
+    alone.ApplyFrame(false, 1.5f);
+    EXPECT_FLOAT_EQ(alone.LastFrame(), 7.5f);
+    alone.Update(3.0f, 4.0f);
+    EXPECT_FLOAT_EQ(alone.gears.currentState, 0.0f);
+
+    MPartAnims all;
+    all.Setup(gears, wings, door);
+    all.wings.Jump(1);
+    all.gears.Jump(0);
+    all.bayDoor.SetTarget(1);
+    all.Update(0.25f, 0.25f);
+    EXPECT_FLOAT_EQ(all.bayDoor.currentState, 0.25f);
+    EXPECT_TRUE(all.IsActive());
+    all.bayDoor.Jump(0);
+    all.ApplyFrame(false, 1.0f);
+    EXPECT_FLOAT_EQ(all.LastFrame(), 50.0f);
+    all.wings.Jump(0);
+    all.ApplyFrame(false, 1.0f);
+    EXPECT_FLOAT_EQ(all.LastFrame(), 40.0f);
+}
+
 TEST(PlanePartAnimsTest, ControlSurfaces) {
     EXPECT_EQ(ControlSurfaceKind("aileron_l"), 0);
     EXPECT_EQ(ControlSurfaceKind("aileron_r 12"), 1);

@@ -105,6 +105,18 @@ TEST_F(PlaneTest, ValidateDerivedValues) {
     EXPECT_FLOAT_EQ(cls->maxWaterSpd, 132.0f); // MinWaterSpd 0: 2.2 x the level speed 60
     EXPECT_FLOAT_EQ(cls->tanDropAngle, std::tan(0.5f));
     EXPECT_FLOAT_EQ(cls->waterDecel, 10.0f / (1.6f * 60.0f * 60.0f));
+    // The limit angles' sines each from its own angle; without a model the float offset is the
+    // swim height below the origin; with no least circle the AI's turning circle is 1.1 turns.
+    GetPlaneGlobals()->pilot.general.minTurnCircle = 0.0f;
+    cRefPtr<MPlaneClass> limits;
+    limits.Attach(MakeClass(base + "Accel = 10, MaxSpd = 100, TravelSpeed = 80, TurnRollLeader = 0.8, TurnRollSpd = 0.6, "
+                                   "YawLimitAngle = 0.3, PitchLimitAngle = 0.5, SwimHeight = 0.6"));
+    EXPECT_NEAR(limits->sinYawLimit, 0.2955202f, 1e-6f);
+    EXPECT_NEAR(limits->sinPitchLimit, 0.4794255f, 1e-6f);
+    EXPECT_FLOAT_EQ(limits->floatOffset, -0.6f);
+    // No yaw or pitch rate: the turn is the bank alone, 0.6 x sin 0.8 rad/s at 80 m/s.
+    EXPECT_NEAR(limits->turnRadius, 185.8677f, 1e-3f);
+    EXPECT_FLOAT_EQ(limits->turnCircleRadius, 1.1f * limits->turnRadius);
     cRefPtr<MPlaneClass> seaplane;
     seaplane.Attach(MakeClass(base + "Accel = 10, MaxSpd = 100, MinWaterSpd = 5, MaxWaterSpd = 200"));
     EXPECT_FLOAT_EQ(seaplane->maxWaterSpd, 90.0f);
@@ -162,9 +174,29 @@ TEST_F(PlaneTest, ModelPointsOfTheClass) {
     EXPECT_FLOAT_EQ(cls->contrailPoints[1].x, 6.0f);
     ASSERT_EQ(cls->wingTips.size(), 1u);
     EXPECT_EQ(cls->wingTips[0].effect, 4);
+    // The contacts' plane: (b - a) x (c - a) = (2, 0, 0) x (1, 0.5, -4) = (0, 8, 1), so the pitch
+    // is atan2(1, 8) and the origin stands -(n . a) / n.y = -(8 x -1.5 + 1 x 1) / 8 = 1.375 above
+    // it. Listed the other way round the normal points down and is turned up: the same answers.
     EXPECT_TRUE(cls->hasWheels);
-    EXPECT_GT(cls->groundPitch, 0.0f);
+    EXPECT_NEAR(cls->groundPitch, 0.1243550f, 1e-6f);
+    EXPECT_NEAR(cls->wheelHeight, 1.375f, 1e-5f);
     EXPECT_FLOAT_EQ(cls->modelMiddleZ, 0.5f);
+    {
+        cRefPtr<cModelPlaneClass> reversed;
+        reversed.Attach(new cModelPlaneClass(VehicleKind::Fighter));
+        cRefPtr<cSceneGeometryResource> turned;
+        turned.Attach(new cSceneGeometryResource(cString("turned")));
+        cRefPtr<MAux> aux;
+        aux.Attach(new MAux());
+        aux->identifier = cString("groundpoint");
+        aux->points = {{-1.0f, -1.5f, 1.0f}, {0.0f, -1.0f, -3.0f}, {1.0f, -1.5f, 1.0f}};
+        turned->AddObject(aux.Get());
+        reversed->UseModel(turned.Get());
+        reversed->InitModelPoints();
+        EXPECT_TRUE(reversed->hasWheels);
+        EXPECT_NEAR(reversed->groundPitch, 0.1243550f, 1e-6f);
+        EXPECT_NEAR(reversed->wheelHeight, 1.375f, 1e-5f);
+    }
 
     // Without "collipos" four probes come from the box.
     cRefPtr<cModelPlaneClass> boxed;

@@ -142,8 +142,9 @@ TEST(Rocket, TheMotorSpeedsItUpToTopSpeedAndNoFurther) {
     for (int32_t i = 0; i < 20; ++i)
         rocket->Step(kRocketStep, {}, false);
     EXPECT_NEAR(rocket->part.velocity.z, 150.0f, 1e-3f);
+    // Steps of 3.5 m/s each, which do not land on the top speed: held at 200 all the same.
     for (int32_t i = 0; i < 60; ++i)
-        rocket->Step(kRocketStep, {}, false);
+        rocket->Step(0.07f, {}, false);
     EXPECT_FLOAT_EQ(rocket->part.velocity.z, 200.0f);
     // Top speed below the launch speed: no thrust at all.
     auto slow = MakeClass(100.0f, 60.0f, 50.0f, 0.0f);
@@ -203,6 +204,44 @@ TEST(Rocket, GuidanceLeadsAMovingShipAndAWeakOrNearTargetIsNotSteeredFor) {
         }
         EXPECT_GE(closest, run.missBelow) << run.strength;
         EXPECT_LE(closest, run.missAbove) << run.strength;
+    }
+}
+
+// One guided step worked by hand. The rocket at the origin flies +z at its top speed 100 (no
+// thrust), the aim point 1000 m ahead: it needs 1000 / 100 = 10 s.
+//  - A ship standing at (40, 20, 1000), strength 1: the offset over 0.5 x max(1000, 100) = 500 is
+//    (0.08, 0.04), x clamped to 0.05: forward (0.05, 0.04, 1) normalised.
+//  - A ship there closing at 50 m/s, strength 4: led by 10 s it stands 500 m ahead, the offset over
+//    250 is (0.16, 0.08) within the limit 0.2: forward (0.16, 0.08, 1) normalised.
+//  - A ship standing 60 m ahead at (10, 5), strength 20: the top speed is the larger, the offset
+//    over 0.5 x 100 = 50 is (0.2, 0.1).
+// The velocity keeps its speed along the old forward axis (100) on the new one; a sideways drift of
+// 30 m/s goes with the turn.
+TEST(Rocket, OneGuidedStepTurnsByTheLedOffsetWithinTheStrengthsLimit) {
+    auto rocketClass = MakeClass(100.0f, 100.0f, 50.0f, 0.0f);
+    struct Case {
+        cVector3 shipPosition, shipVelocity;
+        float strength;
+        float drift;
+        cVector3 forward;
+    } cases[] = {
+        {{40.0f, 20.0f, 1000.0f}, {0.0f, 0.0f, 0.0f}, 1.0f, 30.0f, {0.05f, 0.04f, 1.0f}},
+        {{40.0f, 20.0f, 1000.0f}, {0.0f, 0.0f, -50.0f}, 4.0f, 0.0f, {0.16f, 0.08f, 1.0f}},
+        {{10.0f, 5.0f, 60.0f}, {0.0f, 0.0f, 0.0f}, 20.0f, 0.0f, {0.2f, 0.1f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        MovingUnit ship(EntityType::kShip, c.shipPosition, c.shipVelocity);
+        std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
+        rocket->part.velocity.x = c.drift;
+        rocket->SetTarget(&ship, {}, c.strength);
+        rocket->Step(kRocketStep, {}, false);
+        const cVector3 want = c.forward * (1.0f / c.forward.Length());
+        const cVector3 got = rocket->localMatrix.Axis(2);
+        EXPECT_NEAR(got.x, want.x, 1e-5f) << c.strength;
+        EXPECT_NEAR(got.y, want.y, 1e-5f) << c.strength;
+        EXPECT_NEAR(got.z, want.z, 1e-5f) << c.strength;
+        EXPECT_NEAR(rocket->part.velocity.x, 100.0f * want.x, 1e-3f) << c.strength;
+        EXPECT_NEAR(rocket->part.velocity.z, 100.0f * want.z, 1e-3f) << c.strength;
     }
 }
 

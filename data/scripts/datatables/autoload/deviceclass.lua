@@ -42,6 +42,16 @@ DeviceClass = {
 			{ Bullet = 2, ReloadTime = 0.1, Throw = 0.01, Ammo = 500, TracerRatio = 4 },
 		},
 	},
+	-- The torpedo bomber's rear gunner: a machine gun behind the canopy that swings over the tail;
+	-- its bot leads the fighters that close from behind.
+	[83] = {
+		Type = "Single_Turning_Gun", Function = "AAMACHINEGUN",
+		HP = 20,
+		HorzRotSpeed = 2.5, VertRotSpeed = 2.0,
+		Bullet = {
+			{ Bullet = 2, ReloadTime = 0.15, Throw = 0.012, Ammo = 400, TracerRatio = 3 },
+		},
+	},
 	-- The torpedo bomber's rack under the fuselage: one aerial torpedo.
 	[81] = {
 		Type = "BombPlatform", Function = "BOMBPLATFORM",

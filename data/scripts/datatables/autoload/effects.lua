@@ -160,6 +160,35 @@ Effects = {
 			SoundType = "Effect_dist2", PitchRnd = 0.15,
 		},
 	},
+	-- A plane's wing breaking off: a puff of smoke that follows the plane (the wing-loss burst).
+	[11] = {
+		Name = "PlaneWingBreak",
+		Type = "Particle",
+		Smoke = { Type = "Particle", Autostart = true, Particle = "gun_smoke.pes" },
+	},
+	-- A plane blowing up in the air (the planes' "ExplosionEfx"): the fireball and a short flash.
+	[157] = {
+		Name = "PlaneExplosion",
+		Type = "Explosion",
+		Fire = { Type = "Particle", Autostart = true, Particle = "destroyer_death.pes" },
+		Flash = {
+			Type = "Light", Autostart = true, NoFilterDist = 3000, Duration = 0.6, Radius = 60,
+			DiffuseColor = { 1, 0.6, 0.25, 1 }, SpecularColor = { 1, 0.7, 0.4, 1 },
+		},
+	},
+	-- A hit plane's trail of smoke (the planes' "DamageSmokeEfx"), and a burning engine's flames
+	-- and smoke (their "EngineFireEfx").
+	[158] = {
+		Name = "PlaneDamageSmoke",
+		Type = "Particle",
+		Smoke = { Type = "Particle", Autostart = true, Particle = "demo_smoke.pes" },
+	},
+	[159] = {
+		Name = "PlaneEngineFire",
+		Type = "Particle",
+		Flames = { Type = "Particle", Autostart = true, Particle = "burning_oil.pes" },
+		Smoke = { Type = "Particle", Autostart = true, Particle = "demo_smoke.pes" },
+	},
 	-- The explosions of a dying destroyer (its class's "DeathEfx"): on the burning hull, and where
 	-- a section blows apart.
 	[150] = {

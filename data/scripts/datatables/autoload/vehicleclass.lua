@@ -266,6 +266,7 @@ VehicleClass = {
 		TurnCircleRadius = 300, WheelHeight = 1.6, GroundPitch = 0.18, WaterPitch = 0.05, GlideRate = 0.6,
 		CarrierBased = true, DropAngle = 0.5, KamikazeBulletClass = 1,
 		EngineEfxes = { 1 },
+		ExplosionEfx = 157, EngineFireEfx = 159, DamageSmokeEfx = { 158 },
 		WingTipEfx = 2,
 		PartAnims = { Gears = { 20, 0, 2.5 }, Wings = { 20, 40, 3 } },
 		GearsPullTime = 2.5,
@@ -318,6 +319,7 @@ VehicleClass = {
 		TurnCircleRadius = 300, WheelHeight = 1.6, GroundPitch = 0.18, WaterPitch = 0.05, GlideRate = 0.6,
 		CarrierBased = true, DropAngle = 0.5, KamikazeBulletClass = 1,
 		EngineEfxes = { 1 },
+		ExplosionEfx = 157, EngineFireEfx = 159, DamageSmokeEfx = { 158 },
 		WingTipEfx = 2,
 		PartAnims = { Gears = { 20, 0, 2.5 }, Wings = { 20, 40, 3 } },
 		GearsPullTime = 2.5,
@@ -329,9 +331,17 @@ VehicleClass = {
 				},
 			},
 			[1] = { Name = "Torpedo rack", Gun = { 81 } },
+			-- The rear gunner covers the tail: everything but the 80 degrees either side of the nose.
+			[2] = {
+				Name = "Tail gun", Gun = { 83 },
+				Windows = {
+					{ MinHorzAngle = 1.4, MaxHorzAngle = -1.4, MinVertAngle = -0.3, MaxVertAngle = 0.9 },
+				},
+			},
 		},
 		Equipments = {
-			{ [0] = { Platform = 80, Ammo = 300, ReloadTime = 10 }, [1] = { Platform = 81, Ammo = 1 } },
+			{ [0] = { Platform = 80, Ammo = 300, ReloadTime = 10 }, [1] = { Platform = 81, Ammo = 1 },
+			  [2] = { Platform = 83, Ammo = 400 } },
 		},
 		DefaultEquipment = 1,
 		MovieCameraPositions = {
@@ -368,6 +378,7 @@ VehicleClass = {
 		TurnCircleRadius = 300, WheelHeight = 1.6, GroundPitch = 0.18, WaterPitch = 0.05, GlideRate = 0.6,
 		CarrierBased = true, DropAngle = 0.5, KamikazeBulletClass = 1,
 		EngineEfxes = { 1 },
+		ExplosionEfx = 157, EngineFireEfx = 159, DamageSmokeEfx = { 158 },
 		WingTipEfx = 2,
 		PartAnims = { Gears = { 20, 0, 2.5 }, Wings = { 20, 40, 3 } },
 		GearsPullTime = 2.5,
@@ -526,6 +537,7 @@ VehicleClass = {
 		TurnRoll = 0.6, TurnRollLeader = 0.5, RollMaxforceLimit = 1, PitchMaxforceLimit = 1,
 		TurnCircleRadius = 600, WheelHeight = 2.5, GroundPitch = 0.1, WaterPitch = 0.05, GlideRate = 0.8,
 		EngineEfxes = { 1 },
+		ExplosionEfx = 157, EngineFireEfx = 159, DamageSmokeEfx = { 158 },
 		PartAnims = { Gears = { 20, 0, 2.5 } },
 		GearsPullTime = 2.5,
 		Platforms = {
