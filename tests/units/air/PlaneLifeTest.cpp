@@ -454,6 +454,63 @@ TEST_F(PlaneLifeTest, LandingsAndAReconPlaneSettlingOnTheWaterReachTheScoring) {
     world.flow = nullptr;
 }
 
+// A kamikaze plane its player brings down onto a carrier of its own side reports code 1 after the
+// landing's 0 (the scoring's award for it); on another side's carrier or on an airfield only 0.
+TEST_F(PlaneLifeTest, AKamikazeLandedOnItsOwnSidesCarrierReportsItToTheScoring) {
+    GameWorld world;
+    cStubGameFlow flow;
+    PlaneEventLog scoring;
+    flow.scoringEvents = &scoring;
+    world.flow = &flow;
+    AirBaseRunway& deck = Carrier(RunwayFrame({0.0f, 10.0f, 0.0f}, 0.0f), 100.0f, 20.0f);
+    AirBaseRunway& strip = Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 400.0f, 40.0f);
+    const struct {
+        AirBaseRunway* base;
+        int32_t party;
+        bool home;
+    } kCases[] = {{&deck, Party::kNeutral, true}, {&deck, Party::kAxis, false}, {&strip, Party::kNeutral, false}};
+    for (const auto& c : kCases) {
+        scoring.log.clear();
+        MPlaneKamikaze plane;
+        plane.AttachClass(cls.Get());
+        plane.InitPlane();
+        plane.active = true;
+        plane.party = c.party;
+        plane.ownerSlot = 2;
+        plane.baseEntity = c.base;
+        plane.SetStateRaw(PlaneState::kFlying);
+        MPlaneChangeStateMsg change;
+        change.oldState = 7;
+        change.newState = 4;
+        ASSERT_TRUE(plane.HandleMessage(change));
+        const std::string id = std::to_string(plane.Id());
+        EXPECT_EQ(scoring.log, id + ":2:0;" + (c.home ? id + ":2:1;" : std::string())) << c.party;
+    }
+    world.flow = nullptr;
+}
+
+// On a client the host's change into the air takes the plane off its deck even when no take-off
+// message came before it: a flying plane must not stay a part of the carrier.
+TEST_F(PlaneLifeTest, AClientsPlaneChangedIntoTheAirLeavesItsDeck) {
+    GameWorld world;
+    world.session.SetMode(MMultiPlayer::kModeClient);
+    AirBaseRunway& deck = Carrier(RunwayFrame({0.0f, 10.0f, 0.0f}, 0.0f), 200.0f, 30.0f);
+    auto plane = Flying(11.6f, 0.0f);
+    Join(*plane, cls.Get());
+    Place(*plane, {0.0f, 11.6f, 20.0f});
+    plane->UpdateLandingSite(-1.0f);
+    ASSERT_EQ(plane->baseEntity, &deck);
+    plane->SetStateFromHost(4, false);
+    ASSERT_EQ(plane->parent, carrier.get());
+    MPlaneChangeStateMsg change;
+    change.oldState = 4;
+    change.newState = 7;
+    ASSERT_TRUE(plane->HandleMessage(change));
+    EXPECT_EQ(plane->State(), PlaneState::kFlying);
+    EXPECT_EQ(plane->parent, nullptr);
+    EXPECT_NEAR(plane->GetWorldMatrix().Translation().z, 20.0f, 1e-3f);
+}
+
 // A plane goes onto its runway path only from the runway and off it only from the path; a
 // kamikaze plane leaving its own party's base reports the launch (code 1), one of another party's
 // base does not. On the runway it counts as deployed only while it stands on the strip.
