@@ -370,6 +370,10 @@ public:
     float GetSurfaceHeightAt(float x, float z) const;
     // The approach test of the landing-site search: the plane lies in the runway's approach cone.
     bool IsOnApproach(const AirBaseRunway& runway, const cVector3& position) const;
+    // The squadron's current order is an attack (its gear stays up over a base).
+    bool SquadronAttacks() const;
+    // The plane belongs to a squadron that a player (not the computer) commands.
+    bool IsOfPlayersSquadron() const;
     // Contact damage of a plane driven by a cut-scene (scripts' PlaneSetMovieCollision).
     bool movieCollision = false;
     // The late step: state step, crash checks and the pending crash.

@@ -20,6 +20,9 @@
 #include "units/bases/Airfield.h"
 #include "units/BulletClass.h"
 #include "units/air/PlaneSquadron.h"
+#include "units/UnitOrderType.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+#include "world/OrderTarget.h"
 #include "units/air/DamageSmoke.h"
 #include "units/air/PlaneBreakUpRules.h"
 #include "units/air/PartAnims.h"
@@ -740,6 +743,84 @@ TEST_F(PlaneLifeTest, LandingSiteSearchAndTouchdown) {
         plane->flight.planeflown = flown;
         plane->FlightStep(0.05f);
         EXPECT_EQ(plane->State(), flown > 10.0f ? 4 : 7) << flown;
+    }
+}
+
+// In a running mission a wheeled plane's gear comes down on its own on a base, in the first
+// GearsPullTime (2.5 s) of a flight and on the approach to its own base, but not while its squadron
+// flies an attack order; a gear command of the player overrides all that, and on the water it stays up.
+TEST_F(PlaneLifeTest, TheGearComesDownOnItsOwnEarlyInAFlightOnABaseAndOnTheApproach) {
+    GameWorld world;
+    cStubGameFlow flow;
+    world.flow = &flow;
+    GetPlaneGlobals()->pilot.landing.approachDist = 100.0f;
+    Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 200.0f, 30.0f);
+    const struct {
+        const char* what;
+        int32_t state;
+        float flown;
+        float z;
+        int32_t command;
+        bool attack;
+        bool down;
+    } kCases[] = {
+        {"just took off, far out", 7, 1.0f, -900.0f, 0, false, true},
+        {"flying, far out", 7, 100.0f, -900.0f, 0, false, false},
+        {"on the approach", 7, 100.0f, -200.0f, 0, false, true},
+        {"on the approach with an attack order", 7, 100.0f, -200.0f, 0, true, false},
+        {"on the approach, gear commanded up", 7, 100.0f, -200.0f, 2, false, false},
+        {"far out, gear commanded down", 7, 100.0f, -900.0f, 1, false, true},
+        {"on the runway", 4, 0.0f, 0.0f, 0, false, true},
+        {"on the water", 6, 0.0f, -900.0f, 1, false, false},
+    };
+    for (const auto& c : kCases) {
+        auto plane = Flying(30.0f, 60.0f);
+        Join(*plane, cls.Get());
+        squadrons.back()->Activate();
+        ASSERT_NE(squadrons.back()->GameUnit(), nullptr);
+        if (c.attack) {
+            MPlaneSquadron enemy;
+            enemy.party = Party::kAxis;
+            squadrons.back()->GameUnit()->SetCommand(&g_orderKinds.strafe, OrderTarget(&enemy));
+            ASSERT_EQ(squadrons.back()->GameUnit()->GetCurrentOrder(), &g_orderKinds.strafe);
+        }
+        Place(*plane, {0.0f, 30.0f, c.z});
+        plane->SetStateRaw(c.state);
+        plane->flight.planeflown = c.flown;
+        plane->gearsCommand = c.command;
+        plane->UpdateLandingSite(-1.0f);
+        EXPECT_EQ(plane->gearsDownCommanded, c.down) << c.what;
+    }
+    world.flow = nullptr;
+}
+
+// On a runway a player may take over a plane that rolls for take-off: one of a computer
+// squadron only above PlayerControlSpd (20 m/s), none that has landed or that taxis on its path.
+TEST_F(PlaneLifeTest, APlaneRollingOnItsRunwayIsThePlayersToTakeOnlyWhenItMayBeFlown) {
+    Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 400.0f, 40.0f);
+    const struct {
+        const char* what;
+        int32_t state;
+        bool landed;
+        int32_t owner;
+        float speed;
+        bool controllable;
+    } kCases[] = {
+        {"computer's, slow", 4, false, 8, 19.0f, false}, {"computer's, fast", 4, false, 8, 21.0f, true},
+        {"player's, slow", 4, false, 2, 5.0f, true},     {"landed", 4, true, 2, 21.0f, false},
+        {"on its path", 5, false, 2, 21.0f, false},
+    };
+    for (const auto& c : kCases) {
+        auto plane = Flying(1.6f, c.speed);
+        Join(*plane, cls.Get());
+        squadrons.back()->ownerSlot = c.owner;
+        Place(*plane, {0.0f, 1.6f, 0.0f});
+        plane->SetStateRaw(c.state);
+        plane->Dynamics().SetForwardSpeed(c.speed);
+        plane->flight.planelanded = c.landed;
+        plane->UpdateLandingSite(-1.0f);
+        plane->RunwayStep(0.05f);
+        EXPECT_EQ(plane->IsPlayerControllable(), c.controllable) << c.what;
     }
 }
 
