@@ -21,6 +21,7 @@ struct MapBounds;
 struct ProjectileScene;
 
 class AirBaseRunway;
+class RepairZoneArea;
 class CPropTree;
 class MBombEntity;
 class MBombPlatformEntity;
@@ -374,6 +375,10 @@ public:
     bool SquadronAttacks() const;
     // The plane belongs to a squadron that a player (not the computer) commands.
     bool IsOfPlayersSquadron() const;
+    // The repair zone a floatplane floats in (none in the air).
+    RepairZoneArea* repairZone = nullptr;
+    // The power-up kind that speeds the turbo's recharge.
+    static constexpr int32_t kTurboPowerup = 9;
     // Contact damage of a plane driven by a cut-scene (scripts' PlaneSetMovieCollision).
     bool movieCollision = false;
     // The late step: state step, crash checks and the pending crash.

@@ -20,6 +20,9 @@
 #include "units/bases/Airfield.h"
 #include "units/BulletClass.h"
 #include "units/air/PlaneSquadron.h"
+#include "units/RepairZone.h"
+#include "world/PowerupManager.h"
+#include "world/scene/SceneMarkers.h"
 #include "units/UnitOrderType.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "world/OrderTarget.h"
@@ -822,6 +825,96 @@ TEST_F(PlaneLifeTest, APlaneRollingOnItsRunwayIsThePlayersToTakeOnlyWhenItMayBeF
         plane->RunwayStep(0.05f);
         EXPECT_EQ(plane->IsPlayerControllable(), c.controllable) << c.what;
     }
+}
+
+namespace {
+
+class cZoneOwner : public SGameEntity {
+public:
+    cZoneOwner() : SGameEntity(true, 0) {
+        SetTypeCode(27);
+        party = Party::kAllied;
+        active = true;
+    }
+};
+
+} // namespace
+
+// A floatplane that sets down in a repair zone of its side is mended and rearmed once on arrival;
+// floating on in the zone mends nothing more, and after a flight the next arrival mends it again.
+// A wheeled plane and a floatplane of the other side are not mended.
+TEST_F(PlaneLifeTest, AFloatplaneSetDownInARepairZoneIsMendedOnArrival) {
+    GamePath path;
+    for (cVector3 p : {cVector3{0, 0, 0}, cVector3{100, 0, 0}, cVector3{100, 0, 30}})
+        path.path.AddPoint(p);
+    path.path.EnsureSegments();
+    cZoneOwner fort;
+    RepairZoneHolder zone;
+    zone.InitFromReference(&fort, true, path.Id());
+    ASSERT_NE(zone.Area(), nullptr);
+    cRefPtr<MPlaneClass> floats;
+    floats.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 0"));
+    auto hurt = [](MPlane& plane) {
+        plane.hp = 10.0f;
+        plane.rollFactor = 0.5f;
+    };
+    auto floating = [&](MPlaneClass* planeClass, int32_t party) {
+        auto plane = MakePlane(planeClass, 0.6f, 0.0f);
+        plane->active = true;
+        plane->maxHP = 100.0f;
+        plane->party = party;
+        Place(*plane, {50.0f, 0.6f, 10.0f});
+        plane->SetStateRaw(PlaneState::kWater);
+        return plane;
+    };
+    auto plane = floating(floats.Get(), Party::kAllied);
+    hurt(*plane);
+    plane->LateStep(0.05f);
+    EXPECT_FLOAT_EQ(plane->hp, 100.0f);
+    EXPECT_FLOAT_EQ(plane->rollFactor, 1.0f);
+    hurt(*plane);
+    plane->LateStep(0.05f);
+    EXPECT_FLOAT_EQ(plane->hp, 10.0f) << "mended once on arrival";
+    plane->SetStateRaw(PlaneState::kFlying);
+    plane->LateStep(0.05f);
+    plane->SetStateRaw(PlaneState::kWater);
+    plane->LateStep(0.05f);
+    EXPECT_FLOAT_EQ(plane->hp, 100.0f) << "a new arrival";
+
+    auto enemy = floating(floats.Get(), Party::kAxis);
+    hurt(*enemy);
+    enemy->LateStep(0.05f);
+    EXPECT_FLOAT_EQ(enemy->hp, 10.0f);
+    auto wheeled = floating(cls.Get(), Party::kAllied);
+    hurt(*wheeled);
+    wheeled->LateStep(0.05f);
+    EXPECT_FLOAT_EQ(wheeled->hp, 10.0f);
+}
+
+// The turbo recharges at 1 / TurboRechargingTime a second, times the turbo power-up's value for
+// the plane's side: 0.05 s of a 10 s recharge add 0.005, with a power-up of 2 they add 0.01.
+TEST_F(PlaneLifeTest, TheTurboRechargesByItsTimeAndThePowerUp) {
+    cRefPtr<MPlaneClass> turbo;
+    turbo.Attach(MakeClass(std::string(kFighterKeys) +
+                           ", TurboTime = 5, TurboStrength = 1.5, TurboRechargingTime = 10"));
+    MPowerupManager* powerups = GetPowerupManager();
+    powerups->Clear();
+    for (const float value : {0.0f, 2.0f}) {
+        if (value > 0.0f) {
+            MPowerupEffect effect;
+            effect.kind = MPlane::kTurboPowerup;
+            effect.value = value;
+            effect.party = Party::kAllied;
+            powerups->InsertEffect(effect);
+        }
+        auto plane = MakePlane(turbo.Get(), 400.0f, 100.0f);
+        plane->active = true;
+        plane->party = Party::kAllied;
+        plane->turboCharge = 0.5f;
+        plane->LateStep(0.05f);
+        EXPECT_NEAR(plane->turboCharge, value > 0.0f ? 0.51f : 0.505f, 1e-6f) << value;
+    }
+    powerups->Clear();
 }
 
 TEST_F(PlaneLifeTest, WaterContactDitchesOrFloats) {
