@@ -10,6 +10,8 @@
 #include "scene/3dNode.h"
 #include "scene/MeshSubset.h"
 #include "scene/anim/AnimationPlayer.h"
+#include "core/LockGuard.h"
+#include "script/ScriptLock.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropValue.h"
@@ -233,15 +235,26 @@ void MPlane::Load() {
     MVehicle::Load();
     ApplyNoseArt();
     const SEntityPropertySource* source = PropertySource();
-    if (!source) return;
-    if (source->Kind() == SEntityPropertySource::kKindTree) {
+    if (source && source->Kind() == SEntityPropertySource::kKindTree) {
         ReadCreationProperties(source->Tree());
-    } else if (source->Kind() == SEntityPropertySource::kKindSaved) {
+    } else if (source && source->Kind() == SEntityPropertySource::kKindSaved) {
         InitPlane();
         // The pilot first: the record holds its command stack.
         pilotBot = std::make_unique<MPilotBot>(this);
         ReadSaveRecord(GetSaveTable().Field("_plane"));
     }
+    FinishLoad();
+}
+
+void MPlane::FinishLoad() {
+    // The scripts find a plane's squadron by its network id.
+    if (const SEntity* wing = Squadron()) {
+        cLockGuard guard(GetScriptLock());
+        const cScriptValue table = GetScriptTable();
+        if (table.IsTable()) table.SetFieldInt("SquadronID", static_cast<int32_t>(wing->Id()));
+    }
+    // A plane set up on or over a base knows its landing site from the first step on.
+    UpdateLandingSite(-1.0f);
 }
 
 void MPlane::ApplyNoseArt() {

@@ -375,6 +375,8 @@ public:
     bool SquadronAttacks() const;
     // The plane belongs to a squadron that a player (not the computer) commands.
     bool IsOfPlayersSquadron() const;
+    // The end of the set-up: the script table's "SquadronID" and the landing site at once.
+    void FinishLoad();
     // The repair zone a floatplane floats in (none in the air).
     RepairZoneArea* repairZone = nullptr;
     // The power-up kind that speeds the turbo's recharge.

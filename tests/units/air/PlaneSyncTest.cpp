@@ -528,3 +528,12 @@ TEST_F(PlaneTest, APlaneCreatedFromItsMessageTakesStateMotionAndSquadronPlaceAnd
         if (c.place >= 0) squadron->SetPlane(c.place, c.place == 0 ? host.get() : nullptr);
     }
 }
+
+// The peer's sync level picks the precision class of position and attitude: 0 up to level 1,
+// 1 for 2 and 3, 2 for 4 and 5, 3 from 6.
+TEST(PlaneSyncLevels, TheSyncLevelGivesThePrecisionClass) {
+    const std::pair<int32_t, uint32_t> kCases[] = {{-1, 0}, {0, 0}, {1, 0}, {2, 1}, {3, 1},
+                                                   {4, 2},  {5, 2}, {6, 3}, {9, 3}};
+    for (const auto& [level, levelClass] : kCases)
+        EXPECT_EQ(MPlane::SyncLevelClass(level), levelClass) << level;
+}
