@@ -253,8 +253,6 @@ void MPlane::FinishLoad() {
         const cScriptValue table = GetScriptTable();
         if (table.IsTable()) table.SetFieldInt("SquadronID", static_cast<int32_t>(wing->Id()));
     }
-    // A plane set up on or over a base knows its landing site from the first step on.
-    UpdateLandingSite(-1.0f);
 }
 
 void MPlane::ApplyNoseArt() {

@@ -375,7 +375,7 @@ public:
     bool SquadronAttacks() const;
     // The plane belongs to a squadron that a player (not the computer) commands.
     bool IsOfPlayersSquadron() const;
-    // The end of the set-up: the script table's "SquadronID" and the landing site at once.
+    // The end of the set-up: the script table's "SquadronID".
     void FinishLoad();
     // The repair zone a floatplane floats in (none in the air).
     RepairZoneArea* repairZone = nullptr;

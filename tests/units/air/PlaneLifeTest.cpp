@@ -917,19 +917,6 @@ TEST_F(PlaneLifeTest, TheTurboRechargesByItsTimeAndThePowerUp) {
     powerups->Clear();
 }
 
-// The end of a plane's set-up finds its landing site at once: the first step knows its base.
-TEST_F(PlaneLifeTest, APlaneSetUpNearItsBaseKnowsItsLandingSiteAtOnce) {
-    AirBaseRunway& runway = Airfield(RunwayFrame({0.0f, 20.0f, 0.0f}, 0.0f), 200.0f, 30.0f);
-    auto plane = Flying(20.0f);
-    Join(*plane, cls.Get());
-    Place(*plane, {150.0f, 20.0f, 0.0f});
-    plane->landingCheckTimer = 10.0f;
-    ASSERT_EQ(plane->baseEntity, nullptr);
-    plane->Load();
-    EXPECT_EQ(plane->baseEntity, &runway);
-    EXPECT_TRUE(plane->baseInRange);
-}
-
 TEST_F(PlaneLifeTest, WaterContactDitchesOrFloats) {
     // A wheeled plane loses its engines and goes into the water.
     auto wheeled = Flying(0.5f, 30.0f);
