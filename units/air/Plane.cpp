@@ -397,6 +397,14 @@ int32_t MPlane::RequestState(int32_t newState, bool force) {
     return 0;
 }
 
+void MPlane::RequestLock() {
+    if (flight.planestate != PlaneState::kLocked && SessionMode() != 2) PostChangeState(PlaneState::kLocked);
+}
+
+void MPlane::RequestInside() {
+    if (flight.planestate != PlaneState::kInside && SessionMode() != 2) PostChangeState(PlaneState::kInside);
+}
+
 bool MPlane::SetStateLocal(int32_t newState) {
     if (newState == PlaneState::kLocked) pwrInput = 0.0f;
     const int32_t old = flight.planestate;

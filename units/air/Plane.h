@@ -141,6 +141,10 @@ public:
         RequestState(onPath ? PlaneState::kRunwayOnPath : PlaneState::kRunway, false);
     }
     void ClearLanded() { flight.planelanded = false; }
+    // The base's requests to lock the plane to its deck position (2) and to take it inside (1):
+    // single play and the host post the change for every machine; a client waits for it.
+    void RequestLock();
+    void RequestInside();
     // Between the runway's two ground states, on the plane's own machine: onto the runway path
     // (from state 4 only; a kamikaze plane leaving its own party's base reports the launch to the
     // scoring, code 1) and off it again (from state 5 only).

@@ -203,6 +203,9 @@ void MPlane::LateStep(float dt) {
     }
     if (decides && deadMeat && (flight.planestate < 4 || flight.planestate > 7)) pendingCrash = 2;
     if (decides && flight.planelanded && (flight.planestate == 6 || flight.planestate == 7)) flight.planelanded = false;
+    // On the runway only a squadron's leader counts as landed: its wingmen roll in behind it.
+    if (decides && flight.planelanded && flight.planestate == PlaneState::kRunway && squadronIndex != 0 && Squadron())
+        ClearLanded();
     // Parked for good by its pilot: every machine sees it go into the base it stands on.
     if (!replayingSync && !formationFlight && parkedHidden) {
         parkedHidden = false;

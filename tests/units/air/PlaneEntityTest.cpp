@@ -290,3 +290,26 @@ TEST_F(PlaneTest, StartAirborneByStateHeightAndFloats) {
     }
 }
 
+
+// The base's lock and inside requests: in single play the plane changes (locked: power off), on a
+// client it waits for the host's message.
+TEST_F(PlaneTest, TheBasesLockAndInsideRequestsChangeTheStateOnlyWhereTheyAreDecided) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 300.0f, 0.0f);
+    plane->SetStateRaw(PlaneState::kRunway);
+    plane->pwrInput = 1.0f;
+    plane->RequestLock();
+    EXPECT_EQ(plane->State(), PlaneState::kLocked);
+    EXPECT_FLOAT_EQ(plane->pwrInput, 0.0f);
+    plane->RequestInside();
+    EXPECT_EQ(plane->State(), PlaneState::kInside);
+
+    GGame game("");
+    game.world.session.SetMode(MMultiPlayer::kModeClient);
+    plane->SetStateRaw(PlaneState::kRunway);
+    plane->RequestLock();
+    EXPECT_EQ(plane->State(), PlaneState::kRunway);
+    plane->RequestInside();
+    EXPECT_EQ(plane->State(), PlaneState::kRunway);
+}

@@ -917,6 +917,23 @@ TEST_F(PlaneLifeTest, TheTurboRechargesByItsTimeAndThePowerUp) {
     powerups->Clear();
 }
 
+// On the runway only the squadron's leader stays landed; its wingman's landed mark is cleared by
+// the late step.
+TEST_F(PlaneLifeTest, OnTheRunwayOnlyTheSquadronsLeaderStaysLanded) {
+    Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 400.0f, 40.0f);
+    auto leader = Flying(1.6f, 0.0f);
+    auto wingman = Flying(1.6f, 0.0f);
+    Join(*leader, cls.Get());
+    ASSERT_TRUE(squadrons.back()->AddPlane(wingman.get(), 1));
+    for (MPlane* plane : {leader.get(), wingman.get()}) {
+        plane->SetStateRaw(PlaneState::kRunway);
+        plane->flight.planelanded = true;
+        plane->LateStep(0.05f);
+    }
+    EXPECT_TRUE(leader->flight.planelanded);
+    EXPECT_FALSE(wingman->flight.planelanded);
+}
+
 TEST_F(PlaneLifeTest, WaterContactDitchesOrFloats) {
     // A wheeled plane loses its engines and goes into the water.
     auto wheeled = Flying(0.5f, 30.0f);
