@@ -10,6 +10,8 @@
 #include "scene/3dNode.h"
 #include "scene/MeshSubset.h"
 #include "scene/anim/AnimationPlayer.h"
+#include "core/LockGuard.h"
+#include "script/ScriptLock.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropValue.h"
@@ -234,14 +236,23 @@ void MPlane::Load() {
     MVehicle::Load();
     ApplyNoseArt();
     const SEntityPropertySource* source = PropertySource();
-    if (!source) return;
-    if (source->Kind() == SEntityPropertySource::kKindTree) {
+    if (source && source->Kind() == SEntityPropertySource::kKindTree) {
         ReadCreationProperties(source->Tree());
-    } else if (source->Kind() == SEntityPropertySource::kKindSaved) {
+    } else if (source && source->Kind() == SEntityPropertySource::kKindSaved) {
         InitPlane();
         // The pilot first: the record holds its command stack.
         pilotBot = std::make_unique<MPilotBot>(this);
         ReadSaveRecord(GetSaveTable().Field("_plane"));
+    }
+    FinishLoad();
+}
+
+void MPlane::FinishLoad() {
+    // The scripts find a plane's squadron by its network id.
+    if (const SEntity* wing = Squadron()) {
+        cLockGuard guard(GetScriptLock());
+        const cScriptValue table = GetScriptTable();
+        if (table.IsTable()) table.SetFieldInt("SquadronID", static_cast<int32_t>(wing->Id()));
     }
 }
 
@@ -385,6 +396,14 @@ int32_t MPlane::RequestState(int32_t newState, bool force) {
     // machine (this one included).
     PostChangeState(newState);
     return 0;
+}
+
+void MPlane::RequestLock() {
+    if (flight.planestate != PlaneState::kLocked && SessionMode() != 2) PostChangeState(PlaneState::kLocked);
+}
+
+void MPlane::RequestInside() {
+    if (flight.planestate != PlaneState::kInside && SessionMode() != 2) PostChangeState(PlaneState::kInside);
 }
 
 bool MPlane::SetStateLocal(int32_t newState) {

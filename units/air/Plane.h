@@ -21,6 +21,7 @@ struct MapBounds;
 struct ProjectileScene;
 
 class AirBaseRunway;
+class RepairZoneArea;
 class CPropTree;
 class MBombEntity;
 class MBombPlatformEntity;
@@ -140,6 +141,10 @@ public:
         RequestState(onPath ? PlaneState::kRunwayOnPath : PlaneState::kRunway, false);
     }
     void ClearLanded() { flight.planelanded = false; }
+    // The base's requests to lock the plane to its deck position (2) and to take it inside (1):
+    // single play and the host post the change for every machine; a client waits for it.
+    void RequestLock();
+    void RequestInside();
     // Between the runway's two ground states, on the plane's own machine: onto the runway path
     // (from state 4 only; a kamikaze plane leaving its own party's base reports the launch to the
     // scoring, code 1) and off it again (from state 5 only).
@@ -382,6 +387,16 @@ public:
     float GetSurfaceHeightAt(float x, float z) const;
     // The approach test of the landing-site search: the plane lies in the runway's approach cone.
     bool IsOnApproach(const AirBaseRunway& runway, const cVector3& position) const;
+    // The squadron's current order is an attack (its gear stays up over a base).
+    bool SquadronAttacks() const;
+    // The plane belongs to a squadron that a player (not the computer) commands.
+    bool IsOfPlayersSquadron() const;
+    // The end of the set-up: the script table's "SquadronID".
+    void FinishLoad();
+    // The repair zone a floatplane floats in (none in the air).
+    RepairZoneArea* repairZone = nullptr;
+    // The power-up kind that speeds the turbo's recharge.
+    static constexpr int32_t kTurboPowerup = 9;
     // Contact damage of a plane driven by a cut-scene (scripts' PlaneSetMovieCollision).
     bool movieCollision = false;
     // The late step: state step, crash checks and the pending crash.

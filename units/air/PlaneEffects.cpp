@@ -11,6 +11,7 @@
 #include "net/messages/PlaneMsgs.h"
 #include "units/bases/AirBaseRunway.h"
 #include "units/BulletClass.h"
+#include "units/RepairZone.h"
 #include "units/air/PlaneGlobals.h"
 #include "units/air/DamageSmoke.h"
 #include "units/air/PartAnims.h"
@@ -24,6 +25,7 @@
 #include "units/weapons/ProjectileSegment.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
+#include "world/PowerupManager.h"
 #include "world/ScoringEvents.h"
 
 #include <algorithm>
@@ -164,6 +166,17 @@ void MPlane::LateStep(float dt) {
             flight.wanderVelocity = wanderer->drift;
             flight.extraRoll = wanderer->roll;
         }
+        if (decides && planeClass && planeClass->minWaterSpd == 0.0f) {
+            // A floatplane set down in a repair zone of its side is mended and rearmed once on
+            // arrival; the zone is let go when it leaves the water.
+            RepairZoneArea* zone =
+                flight.planestate == PlaneState::kWater ? FindRepairZone(this, party, p) : nullptr;
+            if (zone && !repairZone) {
+                ResetDamage();
+                ReloadAll();
+            }
+            repairZone = zone;
+        }
         if (decides && !externallyDriven) {
             if (p.y < -30.0f) {
                 Remove(1);
@@ -190,6 +203,9 @@ void MPlane::LateStep(float dt) {
     }
     if (decides && deadMeat && (flight.planestate < 4 || flight.planestate > 7)) pendingCrash = 2;
     if (decides && flight.planelanded && (flight.planestate == 6 || flight.planestate == 7)) flight.planelanded = false;
+    // On the runway only a squadron's leader counts as landed: its wingmen roll in behind it.
+    if (decides && flight.planelanded && flight.planestate == PlaneState::kRunway && squadronIndex != 0 && Squadron())
+        ClearLanded();
     // Parked for good by its pilot: every machine sees it go into the base it stands on.
     if (!replayingSync && !formationFlight && parkedHidden) {
         parkedHidden = false;
@@ -223,7 +239,8 @@ void MPlane::LateStep(float dt) {
                     turboLocked = true;
                 }
             } else if ((!IsType(kKamikazeTypeCode) || hasPilotGuns) && planeClass->turboRechargingTime > 0.0f) {
-                turboCharge = std::min(1.0f, turboCharge + dt / planeClass->turboRechargingTime);
+                turboCharge = std::min(1.0f, turboCharge + dt / planeClass->turboRechargingTime *
+                                                           MPowerupManager::GetMultiplierChecked(kTurboPowerup, this));
             }
         }
         switch (flight.planestate) {

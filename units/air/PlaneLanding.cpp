@@ -9,6 +9,9 @@
 #include "units/air/PlaneGlobals.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneSession.h"
+#include "units/air/PlaneSquadron.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+#include "units/UnitOrderType.h"
 #include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
@@ -132,6 +135,9 @@ void MPlane::UpdateLandingSite(float dt) {
                 down = true;
             } else if (flight.planeflown <= planeClass->gearsPullTime) {
                 down = true;
+            } else if (SquadronAttacks()) {
+                // A squadron on an attack run passes over its base with the gear up.
+                down = false;
             } else if (baseEntity && baseInRange && baseEntity->Party() == party && baseEntity->IsUsable() &&
                        baseEntity->TakesPlane(this) && std::fabs(roll) < 1.0f) {
                 down = IsOnApproach(*baseEntity, position);
@@ -147,6 +153,18 @@ void MPlane::UpdateLandingSite(float dt) {
         onRunway = false;
         runwayDistance = 1000.0f;
     }
+}
+
+bool MPlane::SquadronAttacks() const {
+    const MPlaneSquadron* wing = MPlaneSquadron::FromEntity(Squadron());
+    const MSquadronGameUnit* unit = wing ? wing->GameUnit() : nullptr;
+    const UnitOrderType* order = unit ? unit->GetCurrentOrder() : nullptr;
+    return order && order->IsAttack();
+}
+
+bool MPlane::IsOfPlayersSquadron() const {
+    const MPlaneSquadron* wing = MPlaneSquadron::FromEntity(Squadron());
+    return wing && wing->ownerSlot < 8 && !MNetEntity::GetPlayerSlotFlag(wing->ownerSlot);
 }
 
 bool MPlane::IsOnApproach(const AirBaseRunway& runway, const cVector3& position) const {
@@ -207,6 +225,11 @@ void MPlane::RunwayStep(float dt) {
             return;
         }
     }
+    // A player may take over a plane that rolls for take-off, not one that has landed or taxis on
+    // its path; a plane of another's squadron only once it rolls fast enough to be flown.
+    playerControllable = !flight.planelanded && flight.planestate != PlaneState::kRunwayOnPath;
+    if (playerControllable && !IsOfPlayersSquadron())
+        playerControllable = GetSpeed() > GetPlaneGlobals()->airField.playerControlSpd;
     DeadStep(dt);
     if (destroyed) return;
     if (flight.planestate == 5) return;

@@ -330,6 +330,15 @@ void MPlane::OnLanded() {
         resume.entityId = Id();
         MNetEntity::PostMessage(this, resume, 0);
     }
+    // A kamikaze plane brought back onto a carrier of its own side: the scoring's launch record
+    // of the plane (code 0 above) turns this into its award.
+    constexpr int32_t kKamikazeType = 23;
+    constexpr int32_t kCarrierType = 9;
+    constexpr int32_t kKamikazeHome = 1;
+    SEntity* base = baseEntity ? baseEntity->BaseEntity() : nullptr;
+    if (active && !deadMeat && !killed && !removalPending && IsType(kKamikazeType) && base &&
+        base->IsType(kCarrierType) && baseEntity->Party() == party)
+        ReportToScoring(kKamikazeHome);
 }
 
 void MPlane::EnterWater() {
@@ -346,7 +355,10 @@ void MPlane::EnterWater() {
 void MPlane::EnterFlight() {
     const int32_t old = flight.planestate;
     if (PlaneDecides() && (old == 4 || old == 5) && baseEntity) baseEntity->Release();
-    if (old == PlaneState::kFlying) return;
+    // A client whose take-off message has not come (or came while a sync was applied) takes the
+    // plane off its base here: it must not fly on as a part of the deck.
+    if (PlaneSessionMode() == 2 && old != PlaneState::kFlying) OnTakeoffMessage(false);
+    if (flight.planestate == PlaneState::kFlying) return;
     // A plane that goes into the air otherwise than by its take-off message leaves its base too:
     // a flying plane carried along by its base would fly with the base's speed added.
     if (PlaneDecides()) DetachFromBase();

@@ -7,7 +7,6 @@
 #include "units/GameUnit.h"
 #include "units/air/Plane.h"
 #include "units/air/PlaneDynamics.h"
-#include "units/air/PlaneSession.h"
 #include "units/classes/PlaneClass.h"
 #include "world/entity/ClearingEntityLink.h"
 #include "world/entity/EntityScriptIds.h"
@@ -112,7 +111,7 @@ void MCargoElevator::LowerWithCargo(MPlane* plane) {
     SetCargo(plane);
     cargoRelPos = plane->localMatrix.Translation() - basePosition;
     // The plane is locked to the platform on every machine; the host (or single play) decides.
-    if (PlaneDecides() && plane->State() != PlaneState::kLocked) plane->PostChangeState(PlaneState::kLocked);
+    plane->RequestLock();
     SetSound(1.0f);
     state = kLowering;
 }

@@ -290,19 +290,26 @@ TEST_F(PlaneTest, StartAirborneByStateHeightAndFloats) {
     }
 }
 
-TEST_F(PlaneTest, StallWarningAndLandingCircle) {
+
+// The base's lock and inside requests: in single play the plane changes (locked: power off), on a
+// client it waits for the host's message.
+TEST_F(PlaneTest, TheBasesLockAndInsideRequestsChangeTheStateOnlyWhereTheyAreDecided) {
     cRefPtr<MPlaneClass> cls;
     cls.Attach(MakeClass(kFighterKeys));
-    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 300.0f, 0.5f * cls->stallSpd);
-    EXPECT_EQ(plane->GetStallWarning(), 2);
-    plane->Dynamics().SetForwardSpeed(1.0f * cls->stallSpd);
-    EXPECT_EQ(plane->GetStallWarning(), 1);
-    plane->SetStateRaw(4);
-    EXPECT_EQ(plane->GetStallWarning(), 0);
-    const sPilotTuning::sLanding& landing = GetPlaneGlobals()->pilot.landing;
-    EXPECT_FLOAT_EQ(plane->GetLandingCircleRadius(), cls->turnCircleRadius * landing.circleMultiplierMin);
-    std::unique_ptr<MPlane> diver = CreatePlaneOfKind(VehicleKind::DiveBomber, 0);
-    diver->AttachClass(cls.Get());
-    EXPECT_FLOAT_EQ(diver->GetLandingCircleRadius(),
-                    cls->turnCircleRadius * (0.4f * landing.circleMultiplierMax + 0.6f * landing.circleMultiplierMin));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 300.0f, 0.0f);
+    plane->SetStateRaw(PlaneState::kRunway);
+    plane->pwrInput = 1.0f;
+    plane->RequestLock();
+    EXPECT_EQ(plane->State(), PlaneState::kLocked);
+    EXPECT_FLOAT_EQ(plane->pwrInput, 0.0f);
+    plane->RequestInside();
+    EXPECT_EQ(plane->State(), PlaneState::kInside);
+
+    GGame game("");
+    game.world.session.SetMode(MMultiPlayer::kModeClient);
+    plane->SetStateRaw(PlaneState::kRunway);
+    plane->RequestLock();
+    EXPECT_EQ(plane->State(), PlaneState::kRunway);
+    plane->RequestInside();
+    EXPECT_EQ(plane->State(), PlaneState::kRunway);
 }

@@ -75,6 +75,7 @@ TEST_F(PlaneGlobalsTest, SafeSpeedMultiplier) {
         {1.2f, 2.0f, 1.1f, 1.5f, 1.5f},  // 1.88 capped
         {1.2f, 2.0f, 1.1f, 2.0f, 1.88f}, // the control range wins
         {0.0f, 0.0f, 1.6f, 3.0f, 2.7f},  // 1.25 x StallRangeMax = 2.0 loses to 2.7
+        {0.0f, 0.0f, 1.5f, 2.0f, 1.875f}, // 1.25 x StallRangeMax wins over 1.8
     };
     for (const Case& c : cases) {
         const std::string text =

@@ -20,6 +20,12 @@
 #include "units/bases/Airfield.h"
 #include "units/BulletClass.h"
 #include "units/air/PlaneSquadron.h"
+#include "units/RepairZone.h"
+#include "world/PowerupManager.h"
+#include "world/scene/SceneMarkers.h"
+#include "units/UnitOrderType.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+#include "world/OrderTarget.h"
 #include "units/air/DamageSmoke.h"
 #include "units/air/PlaneBreakUpRules.h"
 #include "units/air/PartAnims.h"
@@ -454,6 +460,63 @@ TEST_F(PlaneLifeTest, LandingsAndAReconPlaneSettlingOnTheWaterReachTheScoring) {
     world.flow = nullptr;
 }
 
+// A kamikaze plane its player brings down onto a carrier of its own side reports code 1 after the
+// landing's 0 (the scoring's award for it); on another side's carrier or on an airfield only 0.
+TEST_F(PlaneLifeTest, AKamikazeLandedOnItsOwnSidesCarrierReportsItToTheScoring) {
+    GameWorld world;
+    cStubGameFlow flow;
+    PlaneEventLog scoring;
+    flow.scoringEvents = &scoring;
+    world.flow = &flow;
+    AirBaseRunway& deck = Carrier(RunwayFrame({0.0f, 10.0f, 0.0f}, 0.0f), 100.0f, 20.0f);
+    AirBaseRunway& strip = Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 400.0f, 40.0f);
+    const struct {
+        AirBaseRunway* base;
+        int32_t party;
+        bool home;
+    } kCases[] = {{&deck, Party::kNeutral, true}, {&deck, Party::kAxis, false}, {&strip, Party::kNeutral, false}};
+    for (const auto& c : kCases) {
+        scoring.log.clear();
+        MPlaneKamikaze plane;
+        plane.AttachClass(cls.Get());
+        plane.InitPlane();
+        plane.active = true;
+        plane.party = c.party;
+        plane.ownerSlot = 2;
+        plane.baseEntity = c.base;
+        plane.SetStateRaw(PlaneState::kFlying);
+        MPlaneChangeStateMsg change;
+        change.oldState = 7;
+        change.newState = 4;
+        ASSERT_TRUE(plane.HandleMessage(change));
+        const std::string id = std::to_string(plane.Id());
+        EXPECT_EQ(scoring.log, id + ":2:0;" + (c.home ? id + ":2:1;" : std::string())) << c.party;
+    }
+    world.flow = nullptr;
+}
+
+// On a client the host's change into the air takes the plane off its deck even when no take-off
+// message came before it: a flying plane must not stay a part of the carrier.
+TEST_F(PlaneLifeTest, AClientsPlaneChangedIntoTheAirLeavesItsDeck) {
+    GameWorld world;
+    world.session.SetMode(MMultiPlayer::kModeClient);
+    AirBaseRunway& deck = Carrier(RunwayFrame({0.0f, 10.0f, 0.0f}, 0.0f), 200.0f, 30.0f);
+    auto plane = Flying(11.6f, 0.0f);
+    Join(*plane, cls.Get());
+    Place(*plane, {0.0f, 11.6f, 20.0f});
+    plane->UpdateLandingSite(-1.0f);
+    ASSERT_EQ(plane->baseEntity, &deck);
+    plane->SetStateFromHost(4, false);
+    ASSERT_EQ(plane->parent, carrier.get());
+    MPlaneChangeStateMsg change;
+    change.oldState = 4;
+    change.newState = 7;
+    ASSERT_TRUE(plane->HandleMessage(change));
+    EXPECT_EQ(plane->State(), PlaneState::kFlying);
+    EXPECT_EQ(plane->parent, nullptr);
+    EXPECT_NEAR(plane->GetWorldMatrix().Translation().z, 20.0f, 1e-3f);
+}
+
 // A plane goes onto its runway path only from the runway and off it only from the path; a
 // kamikaze plane leaving its own party's base reports the launch (code 1), one of another party's
 // base does not. On the runway it counts as deployed only while it stands on the strip.
@@ -684,6 +747,191 @@ TEST_F(PlaneLifeTest, LandingSiteSearchAndTouchdown) {
         plane->FlightStep(0.05f);
         EXPECT_EQ(plane->State(), flown > 10.0f ? 4 : 7) << flown;
     }
+}
+
+// In a running mission a wheeled plane's gear comes down on its own on a base, in the first
+// GearsPullTime (2.5 s) of a flight and on the approach to its own base, but not while its squadron
+// flies an attack order; a gear command of the player overrides all that, and on the water it stays up.
+TEST_F(PlaneLifeTest, TheGearComesDownOnItsOwnEarlyInAFlightOnABaseAndOnTheApproach) {
+    GameWorld world;
+    cStubGameFlow flow;
+    world.flow = &flow;
+    GetPlaneGlobals()->pilot.landing.approachDist = 100.0f;
+    Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 200.0f, 30.0f);
+    const struct {
+        const char* what;
+        int32_t state;
+        float flown;
+        float z;
+        int32_t command;
+        bool attack;
+        bool down;
+    } kCases[] = {
+        {"just took off, far out", 7, 1.0f, -900.0f, 0, false, true},
+        {"flying, far out", 7, 100.0f, -900.0f, 0, false, false},
+        {"on the approach", 7, 100.0f, -200.0f, 0, false, true},
+        {"on the approach with an attack order", 7, 100.0f, -200.0f, 0, true, false},
+        {"on the approach, gear commanded up", 7, 100.0f, -200.0f, 2, false, false},
+        {"far out, gear commanded down", 7, 100.0f, -900.0f, 1, false, true},
+        {"on the runway", 4, 0.0f, 0.0f, 0, false, true},
+        {"on the water", 6, 0.0f, -900.0f, 1, false, false},
+    };
+    for (const auto& c : kCases) {
+        auto plane = Flying(30.0f, 60.0f);
+        Join(*plane, cls.Get());
+        squadrons.back()->Activate();
+        ASSERT_NE(squadrons.back()->GameUnit(), nullptr);
+        if (c.attack) {
+            MPlaneSquadron enemy;
+            enemy.party = Party::kAxis;
+            squadrons.back()->GameUnit()->SetCommand(&g_orderKinds.strafe, OrderTarget(&enemy));
+            ASSERT_EQ(squadrons.back()->GameUnit()->GetCurrentOrder(), &g_orderKinds.strafe);
+        }
+        Place(*plane, {0.0f, 30.0f, c.z});
+        plane->SetStateRaw(c.state);
+        plane->flight.planeflown = c.flown;
+        plane->gearsCommand = c.command;
+        plane->UpdateLandingSite(-1.0f);
+        EXPECT_EQ(plane->gearsDownCommanded, c.down) << c.what;
+    }
+    world.flow = nullptr;
+}
+
+// On a runway a player may take over a plane that rolls for take-off: one of a computer
+// squadron only above PlayerControlSpd (20 m/s), none that has landed or that taxis on its path.
+TEST_F(PlaneLifeTest, APlaneRollingOnItsRunwayIsThePlayersToTakeOnlyWhenItMayBeFlown) {
+    Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 400.0f, 40.0f);
+    const struct {
+        const char* what;
+        int32_t state;
+        bool landed;
+        int32_t owner;
+        float speed;
+        bool controllable;
+    } kCases[] = {
+        {"computer's, slow", 4, false, 8, 19.0f, false}, {"computer's, fast", 4, false, 8, 21.0f, true},
+        {"player's, slow", 4, false, 2, 5.0f, true},     {"landed", 4, true, 2, 21.0f, false},
+        {"on its path", 5, false, 2, 21.0f, false},
+    };
+    for (const auto& c : kCases) {
+        auto plane = Flying(1.6f, c.speed);
+        Join(*plane, cls.Get());
+        squadrons.back()->ownerSlot = c.owner;
+        Place(*plane, {0.0f, 1.6f, 0.0f});
+        plane->SetStateRaw(c.state);
+        plane->Dynamics().SetForwardSpeed(c.speed);
+        plane->flight.planelanded = c.landed;
+        plane->UpdateLandingSite(-1.0f);
+        plane->RunwayStep(0.05f);
+        EXPECT_EQ(plane->IsPlayerControllable(), c.controllable) << c.what;
+    }
+}
+
+namespace {
+
+class cZoneOwner : public SGameEntity {
+public:
+    cZoneOwner() : SGameEntity(true, 0) {
+        SetTypeCode(27);
+        party = Party::kAllied;
+        active = true;
+    }
+};
+
+} // namespace
+
+// A floatplane that sets down in a repair zone of its side is mended and rearmed once on arrival;
+// floating on in the zone mends nothing more, and after a flight the next arrival mends it again.
+// A wheeled plane and a floatplane of the other side are not mended.
+TEST_F(PlaneLifeTest, AFloatplaneSetDownInARepairZoneIsMendedOnArrival) {
+    GamePath path;
+    for (cVector3 p : {cVector3{0, 0, 0}, cVector3{100, 0, 0}, cVector3{100, 0, 30}})
+        path.path.AddPoint(p);
+    path.path.EnsureSegments();
+    cZoneOwner fort;
+    RepairZoneHolder zone;
+    zone.InitFromReference(&fort, true, path.Id());
+    ASSERT_NE(zone.Area(), nullptr);
+    cRefPtr<MPlaneClass> floats;
+    floats.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 0"));
+    auto hurt = [](MPlane& plane) {
+        plane.hp = 10.0f;
+        plane.rollFactor = 0.5f;
+    };
+    auto floating = [&](MPlaneClass* planeClass, int32_t party) {
+        auto plane = MakePlane(planeClass, 0.6f, 0.0f);
+        plane->active = true;
+        plane->maxHP = 100.0f;
+        plane->party = party;
+        Place(*plane, {50.0f, 0.6f, 10.0f});
+        plane->SetStateRaw(PlaneState::kWater);
+        return plane;
+    };
+    auto plane = floating(floats.Get(), Party::kAllied);
+    hurt(*plane);
+    plane->LateStep(0.05f);
+    EXPECT_FLOAT_EQ(plane->hp, 100.0f);
+    EXPECT_FLOAT_EQ(plane->rollFactor, 1.0f);
+    hurt(*plane);
+    plane->LateStep(0.05f);
+    EXPECT_FLOAT_EQ(plane->hp, 10.0f) << "mended once on arrival";
+    plane->SetStateRaw(PlaneState::kFlying);
+    plane->LateStep(0.05f);
+    plane->SetStateRaw(PlaneState::kWater);
+    plane->LateStep(0.05f);
+    EXPECT_FLOAT_EQ(plane->hp, 100.0f) << "a new arrival";
+
+    auto enemy = floating(floats.Get(), Party::kAxis);
+    hurt(*enemy);
+    enemy->LateStep(0.05f);
+    EXPECT_FLOAT_EQ(enemy->hp, 10.0f);
+    auto wheeled = floating(cls.Get(), Party::kAllied);
+    hurt(*wheeled);
+    wheeled->LateStep(0.05f);
+    EXPECT_FLOAT_EQ(wheeled->hp, 10.0f);
+}
+
+// The turbo recharges at 1 / TurboRechargingTime a second, times the turbo power-up's value for
+// the plane's side: 0.05 s of a 10 s recharge add 0.005, with a power-up of 2 they add 0.01.
+TEST_F(PlaneLifeTest, TheTurboRechargesByItsTimeAndThePowerUp) {
+    cRefPtr<MPlaneClass> turbo;
+    turbo.Attach(MakeClass(std::string(kFighterKeys) +
+                           ", TurboTime = 5, TurboStrength = 1.5, TurboRechargingTime = 10"));
+    MPowerupManager* powerups = GetPowerupManager();
+    powerups->Clear();
+    for (const float value : {0.0f, 2.0f}) {
+        if (value > 0.0f) {
+            MPowerupEffect effect;
+            effect.kind = MPlane::kTurboPowerup;
+            effect.value = value;
+            effect.party = Party::kAllied;
+            powerups->InsertEffect(effect);
+        }
+        auto plane = MakePlane(turbo.Get(), 400.0f, 100.0f);
+        plane->active = true;
+        plane->party = Party::kAllied;
+        plane->turboCharge = 0.5f;
+        plane->LateStep(0.05f);
+        EXPECT_NEAR(plane->turboCharge, value > 0.0f ? 0.51f : 0.505f, 1e-6f) << value;
+    }
+    powerups->Clear();
+}
+
+// On the runway only the squadron's leader stays landed; its wingman's landed mark is cleared by
+// the late step.
+TEST_F(PlaneLifeTest, OnTheRunwayOnlyTheSquadronsLeaderStaysLanded) {
+    Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 400.0f, 40.0f);
+    auto leader = Flying(1.6f, 0.0f);
+    auto wingman = Flying(1.6f, 0.0f);
+    Join(*leader, cls.Get());
+    ASSERT_TRUE(squadrons.back()->AddPlane(wingman.get(), 1));
+    for (MPlane* plane : {leader.get(), wingman.get()}) {
+        plane->SetStateRaw(PlaneState::kRunway);
+        plane->flight.planelanded = true;
+        plane->LateStep(0.05f);
+    }
+    EXPECT_TRUE(leader->flight.planelanded);
+    EXPECT_FALSE(wingman->flight.planelanded);
 }
 
 TEST_F(PlaneLifeTest, WaterContactDitchesOrFloats) {

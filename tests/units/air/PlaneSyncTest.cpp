@@ -528,3 +528,38 @@ TEST_F(PlaneTest, APlaneCreatedFromItsMessageTakesStateMotionAndSquadronPlaceAnd
         if (c.place >= 0) squadron->SetPlane(c.place, c.place == 0 ? host.get() : nullptr);
     }
 }
+
+// The peer's sync level picks the precision class of position and attitude: 0 up to level 1,
+// 1 for 2 and 3, 2 for 4 and 5, 3 from 6.
+TEST(PlaneSyncLevels, TheSyncLevelGivesThePrecisionClass) {
+    const std::pair<int32_t, uint32_t> kCases[] = {{-1, 0}, {0, 0}, {1, 0}, {2, 1}, {3, 1},
+                                                   {4, 2},  {5, 2}, {6, 3}, {9, 3}};
+    for (const auto& [level, levelClass] : kCases)
+        EXPECT_EQ(MPlane::SyncLevelClass(level), levelClass) << level;
+}
+
+// A peer whose level falls to 0 gets a full sync at once, however short the time since the last;
+// the next one at level 0 waits for the host's five steps again. A peer that does not own the
+// plane is never skipped at level 0.
+TEST_F(PlaneTest, ALevelFallingToZeroForcesAFullSyncAndOnlyTheOwnerIsSkipped) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 500.0f, 100.0f);
+    PlaneSyncPeer peer;
+    const struct {
+        int32_t level;
+        int32_t now;
+        bool full;
+    } kSteps[] = {{2, 1, false}, {0, 2, true}, {0, 3, false}, {0, 9, true}};
+    for (const auto& s : kSteps) {
+        MPlaneSyncMsg message;
+        plane->BuildSyncMessage(peer, s.level, false, false, s.now, message);
+        EXPECT_EQ(message.forceFull, s.full) << "level " << s.level << " at " << s.now;
+    }
+    PlaneSyncPeer stranger;
+    for (int32_t now = 1; now <= 6; ++now) {
+        MPlaneSyncMsg message;
+        plane->BuildSyncMessage(stranger, 0, false, false, now, message);
+        EXPECT_FALSE(message.skipPosition) << now;
+    }
+}

@@ -123,7 +123,70 @@ TEST_F(PlaneTest, ValidateDerivedValues) {
     // The speed queries of the tuning.
     EXPECT_FLOAT_EQ(cls->GetStallSpeed(), 60.0f);
     EXPECT_FLOAT_EQ(cls->GetStallLimitSpeed(), 44.0f);
-    EXPECT_FLOAT_EQ(cls->GetSafeSpeed(), GetPlaneGlobals()->dynamics.spd.safeSpeedMul * 40.0f);
+    // The game's SpdMultipliers: max(0.5 + 0.85 x 0.5, 1.25 x 1.1, 0.9 x 1.5) = 1.375 times 40.
+    EXPECT_FLOAT_EQ(cls->GetSafeSpeed(), 55.0f);
+}
+
+TEST_F(PlaneTest, ValidateAnglesAttitudesTurnCircleAndModelValues) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(std::string(kFighterKeys) + ", YawLimitAngle = 0.4, PitchLimitAngle = 0.3, WaterPitch = 0.1",
+                         VehicleKind::Fighter, false));
+    cls->boxMin = {-7.0f, -1.0f, -4.0f};
+    cls->boxMax = {6.0f, 2.0f, 5.0f};
+    ASSERT_TRUE(cls->Validate());
+    EXPECT_FLOAT_EQ(cls->sinYawLimit, std::sin(0.4f));
+    EXPECT_FLOAT_EQ(cls->sinPitchLimit, std::sin(0.3f));
+    EXPECT_FLOAT_EQ(cls->tanReducedDropAngle, std::tan(0.35f)); // 0.7 x DropAngle 0.5
+    EXPECT_FLOAT_EQ(cls->groundAttitude.y, std::cos(0.18f));
+    EXPECT_FLOAT_EQ(cls->groundAttitude.z, std::sin(0.18f));
+    EXPECT_FLOAT_EQ(cls->waterAttitude.z, std::sin(0.1f));
+    ASSERT_GT(cls->climbAngleAtLevelFlight, 0.0f);
+    EXPECT_FLOAT_EQ(cls->reducedClimbAngle, 0.6f * cls->climbAngleAtLevelFlight);
+    // Below the smallest turn circle the game's MinTurnCircle 150 holds; above it 1.1 x the turn radius.
+    ASSERT_GT(cls->turnRadius, 0.0f);
+    EXPECT_FLOAT_EQ(cls->turnCircleRadius, std::max(150.0f, 1.1f * cls->turnRadius));
+    GetPlaneGlobals()->pilot.general.minTurnCircle = 0.0f;
+    ASSERT_TRUE(cls->Validate());
+    EXPECT_FLOAT_EQ(cls->turnCircleRadius, 1.1f * cls->turnRadius);
+    // The box: 1 m below the origin, floating 0.6 m deep; the widest reach is 7 m to the left.
+    EXPECT_FLOAT_EQ(cls->floatOffset, 0.4f);
+    EXPECT_FLOAT_EQ(cls->modelExtent, 7.0f);
+}
+
+// The landing circle: a level bomber's takes CircleMultiplierMax (2.0), dive and torpedo bombers'
+// and recon planes' 0.4 Max + 0.6 Min = 1.52, the others' CircleMultiplierMin (1.2).
+TEST_F(PlaneTest, LandingCircleRadiusByKind) {
+    const struct {
+        VehicleKind kind;
+        float radius;
+    } kCases[] = {{VehicleKind::Fighter, 120.0f},         {VehicleKind::Kamikaze, 120.0f},
+                  {VehicleKind::LevelBomber, 200.0f},     {VehicleKind::DiveBomber, 152.0f},
+                  {VehicleKind::TorpedoBomber, 152.0f},   {VehicleKind::ReconPlane, 152.0f},
+                  {VehicleKind::SmallReconPlane, 152.0f}, {VehicleKind::LargeReconPlane, 152.0f}};
+    for (const auto& c : kCases) {
+        cRefPtr<MPlaneClass> cls;
+        cls.Attach(MakeClass(kFighterKeys, c.kind));
+        cls->turnCircleRadius = 100.0f;
+        std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 500.0f, 60.0f);
+        EXPECT_NEAR(plane->GetLandingCircleRadius(), c.radius, 1e-3f) << static_cast<int>(c.kind);
+    }
+}
+
+// The stall warning of the fighter (StallSpd 40) against the game's StallRangeMin 0.9 and
+// StallRangeMax 1.1: 2 below 36 m/s, 1 below 44 m/s; none on a runway at any speed.
+TEST_F(PlaneTest, StallWarningLevels) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    const struct {
+        float speed;
+        int32_t state;
+        int32_t warning;
+    } kCases[] = {{35.8f, 7, 2}, {36.2f, 7, 1}, {43.8f, 7, 1}, {44.2f, 7, 0}, {20.0f, 4, 0}};
+    for (const auto& c : kCases) {
+        std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 500.0f, c.speed);
+        plane->SetStateRaw(c.state);
+        EXPECT_EQ(plane->GetStallWarning(), c.warning) << c.speed << " in state " << c.state;
+    }
 }
 
 TEST_F(PlaneTest, ClimbSearchEnds) {
