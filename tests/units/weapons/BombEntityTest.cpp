@@ -142,6 +142,27 @@ TEST(BombEntity, AFallingBombTakesGravityAndDriftAndItsNoseFollows) {
     EXPECT_NEAR(bomb->GetWorldPosition().y, 198.0f - 0.15f - 3.4905f * kStep, 1e-3f);
 }
 
+// The plane that dropped a bomb is its collision owner for 3 s of class time: 59 steps (2.95 s)
+// keep it, by the 61st step the bomb may hit it.
+TEST(BombEntity, TheDroppingPlaneCannotBeHitForThreeSeconds) {
+    auto cls = MakeClass(true);
+    Carrier plane(EntityType::kPlane, {100.0f, 0.0f, 0.0f});
+    std::unique_ptr<MBombEntity> bomb = Hang(*cls, plane);
+    bomb->part.Release({1, 1, 1}, {});
+    bomb->part.SetOwner(&plane);
+    ASSERT_EQ(bomb->part.CollisionOwner(), &plane);
+    ProjectileScene scene;
+    for (int32_t i = 0; i < 59; ++i)
+        Step(*bomb, scene);
+    EXPECT_EQ(bomb->part.CollisionOwner(), &plane);
+    EXPECT_NEAR(bomb->part.ownerTime, 0.05f, 1e-4f);
+    Step(*bomb, scene);
+    Step(*bomb, scene);
+    EXPECT_EQ(bomb->part.CollisionOwner(), nullptr);
+    // The owner stays credited with the hits.
+    EXPECT_EQ(bomb->part.Owner(), &plane);
+}
+
 TEST(BombEntity, ABombAtRestKeepsAFiniteNose) {
     // Released from a parked carrier: no speed, so no slope to follow.
     for (const bool noGravity : {true, false}) {
