@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
-
 float Total(const ShipTrack& track) {
     float sum = 0.0f;
     for (const TrackPoint& p : track.points)
