@@ -117,6 +117,11 @@ TEST_F(CargoShipTest, TheClassMakesCargoShipsOfCategoryFive) {
     EXPECT_TRUE(ship.IsType(6));
     EXPECT_EQ(ship.GetCategory(), 5);
     EXPECT_TRUE(ship.NavigatorIdle());
+    // A ship without its command part has no navigator to be idle.
+    std::unique_ptr<SEntity> bare(cargoClass->CreateUnit());
+    auto* plain = dynamic_cast<MCargoShip*>(bare.get());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->NavigatorIdle());
 }
 
 // The timer passes 1 s after the fourth step and is above it in the sixth: the check finds the
