@@ -329,7 +329,8 @@ int32_t MBulletClass::AccuracyClassOfKind(int32_t kind) {
 }
 
 float MBulletClass::HitChance(float distance, float targetSize) const {
-    if (distance > maxRange) return 0.0f;
+    // At the range itself the projectile no longer reaches.
+    if (distance >= maxRange) return 0.0f;
     const int32_t accuracyClass = AccuracyClassOfKind(kind);
     const MShipGlobals* globals = GetShipGlobals();
     if (accuracyClass == 0 || !globals || maxRange <= 0.0f) return 1.0f;

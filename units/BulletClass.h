@@ -1,9 +1,10 @@
 #pragma once
-// Minimal (issue 41d, projectile classes): the reference count, the mesh resource and the payload
-// icons' atlas look-up are not there yet (their names are kept), and the registry owns every class
-// until it is cleared.
-//
 // The class of one kind of projectile, built from its entry of the script table "Bullets".
+//
+// The registry owns every class until the scene's clean-up clears it, after the world and its
+// projectiles are gone, so the classes carry no reference count of their own. The projectile's
+// model is its ammunition model class's (GetAmmoModelClass reads the entry's "Mesh"); the payload
+// icon names are kept as read, since the panels show the payload by their own icon frames.
 #include "core/RefCounted.h"
 #include "core/String.h"
 
@@ -166,7 +167,7 @@ public:
     // The range the per-segment spread value is drawn from.
     float spreadMin = 0.0f;
     float spreadMax = 0.0f;
-    // The chance that one shot at the distance hits a target of the size: 0 beyond the range, else
+    // The chance that one shot at the distance hits a target of the size: 0 at and beyond the range, else
     // the ship tuning's accuracy of the kind's accuracy class at the distance's share of the range.
     float HitChance(float distance, float targetSize) const;
     // The accuracy class of a projectile kind: 1 bullets and flak, 3 shells, 7 torpedoes, 8 depth

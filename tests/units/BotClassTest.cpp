@@ -209,6 +209,8 @@ TEST_F(BotClassTest, ALevelOutOfRangeIsRefusedAndReadsAsAnEmptyTable) {
         {"TorpedoBot", "{AnyTargetAccuracy = -0.5}", -0.5f, false, torpedoAccuracy},
         {"DepthChargeBot", "{AttackDist = 0.5}", 0.5f, true, charge},
         {"DepthChargeBot", "{AttackDist = 0}", 0.0f, false, charge},
+        // An attack distance of 0 refuses the whole level, its fire delays too.
+        {"DepthChargeBot", "{AttackDist = 0, FireDelay = {1, 1}}", 1.0f, false, chargeDelay},
         {"DepthChargeBot", "{AttackDist = 1/0}", 0.0f, false, charge},
         {"DepthChargeBot", "{AttackDist = 5, ContinuousFireTime = -1}", 5.0f, false, charge},
         {"DepthChargeBot", "{AttackDist = 5, FireDelay = {1, 1}}", 1.0f, true, chargeDelay},

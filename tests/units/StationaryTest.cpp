@@ -12,9 +12,11 @@
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "script/ScriptValue.h"
+#include "script/proptree/PropTree.h"
 #include "support/GameScript.h"
 #include "units/classes/StationaryClass.h"
 #include "units/traffic/TrafficManager.h"
+#include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
 
@@ -167,6 +169,28 @@ TEST_F(StationaryTest, DestructionExplodesAtTheWorldPointAndStartsTheFakeGroup) 
     EXPECT_TRUE(other->deadMeat);
     EXPECT_FALSE(other->destroyed);
     EXPECT_EQ(GetTrafficManager(game().world)->SpawnedItemCount(), 1);
+}
+
+// The scene's "DamageLevel" above 0 leaves the object dead from the start, but it was never shot
+// to its hit points: no explosion, no fake group.
+TEST_F(StationaryTest, ASceneDamageLevelKillsTheObjectWithoutAnExplosion) {
+    MStationaryClass* tankClass = MStationaryClass::Get(cString("FuelTank"));
+    ASSERT_NE(tankClass, nullptr);
+    std::vector<MStationary*> placed;
+    for (const int32_t level : {0, 2}) {
+        MStationary* object = tankClass->CreateEntity();
+        auto tree = std::make_unique<CPropTree>();
+        tree->SetInt("DamageLevel", level);
+        object->SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(tree)));
+        object->AddToScene(nullptr, game().world.worldObjects.get(), cMatrix4{});
+        SEntity::InitOne(object, false);
+        placed.push_back(object);
+    }
+    SEntity::ProcessKillsAndRemovals();
+    EXPECT_FALSE(placed[0]->deadMeat);
+    EXPECT_TRUE(placed[1]->deadMeat);
+    EXPECT_FALSE(placed[1]->destroyed);
+    EXPECT_EQ(GetTrafficManager(game().world)->SpawnedItemCount(), 0);
 }
 
 TEST_F(StationaryTest, TheDeadMeatMessageReachesOnlyListedObjects) {

@@ -37,5 +37,7 @@ TEST(UnitOperations, ArtilleryFunctionsAndPositionKeys) {
     const float nan = std::nanf("");
     EXPECT_FALSE(PositionKeyLess({nan, 0, 0}, {1, 0, 0}));
     EXPECT_FALSE(PositionKeyLess({1, 0, 0}, {nan, 0, 0}));
+    // A NaN x is not equal either: the later parts are never looked at.
+    EXPECT_FALSE(PositionKeyLess({nan, 0, 0}, {1, 1, 0}));
     EXPECT_FALSE(PositionKeyLess({1, nan, 0}, {1, 2, 0}));
 }

@@ -1,6 +1,7 @@
 #include "units/classes/ShipClass.h"
 
 #include "ai/map/AiMap.h"
+#include "units/naval/CargoShip.h"
 #include "units/naval/LandingShip.h"
 #include "units/naval/Mothership.h"
 #include "units/naval/Submarine.h"
@@ -518,6 +519,10 @@ void MCargo::LoadClass(const cScriptValue& entry) {
     junk = text && strcasecmp(text, "Junk") == 0;
     troopTransport = text && strcasecmp(text, "TroopTransport") == 0;
     TakeAvoidZoneRow(MShipGlobals::kRowCargoShip);
+}
+
+MShip* MCargo::MakeShip(int32_t wantedId) {
+    return new MCargoShip(true, wantedId);
 }
 
 void MBattleship::LoadClass(const cScriptValue& entry) {

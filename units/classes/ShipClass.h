@@ -242,6 +242,8 @@ class MCargo : public MShipClass {
 public:
     MCargo() : MShipClass(VehicleKind::Cargo) {}
     void LoadClass(const cScriptValue& entry) override;
+    // A cargo ship (MCargoShip): it checks for buildings to capture while it lies idle.
+    MShip* MakeShip(int32_t wantedId) override;
     bool junk = false;
     bool troopTransport = false;
 };

@@ -279,6 +279,18 @@ void MLandConvoy::KillMembers(bool soft) {
     }
 }
 
+void MLandConvoy::OnRemoved() {
+    for (int32_t slot = 0; slot < MemberCount(); ++slot) {
+        SEntity* member = Member(slot);
+        ClearMember(slot);
+        if (!member) continue;
+        // Unlinked first: a member that leaves the convoy reports no loss back to it.
+        if (auto* landVehicle = dynamic_cast<MLandVehicle*>(member)) landVehicle->SetConvoy(nullptr, -1);
+        member->Remove(killReason);
+    }
+    MVehicle::OnRemoved();
+}
+
 void MLandConvoy::SetInvincible(float value) {
     MVehicle::SetInvincible(value);
     for (int32_t slot = 0; slot < MemberCount(); ++slot)

@@ -91,6 +91,9 @@ public:
     void KillMembers(bool soft);
     // Its own, then every member's.
     void SetInvincible(float value) override;
+    // The members stand under the convoy's parent, not under the convoy: each one leaves the
+    // convoy and goes with the convoy's own reason, then the vehicle's handling.
+    void OnRemoved() override;
     // "HP" above 0: the first living member's; otherwise the members' sum over the initial size.
     float GetHealth() override;
     // "InitialSize", "ActualSize", "CollectedDamage", "LastHit" (seconds since), "Reverse"; and

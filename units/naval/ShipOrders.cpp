@@ -1,4 +1,5 @@
 #include "units/naval/Ship.h"
+#include "units/UnitTypeId.h"
 
 #include "ai/NavigatorBot.h"
 #include "core/LockGuard.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t kSubmarineType = 8;
 constexpr int32_t kNeutralParty = 2;
 constexpr int32_t kLandingShipType = 12;
 constexpr int32_t kPlaneType = 15;
@@ -36,7 +36,7 @@ constexpr int32_t kEngineMovieMode = 9;
 constexpr float kSurfaceDepth = -3.0f;
 
 bool IsSubmerged(SEntity* entity) {
-    return entity->IsType(kSubmarineType) && entity->GetWorldPosition().y < kSurfaceDepth;
+    return entity->IsType(UnitType::kSubmarine) && entity->GetWorldPosition().y < kSurfaceDepth;
 }
 
 } // namespace
@@ -88,9 +88,9 @@ bool MShip::AcceptsOrderOn(const char* name, SEntity* target) const {
     if (!(target->IsType(5) || target->IsType(24) || target->IsType(26)) || !target->CheckStateFlags()) return false;
     if (std::strcmp(name, "attackmove") != 0) return true;
     if (target->party == party) return false;
-    if (IsType(kSubmarineType)) {
+    if (IsType(UnitType::kSubmarine)) {
         if (!target->IsType(EntityType::kShip)) return false;
-        if (target->IsType(kSubmarineType)) return true;
+        if (target->IsType(UnitType::kSubmarine)) return true;
         const MShip* ship = FromEntity(target);
         const MShipClass* cls = ship ? ship->ShipClass() : nullptr;
         if (cls && cls->IsSmallCraft()) return false;
@@ -200,7 +200,7 @@ bool MShip::IsTorpedoThreat(const TorpedoTrack& torpedo) const {
     if (!torpedo.alive || !(torpedo.runTime > 0.0f)) return false;
     const MShipClass* cls = ShipClass();
     const cVector3 d = const_cast<MShip*>(this)->GetWorldPosition() - torpedo.position;
-    if (IsType(kSubmarineType)) {
+    if (IsType(UnitType::kSubmarine)) {
         if (std::fabs(d.y) > 6.0f) return false;
     } else {
         const float navigationDepth = cls ? static_cast<float>(cls->avoidZoneGeneral) : 0.0f;

@@ -265,10 +265,14 @@ void Paratrooper::UpdateAnimation(float elapsed) {
     } else if (time > length - 0.001f) {
         time = std::max(0.0f, length - 0.001f);
         openFraction = 0.0f;
+        // The figure on the spot fires at the building while the trooper waits.
+        if (auto* soldier = dynamic_cast<MSceneObject*>(SoldierFigure())) soldier->StartFireEffect(0);
         timeClosed += elapsed;
     }
     animTime = time;
     ShowAnim(anim, time);
+    // The figure is shown, and so animated, only near enough and in view.
+    if (auto* soldier = dynamic_cast<MSceneObject*>(SoldierFigure())) soldier->UpdateVisibility(GetWorldPosition());
 }
 
 void Paratrooper::ActivateKind() {
@@ -331,6 +335,7 @@ void Paratrooper::SpawnSoldier() {
     soldier->SetLocalMatrix(frame);
     figure = soldier->HandleRecord();
     if (figure) figure->AddRef();
+    soldier->UpdateVisibility(GetWorldPosition());
 }
 
 void Paratrooper::LeaveBuilding() {

@@ -47,7 +47,8 @@ protected:
             spawnType = PropRead::Int(table, "Type");
             spawnValues = {PropRead::Int(table, "WingCount"),     PropRead::Int(table, "State"),
                            PropRead::Int(table, "PlaneParentID"), PropRead::Int(table, "Equipment"),
-                           PropRead::Int(table, "Behaviour"),     PropRead::Int(table, "Party")};
+                           PropRead::Int(table, "Behaviour"),     PropRead::Int(table, "Party"),
+                           PropRead::Int(table, "Skill")};
             plane = MakePlane(planeClass.Get(), 10.0f, 0.0f);
             plane->SetStateRaw(3);
             return plane.get();
@@ -108,7 +109,7 @@ protected:
     MCatapultMount* catapult = nullptr;
     std::unique_ptr<MPlane> plane;
     int32_t spawnType = -1;
-    std::array<int32_t, 6> spawnValues{};
+    std::array<int32_t, 7> spawnValues{};
     int32_t savedStep = 0;
     MCatapultMount::PlaneSpawner savedSpawner;
 };
@@ -122,6 +123,7 @@ TEST_F(CatapultTest, TheLaunchTurnsRaisesAndThrowsThePlaneAtFiveSeconds) {
     EXPECT_FLOAT_EQ(t.s, 4.5f);
     EXPECT_EQ(catapult->ammo, 3);
 
+    ship.SetSkillLevel(3);
     catapult->Launch(1.0f);
     ASSERT_TRUE(catapult->startLaunch);
     Step();
@@ -129,9 +131,9 @@ TEST_F(CatapultTest, TheLaunchTurnsRaisesAndThrowsThePlaneAtFiveSeconds) {
     EXPECT_EQ(catapult->launchTick, kFirstStep);
     EXPECT_EQ(catapult->ammo, 2);
     EXPECT_FALSE(catapult->startLaunch);
-    // The one-plane squadron of the ship's launch class, on the rail, of the ship's side.
+    // The one-plane squadron of the ship's launch class, on the rail, of the ship's side and skill.
     EXPECT_EQ(spawnType, 5);
-    EXPECT_EQ(spawnValues, (std::array<int32_t, 6>{1, 3, ship.Id(), 2, 1, 1}));
+    EXPECT_EQ(spawnValues, (std::array<int32_t, 7>{1, 3, ship.Id(), 2, 1, 1, 3}));
 
     // The ship counts the plane once the launch is more than a second old.
     StepUntil(1.0f);
@@ -140,6 +142,12 @@ TEST_F(CatapultTest, TheLaunchTurnsRaisesAndThrowsThePlaneAtFiveSeconds) {
     Step();
     EXPECT_EQ(ship.CountLaunchedUnits(), 1);
 
+    // The rail turns at its 0.5 rad/s from 1 s on, and rises at 0.25 rad/s from 2 s on.
+    StepUntil(2.0f);
+    EXPECT_NEAR(catapult->yaw, 0.5f, 0.03f);
+    EXPECT_NEAR(catapult->pitch, 0.0f, 1e-5f);
+    StepUntil(3.0f);
+    EXPECT_NEAR(catapult->pitch, 0.25f, 0.015f);
     // Turned by 3 s and raised by 4 s; the carriage waits at home until 4.5 s.
     StepUntil(4.5f);
     EXPECT_NEAR(catapult->yaw, 1.0f, 1e-5f);

@@ -97,6 +97,8 @@ TEST_F(FirepowerTest, ArmourAccuracyWaterAndFireMakeTheEstimate) {
     tuning->waterTickDamage = 2.0f;
     tuning->fireTickDamage = 3.0f;
     EXPECT_NEAR(first.HitChance(700.0f, 150.0f), 0.825f, 1e-6f);
+    // At the range itself and beyond: no hit.
+    EXPECT_EQ(first.HitChance(2000.0f, 150.0f), 0.0f);
     EXPECT_EQ(first.HitChance(2001.0f, 150.0f), 0.0f);
 
     struct cCase {

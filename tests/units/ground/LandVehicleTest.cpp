@@ -106,6 +106,24 @@ TEST_F(LandVehicleTest, ALostMemberLeavesItsSlot) {
     EXPECT_EQ(trucks[1]->Convoy(), nullptr);
 }
 
+// The members stand beside the convoy under its parent: they go when it goes, with its reason,
+// and leave it first, so it counts no losses.
+TEST_F(LandVehicleTest, ARemovedConvoyTakesItsMembersWithItsOwnReason) {
+    for (const int32_t reason : {KillReason::kHarm, KillReason::kSoft}) {
+        trucks.clear();
+        MLandConvoy* convoy = Make(0.0f);
+        convoy->Remove(reason);
+        SEntity::ProcessKillsAndRemovals();
+        for (MLandVehicle* truck : trucks) {
+            EXPECT_TRUE(truck->removalPending) << reason;
+            EXPECT_EQ(truck->killReason, reason) << truck->GetName();
+            EXPECT_EQ(truck->Convoy(), nullptr);
+        }
+        EXPECT_EQ(convoy->ActualSize(), 3);
+        EXPECT_EQ(convoy->Member(0), nullptr);
+    }
+}
+
 TEST(LandVehicleSync, AMessageRetimesByTheSignedTickDifferenceCapped) {
     const struct {
         uint16_t messageTick;

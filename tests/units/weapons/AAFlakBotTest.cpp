@@ -62,7 +62,8 @@ TEST_F(AAFlakBotTest, GoodShotsStayWithinTheMinimumAndMaximumBadOnesBeyond) {
     MAAFlakBot good(LoadKind(1.0f));
     good.AttachToGun(gun);
     const float twoDegrees = 2.0f * kPi / 180.0f;
-    bool sawNegative = false, sawPositive = false;
+    // Seen signs of the heading, pitch and distance errors: [component][negative, positive].
+    bool saw[3][2] = {};
     for (int i = 0; i < 40; ++i) {
         good.DrawShotErrors();
         ASSERT_TRUE(good.lastGood);
@@ -70,13 +71,16 @@ TEST_F(AAFlakBotTest, GoodShotsStayWithinTheMinimumAndMaximumBadOnesBeyond) {
         EXPECT_NEAR(std::fabs(good.vertAngleError), twoDegrees, 1e-6f);
         EXPECT_GE(std::fabs(good.distError), 10.0f);
         EXPECT_LE(std::fabs(good.distError), 20.0f);
-        (good.horzAngleError < 0.0f ? sawNegative : sawPositive) = true;
+        saw[0][good.horzAngleError > 0.0f] = true;
+        saw[1][good.vertAngleError > 0.0f] = true;
+        saw[2][good.distError > 0.0f] = true;
         // The distance error rides on the gun's flak parameter.
         const auto* param = dynamic_cast<const MFlakGenParam*>(gun->genParam.get());
         ASSERT_NE(param, nullptr);
         EXPECT_FLOAT_EQ(param->distErr, good.distError);
     }
-    EXPECT_TRUE(sawNegative && sawPositive) << "each error takes a random sign";
+    for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(saw[c][0] && saw[c][1]) << "each error takes a random sign of its own: " << c;
     // A bad shot starts where a good one ends (2 degrees), whatever the good ones' minimum.
     MAAFlakBot bad(LoadKind(0.0f, 0.5f));
     bad.AttachToGun(gun);
@@ -110,6 +114,24 @@ TEST_F(AAFlakBotTest, FiresBeyondMinRangeWithinOneDegreeUnlessHeld) {
     bot.Update(0.05f);
     EXPECT_FALSE(bot.firing) << "just over a degree off";
     gun->horizontalAngle = AngleSum(gun->targetHorz, 0.017f);
+    bot.Update(0.05f);
+    EXPECT_TRUE(bot.firing);
+    // The pitch has its own degree.
+    gun->verticalAngle = AngleSum(gun->targetVert, 0.0176f);
+    bot.Update(0.05f);
+    EXPECT_FALSE(bot.firing) << "the barrel just over a degree off";
+    gun->verticalAngle = gun->targetVert;
+    bot.Update(0.05f);
+    EXPECT_TRUE(bot.firing);
+    // Beyond the shell's 6,000 m range: tracked, not fired at.
+    plane.SetPosition({0.0f, 300.0f, 6100.0f});
+    bot.Update(0.05f);
+    Settle();
+    bot.Update(0.05f);
+    EXPECT_FALSE(bot.firing) << "6,107 m is beyond the range";
+    plane.SetPosition({0.0f, 300.0f, 1000.0f});
+    bot.Update(0.05f);
+    Settle();
     bot.Update(0.05f);
     EXPECT_TRUE(bot.firing);
     unit.weaponHoldMask = MVehicle::kHoldAirDefence;

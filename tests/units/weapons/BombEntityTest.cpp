@@ -7,6 +7,7 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/RefCounted.h"
+#include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/MessageFactory.h"
@@ -140,6 +141,46 @@ TEST(BombEntity, AFallingBombTakesGravityAndDriftAndItsNoseFollows) {
     Step(*bomb, scene);
     EXPECT_NEAR(bomb->GetWorldPosition().x, 5.0f + 100.1f * kStep, 1e-3f);
     EXPECT_NEAR(bomb->GetWorldPosition().y, 198.0f - 0.15f - 3.4905f * kStep, 1e-3f);
+}
+
+// The plane that dropped a bomb is its collision owner for 3 s of class time: 59 steps (2.95 s)
+// keep it, by the 61st step the bomb may hit it.
+TEST(BombEntity, TheDroppingPlaneCannotBeHitForThreeSeconds) {
+    auto cls = MakeClass(true);
+    Carrier plane(EntityType::kPlane, {100.0f, 0.0f, 0.0f});
+    std::unique_ptr<MBombEntity> bomb = Hang(*cls, plane);
+    bomb->part.Release({1, 1, 1}, {});
+    bomb->part.SetOwner(&plane);
+    ASSERT_EQ(bomb->part.CollisionOwner(), &plane);
+    ProjectileScene scene;
+    for (int32_t i = 0; i < 59; ++i)
+        Step(*bomb, scene);
+    EXPECT_EQ(bomb->part.CollisionOwner(), &plane);
+    EXPECT_NEAR(bomb->part.ownerTime, 0.05f, 1e-4f);
+    Step(*bomb, scene);
+    Step(*bomb, scene);
+    EXPECT_EQ(bomb->part.CollisionOwner(), nullptr);
+    // The owner stays credited with the hits.
+    EXPECT_EQ(bomb->part.Owner(), &plane);
+}
+
+// Released in the air, a bomb's trail runs and its water trail stands stopped, at a thirtieth of
+// its rate (a torpedo's rate follows its class's trail scale instead).
+TEST(BombEntity, AReleasedBombsTrailsTakeTheAirAndTheWaterTrailAThirtiethRate) {
+    auto cls = MakeClass();
+    cRefPtr<cEffectDef> trail, wake;
+    trail.Attach(NewQuietEffectDef());
+    wake.Attach(NewQuietEffectDef());
+    cls->travelEffect = trail.Get();
+    cls->waterTravelEffect = wake.Get();
+    Carrier plane(EntityType::kPlane, {100.0f, 0.0f, 0.0f});
+    std::unique_ptr<MBombEntity> bomb = Hang(*cls, plane);
+    bomb->part.Release({1, 1, 1}, {});
+    ASSERT_TRUE(bomb->part.Trail() && bomb->part.WaterTrail());
+    EXPECT_FALSE(bomb->part.IsUnderWater());
+    EXPECT_FALSE(bomb->part.Trail()->stopped);
+    EXPECT_TRUE(bomb->part.WaterTrail()->stopped);
+    EXPECT_FLOAT_EQ(bomb->part.WaterTrail()->Scale(), 1.0f / 30.0f);
 }
 
 TEST(BombEntity, ABombAtRestKeepsAFiniteNose) {

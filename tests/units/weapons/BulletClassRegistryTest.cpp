@@ -290,3 +290,28 @@ TEST(BulletClassData, TheDemoProjectilesLoadWithTheirKindsAndBlasts) {
     EXPECT_FLOAT_EQ(torpedo->maxRange, 1584.0f);
     ClearClassRegistries();
 }
+
+// Either armour effect stands in for the other; the under-water armour effect falls back on the
+// settled armour effect, and the deep one on the under-water one. A depth charge reaches 240 m
+// (a bomb 3,000, above).
+TEST_F(BulletClassRegistryTest, ArmourEffectsFallBackDownToTheDeepOneAndChargesReach240) {
+    ASSERT_TRUE(script.Run("Effects = {[5] = {}, [6] = {}}\n"
+                           "Bullets[30] = {Type = 'Bullet', Name = 'light only', ExplLightArmorEfx = 5}\n"
+                           "Bullets[31] = {Type = 'Bullet', Name = 'wet', ExplArmorEfx = 5, ExplUnderWaterArmorEfx = 6}\n"
+                           "Bullets[32] = {Type = 'DepthCharge', Name = 'Charge', DiveSpeed = 5}\n"));
+    const MBulletClass* light = GetBulletClass(30);
+    const MBulletClass* wet = GetBulletClass(31);
+    ASSERT_TRUE(light && wet);
+    const cEffectDef* five = light->impactEffects.lightArmor;
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(light->impactEffects.armor, five);
+    EXPECT_EQ(light->impactEffects.underWaterArmor, five);
+    EXPECT_EQ(light->impactEffects.deepUnderWaterArmor, five);
+    const cEffectDef* six = wet->impactEffects.underWaterArmor;
+    ASSERT_NE(six, nullptr);
+    EXPECT_NE(six, wet->impactEffects.armor);
+    EXPECT_EQ(wet->impactEffects.deepUnderWaterArmor, six);
+    const MBulletClass* charge = GetPreparedBulletClass(32);
+    ASSERT_NE(charge, nullptr);
+    EXPECT_FLOAT_EQ(charge->maxRange, 240.0f);
+}

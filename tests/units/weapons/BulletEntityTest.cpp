@@ -10,11 +10,13 @@
 #include "core/RefCounted.h"
 #include "core/math/BoundingBox.h"
 #include "scene/3dNode.h"
+#include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptTableWriter.h"
 #include "support/DebugLogCapture.h"
 #include "support/LuaState.h"
+#include "support/QuietEffectDef.h"
 #include "units/BulletClass.h"
 #include "units/CombatReports.h"
 #include "units/net/NetEntity.h"
@@ -130,6 +132,37 @@ TEST(BulletEntity, ThePartAnswersSpeedDamageAndWaterState) {
     EXPECT_TRUE(bullet->part.IsUnderWater());
     bullet->part.EnterWater();
     EXPECT_TRUE(bullet->part.IsUnderWater());
+}
+
+// A tracer's trail runs in the air and stands stopped under water, its water trail the other way
+// round; the frame places the trail ahead of the bullet by the trail lead along the velocity, and
+// turns it along a velocity with a horizontal part.
+TEST(BulletEntity, TheTrailsFollowTheMediumAndTheTrailLeadsTheBullet) {
+    auto cls = MakeClass("MG", ProjectileType::kBullet, 1000.0f, 500.0f);
+    cRefPtr<cEffectDef> trail, wake;
+    trail.Attach(NewQuietEffectDef());
+    wake.Attach(NewQuietEffectDef());
+    cls->travelEffect = trail.Get();
+    cls->waterTravelEffect = wake.Get();
+    auto air = Fire(*cls, {0.0f, 100.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, true);
+    auto diver = Fire(*cls, {0.0f, -2.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, true);
+    ASSERT_TRUE(air->part.Trail() && air->part.WaterTrail() && diver->part.Trail() && diver->part.WaterTrail());
+    EXPECT_FALSE(air->part.Trail()->stopped);
+    EXPECT_TRUE(air->part.WaterTrail()->stopped);
+    EXPECT_TRUE(diver->part.Trail()->stopped);
+    EXPECT_FALSE(diver->part.WaterTrail()->stopped);
+
+    ASSERT_GT(air->trailLead, 0.0f);
+    air->UpdateFrame(0.02f);
+    const cVector3 at = air->part.Trail()->LocalMatrix().Translation();
+    EXPECT_NEAR(at.z, 500.0f * air->trailLead, 1e-3f);
+    EXPECT_NEAR(at.y, 100.0f, 1e-3f);
+    // Straight up there is no horizontal part: the trail keeps its turn, only its place moves.
+    air->part.velocity = {0.0f, 10.0f, 0.0f};
+    air->UpdateFrame(0.02f);
+    const cMatrix4& upright = air->part.Trail()->LocalMatrix();
+    EXPECT_NEAR(upright.Axis(2).z, 1.0f, 1e-4f);
+    EXPECT_NEAR(upright.Translation().y, 100.0f + 10.0f * air->trailLead, 1e-3f);
 }
 
 TEST(BulletEntity, TheMoveFollowsTheParabolaAndTheVelocityTakesGravityOncePerStep) {

@@ -44,6 +44,9 @@ TEST(LeadPredictionTest, InterceptPointsByMotion) {
          {0.0f, 0.0f, 2031.0f},
          2031.0f},
         {"receding faster than the shot", far, {0.0f, 0.0f, 30.0f}, none, none, false, 20.0f, {}, far, 2000.0f},
+        // Receding at 490 against 500: t = 1000 / 10 = 100, held at 12 s: 1000 + 490 x 12.
+        {"lead held at 12 s", ahead, {0.0f, 0.0f, 490.0f}, none, none, false, 500.0f, {}, {0.0f, 0.0f, 6880.0f},
+         6880.0f},
         // Approaching at 100 against 400: t = 1000 / 500 = 2.
         {"approaching", ahead, {0.0f, 0.0f, -100.0f}, none, none, false, 400.0f, {}, {0.0f, 0.0f, 800.0f}, 800.0f},
         // Crossing at 100 against 500: t^2 = 1e6 / 240000, t = 2.041241.

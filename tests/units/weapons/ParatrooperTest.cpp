@@ -14,6 +14,8 @@
 #include "support/GameScript.h"
 #include "units/SoldierGlobals.h"
 #include "units/buildings/CommandBuilding.h"
+#include "units/cameras/CockpitCamera.h"
+#include "units/debris/SoldierClass.h"
 #include "units/weapons/BulletClassRegistry.h"
 #include "units/weapons/ParatrooperClass.h"
 #include "world/GameWorld.h"
@@ -243,6 +245,29 @@ TEST_F(ParatrooperTest, ALandedTrooperStandsForAForeignBuildingCountsForItsCaptu
     EXPECT_LT(trooper.timeClosed, 5.0f + 2.0f * kStep);
     SEntity::ProcessKillsAndRemovals();
     EXPECT_TRUE(building.Paratroopers().empty());
+}
+
+// The figure that stands for the landed trooper is shown only where the camera sees it: without a
+// camera entity it stays as it is, a camera entity without a camera sees nothing and hides it.
+TEST_F(ParatrooperTest, TheFigureIsHiddenWhereTheCameraDoesNotSeeIt) {
+    ASSERT_TRUE(script.Run("SoldierClass = { Rifleman = { Mesh = '' } }"));
+    cls->soldierClass = MSoldierClass::Get(cString("Rifleman"));
+    ASSERT_NE(cls->soldierClass, nullptr);
+    Building(2, {-60.0f, 10.0f, 0.0f});
+    Paratrooper& trooper = Trooper({-100.0f, 30.0f, 0.0f});
+    Settle(trooper);
+    ASSERT_TRUE(trooper.landed);
+    WorldStep(trooper);
+    WorldStep(trooper);
+    SEntity* figure = trooper.SoldierFigure();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_TRUE(figure->active);
+    MCockpitCamera camera;
+    script.Game().SetCameraMover(&camera);
+    WorldStep(trooper);
+    EXPECT_FALSE(figure->active);
+    script.Game().SetCameraMover(nullptr);
+    MSoldierClass::ClearAll();
 }
 
 TEST_F(ParatrooperTest, AHostileBuildingIsWornDownBeyondItsArmourUntilItIsTheTroopersParty) {
