@@ -7,6 +7,7 @@
 
 #include "net/MultiPlayer.h"
 #include "online/SessionManager.h"
+#include "online/XenonSystemManager.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "world/PowerupManager.h"
 #include "world/update/WorldClock.h"
@@ -77,6 +78,11 @@ void GGame::FillJoinInfo(MJoinInfo& info) const {
     info.gameWords[1] = static_cast<uint32_t>(content >> 32);
     // The player's id, which the session's voice names its talkers by.
     info.onlineId = profile.onlinePlayerId;
+    // The drop-rate counters (matches counted, matches dropped): the larger of the profile's and
+    // the online storage's copies.
+    const XenonSystemManager* online = XenonSystemManager::Instance();
+    info.onlineWords[0] = std::max(static_cast<uint32_t>(profile.DropRateTC), online ? online->dropRateTc : 0u);
+    info.onlineWords[1] = std::max(static_cast<uint32_t>(profile.DropRateDC), online ? online->dropRateDc : 0u);
 }
 
 namespace {

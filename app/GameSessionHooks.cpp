@@ -293,6 +293,20 @@ void GGame::InstallStatisticsHooks(CSessionManager& manager) {
     manager.singlePlayerScore = [](int32_t missionStatsId) {
         return g_Game ? g_Game->SinglePlayerScoreOf(missionStatsId) : sSinglePlayerScore{};
     };
+    // The player's two drop-rate counters live in the profile; the manager merges them with the
+    // copy in the online storage once it has been read, and the create-server page publishes them.
+    manager.getDropRates = [] {
+        std::array<uint32_t, 2> rates{};
+        if (g_Game)
+            rates = {static_cast<uint32_t>(g_Game->Profile().DropRateTC),
+                     static_cast<uint32_t>(g_Game->Profile().DropRateDC)};
+        return rates;
+    };
+    manager.setDropRates = [](std::array<uint32_t, 2> rates) {
+        if (!g_Game) return;
+        g_Game->Profile().DropRateTC = static_cast<int32_t>(rates[0]);
+        g_Game->Profile().DropRateDC = static_cast<int32_t>(rates[1]);
+    };
     manager.leaderboardWrite = [](int32_t handle, uint64_t playerId, int32_t statsId, int32_t mode, bool ranked,
                                   int32_t awards, int32_t outcome, int32_t position, int32_t zero, int32_t scoreB,
                                   int32_t score) {

@@ -412,6 +412,38 @@ TEST_F(GameOnlineTest, RankedMatchesCountTowardsTheDropRate) {
     EXPECT_EQ(game->rankedProfileSaves, 5);
 }
 
+// The profile's drop-rate counters meet the stored ones in the manager's online update: a finished
+// read gives each the larger of the two (TC 5 against 3, DC 1 against 2), and storage without the
+// item clears both.
+TEST_F(GameOnlineTest, TheProfilesDropRatesTakeTheLargerOfTheStoredOnesAndNoItemClearsThem) {
+    XenonSystemManager* online = new XenonSystemManager();
+    CSessionManager* manager = CreateSessionManager(game.get());
+    GGame::InstallStatisticsHooks(*manager);
+    manager->SetOnlineMode(CSessionManagerBase::kModeLive);
+    MPlayerProfile& profile = game->Profile();
+    profile.DropRateTC = 5;
+    profile.DropRateDC = 1;
+    online->storageState = 4;
+    online->dropRateTc = 3;
+    online->dropRateDc = 2;
+    // The join record carries the larger of each pair at bytes 80 and 84 from the start.
+    MJoinInfo join;
+    game->FillJoinInfo(join);
+    EXPECT_EQ(join.onlineWords[0], 5u);
+    EXPECT_EQ(join.onlineWords[1], 2u);
+    manager->Update(0.0f);
+    EXPECT_EQ(profile.DropRateTC, 5);
+    EXPECT_EQ(profile.DropRateDC, 2);
+    // The merged pair differs from the stored one, so it is what the manager writes back.
+    EXPECT_EQ(online->dropRateTc, 5u);
+    EXPECT_EQ(online->dropRateDc, 2u);
+
+    online->storageState = 10;
+    manager->Update(0.0f);
+    EXPECT_EQ(profile.DropRateTC, 0);
+    EXPECT_EQ(profile.DropRateDC, 0);
+}
+
 // From the first closing step of a match on, ending its online game is owed: the last step clears
 // the debt; else the manager's flush (the debriefing, a reset of the online session) carries it out
 // once, on a multiplayer map off the local network, as host (step 5 to all) or client (to the

@@ -2,6 +2,8 @@
 // the plane state, the guns block, the constructors that scripts use, readiness and hostile counts
 // and texts.
 #include "net/NetObjects.h"
+#include "net/PlayerRecord.h"
+#include "net/SessionOwner.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FailureMsgs.h"
@@ -875,4 +877,52 @@ TEST(MessageFormat, SceneLoadedQuitAndGiveUnit) {
         EXPECT_TRUE(message->CanProcess());
     EXPECT_TRUE(give.IsKindOf(MT_NETENT) && give.IsKindOf(MT_CMD) && give.IsKindOf(MT_GIVEUNIT));
     EXPECT_FALSE(quit.IsKindOf(MT_CMD) || loaded.IsKindOf(MT_QUIT));
+}
+
+namespace {
+// An owner that knows only the local player's record.
+class LocalRecordOwner final : public cSessionOwner {
+public:
+    bool IsSceneViewOpen() const override { return false; }
+    void OnSessionModeChanged(int32_t) override {}
+    PlayerRecord* LocalPlayerRecord() const override { return record; }
+    PlayerRecord* record = nullptr;
+};
+} // namespace
+
+// A message built here carries the local player's record; the base and the abstract kinds pick
+// the channel that carries them: 3 (none) for the base, 0 for state a later message replaces,
+// 1 for commands, 2 for voice.
+TEST(MessageFormat, TheBaseTakesTheLocalRecordAndEachKindItsChannel) {
+    PlayerRecord local;
+    LocalRecordOwner owner;
+    owner.record = &local;
+    cSessionOwner* const before = cSessionOwner::Current();
+    cSessionOwner::SetCurrent(&owner);
+    const MChatMsg chat;
+    EXPECT_EQ(chat.player, &local);
+    owner.record = nullptr;
+    EXPECT_EQ(MChatMsg().player, nullptr);
+    cSessionOwner::SetCurrent(before);
+
+    struct Case {
+        std::function<std::unique_ptr<MMultiMsg>()> build;
+        int32_t channel;
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<MMultiMsg>(MT_CHAT); }, 3},
+        {[] { return std::make_unique<MNetSyncMsg>(MT_SHIP_SYNC); }, 0},
+        {[] { return std::make_unique<MNetControlMsg>(MT_SHIP_HELMSMAN_CONTROL); }, 0},
+        {[] { return std::make_unique<MNetCmdMsg>(MT_DESTROY); }, 1},
+        {[] { return std::make_unique<MShipSyncMsg>(); }, 0},
+        {[] { return std::make_unique<MShipHelmsmanControlMsg>(); }, 0},
+        {[] { return std::make_unique<MGameUnitSetCmdMsg>(); }, 1},
+        {[] { return std::make_unique<MCameraMsg>(); }, 0},
+        {[] { return std::make_unique<MChatMsg>(); }, 1},
+        {[] { return std::make_unique<MVoiceDataMsg>(); }, 2},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<MMultiMsg> message = c.build();
+        EXPECT_EQ(message->channel, c.channel) << GetMessageTypeName(message->type);
+    }
 }
