@@ -30,6 +30,7 @@
 #include "script/proptree/PropValue.h"
 #include "units/bases/AirBase.h"
 #include "units/GameUnit.h"
+#include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/UnitOrderType.h"
@@ -94,6 +95,14 @@ bool IsBomber(const MVehicleClass* c) {
 MVehicleClass* ClassOf(SEntity* entity) {
     auto* vehicle = dynamic_cast<MVehicle*>(entity);
     return vehicle ? vehicle->VehicleClass() : nullptr;
+}
+
+// The class a reinforcement counts as: a squadron carries none of its own, its planes do.
+const MVehicleClass* ReinforcementClassOf(SEntity* unit) {
+    if (const MVehicleClass* c = ClassOf(unit)) return c;
+    auto* squadron = dynamic_cast<MPlaneSquadron*>(unit);
+    MPlane* leader = squadron ? squadron->Leader() : nullptr;
+    return leader ? ClassOf(leader) : nullptr;
 }
 
 // A squadron whose current order is the landing.
@@ -752,19 +761,22 @@ void GISupportManager::RecallEquipmentForClass(MVehicleClass* c) {
         equipment = c ? c->defaultEquipment : 0;
 }
 
-void GISupportManager::SelectRememberedClass() {
-    if (level == kUnitLevel) return;
-    if (!currentMemory.equipment.empty()) {
-        const auto at = std::find(classList.begin(), classList.end(), currentMemory.lastClass);
-        if (at != classList.end()) {
-            selectedClass = *at;
-            itemIndex = static_cast<int32_t>(at - classList.begin());
-            itemSlot = std::min(itemIndex, 3);
-            RecallEquipmentForClass(selectedClass);
-            return;
+MVehicleClass* GISupportManager::ChooseRememberedClass(const std::vector<MVehicleClass*>& list,
+                                                      const ClassMemory& memory, int32_t& index, int32_t& slot) {
+    if (!memory.equipment.empty()) {
+        const auto at = std::find(list.begin(), list.end(), memory.lastClass);
+        if (at != list.end()) {
+            index = static_cast<int32_t>(at - list.begin());
+            slot = std::min(index, 3);
+            return *at;
         }
     }
-    selectedClass = classList.empty() ? nullptr : classList.front();
+    return list.empty() ? nullptr : list.front();
+}
+
+void GISupportManager::SelectRememberedClass() {
+    if (level == kUnitLevel) return;
+    selectedClass = ChooseRememberedClass(classList, currentMemory, itemIndex, itemSlot);
     RecallEquipmentForClass(selectedClass);
 }
 
@@ -838,7 +850,7 @@ void GISupportManager::OnUnitsSpawned(const std::vector<SEntity*>& units) {
                                                                  : EntityType::kNetEntity;
         for (SEntity* unit : units) {
             if (!unit) continue;
-            const MVehicleClass* c = ClassOf(unit);
+            const MVehicleClass* c = ReinforcementClassOf(unit);
             const FirstOrder order = FirstOrderFor(target->party, type, unit->party, c && c->IsKindOf(kFighterType));
             if (order == FirstOrder::kNone) continue;
             OrderTarget at;
@@ -1373,6 +1385,15 @@ void GISupportManager::SetName(const char* text, bool translate) {
 
 void GISupportManager::SetSourceName() {
     SetName(SourceName().CStr(), true);
+}
+
+void GISupportManager::ShowFreePointsBar() {
+    if (darkBar) {
+        darkBar->SetSize(GSupportInfoBars::FreeWidth(FreePoints(), Capacity(), barWidth), darkBar->GetHeight());
+        darkBar->SetVisible(true);
+    }
+    SetShown(redBar, false);
+    SetShown(lightBar, false);
 }
 
 void GISupportManager::SetResourceText(const cString& text) {
@@ -2015,7 +2036,12 @@ void GISupportManager::HandleInput() {
         SelectFirstLaunchableSlot();
         PlaySound(kLeftRight);
         ClearEquipmentItems();
-        if (mode == kGameModeSingle && !bases.empty()) SetResourceText(cString("ingame.sm_na"));
+        if (mode == kGameModeSingle && !bases.empty()) {
+            SetResourceText(cString("ingame.sm_na"));
+        } else if (IsIslandCaptureMode(mode) || mode == kGameModeSingle) {
+            ShowFreePointsBar();
+            SetResourceText(GSupportInfoBars::PointsText(FreePoints()));
+        }
     }
     if (InputIsActionDown(kBackFromUnits) && level == kUnitLevel) {
         SetShown(unitHighlights[static_cast<size_t>(std::clamp(unitSlot, 0, 3))], false);
@@ -2043,6 +2069,13 @@ void GISupportManager::HandleInput() {
     if (InputIsActionDown(kBack) && level == kItemLevel) {
         EnterSpawnPointLevel();
         PlaySound(kSpawnPointToUnit);
+        ShowFreePointsBar();
+        if (mode == kGameModeSingle && !bases.empty())
+            SetResourceText(GSupportInfoBars::SlotsText(FreeSlots()));
+        else if (!IsIslandCaptureMode(mode) && mode != kGameModeSingle)
+            SetResourceText(cString("ingame.sm_support"));
+        else
+            SetResourceText(GSupportInfoBars::PointsText(FreePoints()));
         ClearEquipmentItems();
         itemIndex = itemSlot = 0;
     }

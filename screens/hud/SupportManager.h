@@ -111,6 +111,11 @@ public:
     // --- Choices and the target ---
     void RecallEquipmentForClass(MVehicleClass* vehicleClass);
     void SelectRememberedClass();
+    // The class the wheel opens on: the remembered one while the list still offers it (its place
+    // in the list becomes the wheel's, the highlight at most position 3), else the list's first
+    // with the wheel's place left as it was. Null for an empty list.
+    static MVehicleClass* ChooseRememberedClass(const std::vector<MVehicleClass*>& list, const ClassMemory& memory,
+                                                int32_t& index, int32_t& slot);
     void RecallBasePosition();
     void RecallBaseEquipment();
     void SetTarget(SEntity* entity);
@@ -305,6 +310,8 @@ private:
     void EnterUnitItem(size_t position, float angle);
     void SetName(const char* text, bool translate);
     void SetResourceText(const cString& text);
+    // The dark bar alone at the points free (the red and light bars hidden).
+    void ShowFreePointsBar();
     void SetSourceName();
     cString SourceName() const;
     int32_t FreeSlots();

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -157,6 +158,101 @@ TEST_F(DemoSupportScreenTest, ReinforcementsAttackAWatchedEnemyShipOnceAndThenWa
     screen.OnUnitsSpawned({raider});
     Frame(50000);
     EXPECT_STRNE(OrderOf(raider), "moveto");
+}
+
+// Against an enemy submarine nobody is sent; against an enemy squadron only fighters attack-move,
+// the bombers keep the orders they had.
+TEST_F(DemoSupportScreenTest, AnEnemySubmarineDrawsNoReinforcementAndAnEnemySquadronOnlyFighters) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    SEntity* shadow = FindEntity("shadow");
+    SEntity* fighters = FindEntity("fighters");
+    SEntity* patrol = FindEntity("patrol");
+    SEntity* strike = FindEntity("strike");
+    SEntity* escort = FindEntity("escort");
+    ASSERT_TRUE(shadow && fighters && patrol && strike && escort);
+    const std::string patrolOrder = OrderOf(patrol), escortOrder = OrderOf(escort);
+    ASSERT_NE(patrolOrder, "attackmove");
+    shadow->party = 1;
+    screen.SetTarget(shadow);
+    ASSERT_EQ(screen.Target(), shadow);
+    screen.OnUnitsSpawned({patrol, escort});
+    Frame(50000);
+    EXPECT_EQ(OrderOf(patrol), patrolOrder);
+    EXPECT_EQ(OrderOf(escort), escortOrder);
+    EXPECT_EQ(screen.Target(), nullptr);
+
+    // The target is picked as one of the squadron's planes; the watch holds the squadron.
+    SEntity* wingman = nullptr;
+    for (SEntity* plane : g_World->worldObjects->TypeList(EntityType::kPlane))
+        if (plane->GetTopUnit() == fighters) wingman = plane;
+    ASSERT_NE(wingman, nullptr);
+    fighters->party = 1;
+    screen.SetTarget(wingman);
+    ASSERT_EQ(screen.Target(), fighters);
+    screen.OnUnitsSpawned({strike, patrol});
+    Frame(50000);
+    EXPECT_STREQ(OrderOf(patrol), "attackmove");
+    EXPECT_STREQ(OrderOf(strike), "torpedo");
+}
+
+// The air field's slots on the unit wheel: a slot in the hangar is not drawn, a queued one is
+// faint, a lost one blinks, and the others are drawn whole.
+TEST_F(DemoSupportScreenTest, TheAirfieldsSlotsAreDrawnByTheirStatus) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    SEntity* airfield = FindEntity("airfield_island");
+    ASSERT_NE(airfield, nullptr);
+    MAirBase* air = MAirBase::FromEntity(airfield);
+    ASSERT_NE(air, nullptr);
+    g_InGameView->ToggleSupportManager(nullptr);
+    Frame(50000);
+    ASSERT_EQ(screen.CurrentBase(), airfield);
+    AirBaseSlot* slot = air->Slot(0);
+    ASSERT_NE(slot, nullptr);
+    cGuiElement* icon = screen.SlotIcons(1)[0];
+    ASSERT_NE(icon, nullptr);
+    const struct {
+        int32_t state;
+        bool shown;
+        float alpha;
+    } cases[] = {{kSlotQueued, true, 0.35f}, {kSlotKilled, true, 0.8f}, {kSlotFakeAir, true, 1.0f},
+                 {kSlotInHangar, false, 0.0f}};
+    for (const auto& c : cases) {
+        slot->state = c.state;
+        icon->SetAlpha(0.0f);
+        screen.scrollBlink = 0.8f;
+        screen.RefreshUnitWheel();
+        EXPECT_EQ(icon->IsShown(), c.shown) << c.state;
+        if (c.shown) {
+            EXPECT_FLOAT_EQ(icon->GetColor().w, c.alpha) << c.state;
+        }
+    }
+}
+
+// Back from the classes to the sources draws the points bar alone: the dark bar shown, the red
+// and light bars of the purchase gone.
+TEST_F(DemoSupportScreenTest, BackFromTheClassesLeavesTheDarkBarAlone) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    g_InGameView->ToggleSupportManager(nullptr);
+    Frame(50000);
+    ASSERT_TRUE(screen.IsShown());
+    screen.EnterItemLevel();
+    ASSERT_EQ(screen.level, GISupportManager::kItemLevel);
+    cGuiElement* dark = FindBelow(screen.InfoPanelRoot(), "sotet_Icon");
+    cGuiElement* red = FindBelow(screen.InfoPanelRoot(), "piros_Icon");
+    cGuiElement* light = FindBelow(screen.InfoPanelRoot(), "vilagos_Icon");
+    ASSERT_TRUE(dark && red && light);
+    dark->SetVisible(false);
+    red->SetVisible(true);
+    light->SetVisible(true);
+    if (g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
+    if (MHintSystem* hints = GetHintSystem()) hints->ClearActiveHint();
+    input.HoldAction(GISupportManager::kBack, true);
+    Frame(50000);
+    input.HoldAction(GISupportManager::kBack, false);
+    EXPECT_EQ(screen.level, GISupportManager::kSpawnPointLevel);
+    EXPECT_TRUE(dark->IsShown());
+    EXPECT_FALSE(red->IsShown());
+    EXPECT_FALSE(light->IsShown());
 }
 
 TEST_F(DemoSupportScreenTest, TheSupportKeyOpensTheScreenOverTheShipAndClosesItAgain) {

@@ -3,6 +3,7 @@
 // messages that do not fit their bits.
 #include "screens/hud/SupportManager.h"
 #include "units/buildings/SpawnGroups.h"
+#include "units/classes/VehicleClass.h"
 #include "units/naval/Shipyard.h"
 #include "world/entity/Entity.h"
 
@@ -67,4 +68,62 @@ TEST(SupportManagerRulesTest, SlotStatusesOutsideTheirBitsAreNotSent) {
     EXPECT_FALSE(GISupportManager::PostSlotStatus(nullptr, -1, 3, nullptr, 0));
     EXPECT_FALSE(GISupportManager::PostSlotStatus(nullptr, 0, 8, nullptr, 0));
     EXPECT_FALSE(GISupportManager::PostSlotStatus(nullptr, 0, 3, nullptr, 16));
+}
+
+// The class wheel opens on the class chosen last at the spawn point while the point still offers
+// it; a class no longer offered gives way to the first, and the wheel keeps its place.
+TEST(SupportManagerRulesTest, TheWheelOpensOnTheRememberedClassWhileTheListStillOffersIt) {
+    MVehicleClass a, b, c, d, e, gone;
+    const std::vector<MVehicleClass*> list{&a, &b, &c, &d, &e};
+    const struct {
+        const char* what;
+        MVehicleClass* remembered;
+        bool withEquipment;
+        MVehicleClass* chosen;
+        int32_t index, slot;
+    } cases[] = {
+        {"second class", &b, true, &b, 1, 1},
+        {"fourth class", &d, true, &d, 3, 3},
+        {"fifth class: highlight at 3", &e, true, &e, 4, 3},
+        {"left the list", &gone, true, &a, 7, 2},
+        {"nothing remembered", &d, false, &a, 7, 2},
+    };
+    for (const auto& k : cases) {
+        GISupportManager::ClassMemory memory;
+        memory.lastClass = k.remembered;
+        if (k.withEquipment) memory.equipment[k.remembered] = 2;
+        int32_t index = 7, slot = 2;
+        EXPECT_EQ(GISupportManager::ChooseRememberedClass(list, memory, index, slot), k.chosen) << k.what;
+        EXPECT_EQ(index, k.index) << k.what;
+        EXPECT_EQ(slot, k.slot) << k.what;
+    }
+    int32_t index = 0, slot = 0;
+    EXPECT_EQ(GISupportManager::ChooseRememberedClass({}, GISupportManager::ClassMemory{}, index, slot), nullptr);
+}
+
+// The equipment comes back from the spawn point's memory, else the class's default; at the unit
+// level the wheel keeps its class.
+TEST(SupportManagerRulesTest, EquipmentIsRecalledPerClassAndTheUnitLevelKeepsItsChoice) {
+    MVehicleClass fighter, bomber;
+    fighter.defaultEquipment = 1;
+    bomber.defaultEquipment = 3;
+    GISupportManager screen;
+    screen.RecallEquipmentForClass(&bomber);
+    EXPECT_EQ(screen.equipment, 3);
+    screen.currentMemory.lastClass = &fighter;
+    screen.currentMemory.equipment[&fighter] = 2;
+    screen.RecallEquipmentForClass(&fighter);
+    EXPECT_EQ(screen.equipment, 2);
+    screen.RecallEquipmentForClass(&bomber);
+    EXPECT_EQ(screen.equipment, 3);
+
+    screen.selectedClass = &bomber;
+    screen.level = GISupportManager::kUnitLevel;
+    screen.SelectRememberedClass();
+    EXPECT_EQ(screen.selectedClass, &bomber);
+    // At the sources the (here empty) class list decides.
+    screen.level = GISupportManager::kSpawnPointLevel;
+    screen.SelectRememberedClass();
+    EXPECT_EQ(screen.selectedClass, nullptr);
+    EXPECT_EQ(screen.equipment, 0);
 }
