@@ -561,3 +561,48 @@ TEST_F(LandingTroopsTest, ABuildingTakenByAPlayerLetsTheTroopsOfItsLandingPoints
     for (const auto& m : group.Members(LandingTroopType::kAttackers))
         EXPECT_FLOAT_EQ(m.fade, 0.98f);
 }
+
+// A member in position fires once its timer has run out, for a burst of FireMinTime to FireMaxTime
+// seconds; a class without FireMaxTime (class 2) never fires and its members stay in position. A
+// member aboard whose outing delay is exactly 0 walks along without leaving the aboard state.
+TEST_F(LandingTroopsTest, InPositionMembersFireOnlyWithAFireTimeAndAZeroOutingDelayWalksAboard) {
+    for (const bool fires : {true, false}) {
+        SCOPED_TRACE(fires);
+        // Class 1 fires for 1 to 2 seconds; class 2 has no fire times.
+        LandingTroops& group = Arrive(Ship(fires ? 1 : 2));
+        manager->CountLanding(&point->landingPaths[0], 1);
+        group.Update(0.0f);
+        group.Update(0.0f);
+        LandingTroops::MemberList& attackers = group.Members(LandingTroopType::kAttackers);
+        ASSERT_GE(attackers.size(), 2u);
+        LandingTroops::Member& shooter = attackers.front();
+        LandingTroops::Member& walker = *std::next(attackers.begin());
+        shooter.state = LandingTroops::kInPosition;
+        shooter.timer = 0.15f;
+        walker.state = LandingTroops::kAboard;
+        walker.outingDelay = 0.0f;
+        walker.distance = 1.0f;
+        // The timer has not run out yet: nobody fires.
+        group.UpdateMembers(0.1f);
+        EXPECT_EQ(shooter.state, LandingTroops::kInPosition);
+        // Speed 2: 0.2 further along, still aboard.
+        EXPECT_EQ(walker.state, LandingTroops::kAboard);
+        EXPECT_FLOAT_EQ(walker.distance, 1.2f);
+        group.UpdateMembers(0.1f);
+        if (fires) {
+            EXPECT_EQ(shooter.state, LandingTroops::kFiring);
+            EXPECT_GE(shooter.timer, 1.0f);
+            EXPECT_LE(shooter.timer, 2.0f);
+        } else {
+            for (int i = 0; i < 50; ++i)
+                group.UpdateMembers(0.1f);
+            EXPECT_EQ(shooter.state, LandingTroops::kInPosition);
+        }
+        EXPECT_EQ(walker.state, LandingTroops::kAboard);
+        EXPECT_NEAR(walker.distance, fires ? 1.4f : 11.4f, 1e-4f);
+        // The next case's ship lands on the same lane afresh.
+        group.SetFinished();
+        manager->EndLanding(&group, true);
+        ASSERT_EQ(manager->LandingGroupCount(), 0);
+    }
+}
