@@ -2,6 +2,8 @@
 // data, then burn, smoke, remain and go.
 #include "units/debris/Wreck.h"
 #include "core/random/RandomThreads.h"
+#include "environment/terrain/Terrain.h"
+#include "environment/terrain/TerrainNode.h"
 #include "environment/Effect.h"
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
@@ -10,9 +12,12 @@
 #include "support/ScriptFolder.h"
 #include "units/debris/WreckClass.h"
 #include "world/entity/EntityPropertySource.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/Landscape.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -143,4 +148,43 @@ TEST_F(WreckTest, ASmokingWreckComesBackFromItsSaveData) {
     auto fresh = Make("Bare", SEntityPropertySource::ForSave(2));
     EXPECT_EQ(fresh->Stage(), MWreck::kRemains);
     EXPECT_FLOAT_EQ(fresh->TimeLeft(), 5.0f);
+}
+
+// A wreck on an island sits on the ground under its place and leans with it: the ground's height
+// less the landscape's own height, the ground's normal as its up row.
+TEST_F(WreckTest, AWreckOnALandscapeSitsOnItsGroundAndLeansWithIt) {
+    GameWorld& world = script.Game().world;
+    if (!world.worldObjects) world.worldObjects = std::make_unique<WorldOperator>();
+    // One tile rising 0.1 per unit along x from its west edge at x = -150.
+    cRefPtr<cTerrain> terrain;
+    terrain.Attach(new cTerrain(nullptr, cString("slope")));
+    terrain->SetGridSize(1, 1);
+    terrain->SetOrigin(-150.0f, -150.0f);
+    cTerrainNode* node = terrain->CreateNodeAt(0, 0);
+    for (int32_t column = 0; column < cTerrain::kNodeSamples; ++column)
+        for (int32_t row = 0; row < cTerrain::kNodeSamples; ++row)
+            node->GetGrid()->Set(0.1f * cTerrain::kSampleSpacing * static_cast<float>(column), column, row);
+    node->UpdateRange();
+    terrain->UpdateHeightRange();
+    auto* ground = new MLandscape;
+    cMatrix4 raised = cMatrix4::Identity();
+    raised.SetTranslation({0.0f, 2.0f, 0.0f});
+    ground->AddToScene(nullptr, world.worldObjects.get(), raised);
+    ground->SetTerrain(terrain.Get());
+
+    auto* wreck = static_cast<MWreck*>(MWreckClass::GetPrepared("Bare")->CreateEntity());
+    cMatrix4 at = cMatrix4::Identity();
+    at.SetTranslation({10.0f, 50.0f, 5.0f});
+    wreck->AddToScene(ground, world.worldObjects.get(), at);
+    wreck->Activate();
+    // At x = 10, 160 units up the slope: 16 high, 14 above the landscape's own height of 2.
+    const cMatrix4& m = wreck->localMatrix;
+    EXPECT_NEAR(m.Translation().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(m.Translation().y, 14.0f, 1e-3f);
+    EXPECT_NEAR(m.Translation().z, 5.0f, 1e-4f);
+    // Up along (-0.1, 1, 0), normalised.
+    const float k = 1.0f / std::sqrt(1.01f);
+    EXPECT_NEAR(m.Axis(1).x, -0.1f * k, 1e-4f);
+    EXPECT_NEAR(m.Axis(1).y, k, 1e-4f);
+    EXPECT_NEAR(m.Axis(1).z, 0.0f, 1e-4f);
 }

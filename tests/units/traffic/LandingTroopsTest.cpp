@@ -561,3 +561,105 @@ TEST_F(LandingTroopsTest, ABuildingTakenByAPlayerLetsTheTroopsOfItsLandingPoints
     for (const auto& m : group.Members(LandingTroopType::kAttackers))
         EXPECT_FLOAT_EQ(m.fade, 0.98f);
 }
+
+// A member in position fires once its timer has run out, for a burst of FireMinTime to FireMaxTime
+// seconds; a class without FireMaxTime (class 2) never fires and its members stay in position. A
+// member aboard whose outing delay is exactly 0 walks along without leaving the aboard state.
+TEST_F(LandingTroopsTest, InPositionMembersFireOnlyWithAFireTimeAndAZeroOutingDelayWalksAboard) {
+    for (const bool fires : {true, false}) {
+        SCOPED_TRACE(fires);
+        // Class 1 fires for 1 to 2 seconds; class 2 has no fire times.
+        LandingTroops& group = Arrive(Ship(fires ? 1 : 2));
+        manager->CountLanding(&point->landingPaths[0], 1);
+        group.Update(0.0f);
+        group.Update(0.0f);
+        LandingTroops::MemberList& attackers = group.Members(LandingTroopType::kAttackers);
+        ASSERT_GE(attackers.size(), 2u);
+        LandingTroops::Member& shooter = attackers.front();
+        LandingTroops::Member& walker = *std::next(attackers.begin());
+        shooter.state = LandingTroops::kInPosition;
+        shooter.timer = 0.15f;
+        walker.state = LandingTroops::kAboard;
+        walker.outingDelay = 0.0f;
+        walker.distance = 1.0f;
+        // The timer has not run out yet: nobody fires.
+        group.UpdateMembers(0.1f);
+        EXPECT_EQ(shooter.state, LandingTroops::kInPosition);
+        // Speed 2: 0.2 further along, still aboard.
+        EXPECT_EQ(walker.state, LandingTroops::kAboard);
+        EXPECT_FLOAT_EQ(walker.distance, 1.2f);
+        group.UpdateMembers(0.1f);
+        if (fires) {
+            EXPECT_EQ(shooter.state, LandingTroops::kFiring);
+            EXPECT_GE(shooter.timer, 1.0f);
+            EXPECT_LE(shooter.timer, 2.0f);
+        } else {
+            for (int i = 0; i < 50; ++i)
+                group.UpdateMembers(0.1f);
+            EXPECT_EQ(shooter.state, LandingTroops::kInPosition);
+        }
+        EXPECT_EQ(walker.state, LandingTroops::kAboard);
+        EXPECT_NEAR(walker.distance, fires ? 1.4f : 11.4f, 1e-4f);
+        // The next case's ship lands on the same lane afresh.
+        group.SetFinished();
+        manager->EndLanding(&group, true);
+        ASSERT_EQ(manager->LandingGroupCount(), 0);
+    }
+}
+
+// The members' steps: a runner past its path's end arrives 0.01 short of it; a burst that ends
+// within 5 of the end stands in position, one farther off runs on; a fade falls by a third a
+// second; once the ship has gone an attacker whose countdown is under 1 falls, a defender never.
+TEST_F(LandingTroopsTest, MembersArriveStandOrRunOnAfterABurstFadeByAThirdAndOnlyAttackersFallWithoutAShip) {
+    // Pauses of 3 to 4 seconds, apart from the bursts' 1 to 2.
+    ASSERT_TRUE(script.Run("LandingTroopClass[1].RunMinTime = 3; LandingTroopClass[1].RunMaxTime = 4"));
+    LandingTroops& group = Arrive(Ship(1));
+    manager->CountLanding(&point->landingPaths[0], 1);
+    group.Update(0.0f);
+    group.Update(0.0f);
+    LandingTroops::MemberList& attackers = group.Members(LandingTroopType::kAttackers);
+    ASSERT_GE(attackers.size(), 4u);
+    auto it = attackers.begin();
+    LandingTroops::Member& runner = *it++;
+    LandingTroops::Member& nearEnd = *it++;
+    LandingTroops::Member& farOff = *it++;
+    LandingTroops::Member& fading = *it++;
+    LandingTroops::Member& defender = group.Members(LandingTroopType::kDefenders).front();
+    // Each member runs its own path.
+    const auto lengthOf = [](const LandingTroops::Member& m) { return m.path->GetLastPointDistance(); };
+    const float length = lengthOf(runner);
+    ASSERT_GT(lengthOf(farOff), 20.0f);
+    runner.state = LandingTroops::kRunning;
+    runner.distance = length - 0.1f;
+    nearEnd.state = LandingTroops::kFiring;
+    nearEnd.timer = 0.05f;
+    nearEnd.distance = lengthOf(nearEnd) - 4.0f;
+    farOff.state = LandingTroops::kFiring;
+    farOff.timer = 0.05f;
+    farOff.distance = lengthOf(farOff) - 6.0f;
+    fading.state = LandingTroops::kInPosition;
+    fading.timer = 100.0f;
+    fading.fade = 0.5f;
+    group.UpdateMembers(0.3f);
+    // Speed 2: 0.6 further, past the end.
+    EXPECT_EQ(runner.state, LandingTroops::kArriving);
+    EXPECT_NEAR(runner.distance, length - 0.01f, 1e-4f);
+    EXPECT_EQ(nearEnd.state, LandingTroops::kInPosition);
+    EXPECT_EQ(farOff.state, LandingTroops::kRunning);
+    // The pause before the next burst, RunMinTime to RunMaxTime.
+    EXPECT_GE(farOff.timer, 3.0f);
+    EXPECT_LE(farOff.timer, 4.0f);
+    EXPECT_NEAR(fading.fade, 0.4f, 1e-5f);
+
+    group.SetShip(nullptr);
+    nearEnd.outingDelay = 0.5f;
+    defender.state = LandingTroops::kInPosition;
+    defender.outingDelay = 0.5f;
+    defender.timer = 100.0f;
+    group.UpdateMembers(0.01f);
+    EXPECT_EQ(nearEnd.state, LandingTroops::kDying);
+    EXPECT_GE(nearEnd.timer, 8.0f);
+    EXPECT_LE(nearEnd.timer, 14.0f);
+    EXPECT_NE(defender.state, LandingTroops::kDying);
+    EXPECT_FLOAT_EQ(defender.outingDelay, 0.5f);
+}
