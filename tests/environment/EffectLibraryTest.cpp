@@ -48,7 +48,7 @@ TEST(EffectLibrary, DefinitionsAreSharedWhileHeldAndReadAgainAfterTheLastRelease
     ASSERT_TRUE(script.Run("Effects = {}\n"
                            "Effects[4] = {Name = 'Blast', Type = 'Fx', Comment = 'hit',\n"
                            "  Boom = {Type = 'flare', Autostart = true, Delay = 3, NoFilterDist = 25},\n"
-                           "  {Type = 'NoSuchKind'}}\n"
+                           "  Glow = {Type = 'Light'}, {Type = 'NoSuchKind'}}\n"
                            "Effects[9] = 'not an entry'\n"));
     cEffectLibrary* library = GetEffectLibrary();
     library->ForgetNames();
@@ -60,13 +60,21 @@ TEST(EffectLibrary, DefinitionsAreSharedWhileHeldAndReadAgainAfterTheLastRelease
     EXPECT_EQ(first->RefCount(), 2);
     EXPECT_EQ(library->Count(), 1u);
     EXPECT_STREQ(first->Name().CStr(), "Blast");
-    ASSERT_EQ(first->ElementCount(), 1);
-    const cEffectElement* boom = first->Element(0);
-    EXPECT_STREQ(boom->name.CStr(), "Boom");
+    ASSERT_EQ(first->ElementCount(), 2);
+    int32_t index = -1;
+    const cEffectElement* boom = first->FindElement(cString("Boom"), index);
+    ASSERT_NE(boom, nullptr);
     EXPECT_EQ(boom->GetKind(), 5);
     EXPECT_TRUE(boom->autostart);
     EXPECT_EQ(boom->delay, 3);
     EXPECT_FLOAT_EQ(boom->noFilterDist, 25.0f);
+    // The base keys' defaults.
+    const cEffectElement* glow = first->FindElement(cString("glow"), index);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->GetKind(), 0);
+    EXPECT_FALSE(glow->autostart);
+    EXPECT_EQ(glow->delay, 0);
+    EXPECT_EQ(glow->noFilterDist, 0.0f);
     ReleaseRef(first);
     EXPECT_EQ(library->Count(), 1u);
     ReleaseRef(second);
@@ -76,7 +84,7 @@ TEST(EffectLibrary, DefinitionsAreSharedWhileHeldAndReadAgainAfterTheLastRelease
     ASSERT_TRUE(script.Run("Effects[4].Boom.Delay = 8\n"));
     cEffectDef* again = GetEffectById(4, false);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->Element(0)->delay, 8);
+    EXPECT_EQ(again->FindElement(cString("Boom"), index)->delay, 8);
     ReleaseRef(again);
 
     // Ids of nothing, an entry that is no table, and names.
