@@ -55,6 +55,7 @@ public:
     ~cWaterTracer() override;
 
     void SetLength(float length) { inverseLength = 1.0f / length; }
+    float Length() const { return 1.0f / inverseLength; }
     void SetLocalSpace(bool value) { localSpace = value; }
     void SetTextureRate(float value) { textureRate = value; }
     void SetAlphaScale(float value) { alphaScale = value; }

@@ -118,6 +118,8 @@ TEST_F(EffectElementTest, ALightShrinksOverItsDurationInTheEffectScene) {
     effect = CreateEffectAt(def.Get(), {});
     part = dynamic_cast<cLightPart*>(effect->Part(0));
     ASSERT_NE(part, nullptr);
+    // Made with the smallest range, and kept there by the update.
+    EXPECT_FLOAT_EQ(part->Light()->GetRange(), 0.01f);
     registry->Update(0.1f, nullptr);
     EXPECT_FLOAT_EQ(part->Light()->GetRange(), 0.01f);
     EXPECT_FLOAT_EQ(part->Light()->GetDiffuseBaseColor()[1], 1.0f);

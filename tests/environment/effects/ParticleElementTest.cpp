@@ -13,6 +13,7 @@
 #include "environment/particles/ParticleManager.h"
 #include "environment/particles/ParticleSystem.h"
 #include "files/FileSystemX86.h"
+#include "scene/Camera.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 
@@ -203,4 +204,34 @@ TEST_F(ParticleElementTest, EveryShotOfTheDemoGunsMakesItsMuzzleFlash) {
             EXPECT_EQ(made, effect.made) << "shot " << shot;
         }
     }
+}
+
+// A one-shot system passes the element's filter only where its distance fade is above 0 and the
+// camera sees its sphere; and a part's system emits only while the camera's side of the water
+// (render mode 3 under it) is the system's own.
+TEST_F(ParticleElementTest, TheCameraDecidesWhetherASystemIsMadeAndWhetherItEmits) {
+    cRefPtr<cCamera> camera;
+    camera.Attach(new cCamera(cString("view")));
+    camera->SetNearPlane(1.0f);
+    camera->SetFarPlane(1.0e6f);
+    camera->SetAspect(1.0f);
+    camera->LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    const auto shot = Load(R"(E = { Type = "Particle", Particle = "b.pes" })");
+    EXPECT_TRUE(shot->PassesOwnFilter({0.0f, 0.0f, 10.0f}, camera.Get()));
+    // Beyond the LOD distances (3000) the fade is 0, in view or not.
+    EXPECT_FALSE(shot->PassesOwnFilter({0.0f, 0.0f, 1.0e5f}, camera.Get()));
+    EXPECT_FALSE(shot->PassesOwnFilter({0.0f, 0.0f, -10.0f}, camera.Get()));
+
+    new cParticleManager();
+    const auto smoke = Load(R"(E = { Type = "Particle", Particle = "a.pes", UnderWater = true })");
+    cRefPtr<cEffectPartBase> part = Adopt(smoke->CreateInstance(nullptr));
+    auto* particlePart = static_cast<cParticlePart*>(part.Get());
+    camera->SetRenderMode(0);
+    for (int i = 0; i < 5; ++i)
+        part->Update(0.1f, camera.Get());
+    EXPECT_EQ(particlePart->System()->LiveParticles(), 0);
+    camera->SetRenderMode(3);
+    for (int i = 0; i < 5; ++i)
+        part->Update(0.1f, camera.Get());
+    EXPECT_GT(particlePart->System()->LiveParticles(), 0);
 }

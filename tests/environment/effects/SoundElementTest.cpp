@@ -258,6 +258,7 @@ group engines
         layer sound/effects/hum.fsb
         parameter load 0 1
         parameter RPM 0 2000
+        parameter trim 100 300
     end
 end
 )");
@@ -289,6 +290,12 @@ end
         ASSERT_GT(event->parameters.size(), c.index) << c.name;
         EXPECT_FLOAT_EQ(event->parameters[c.index].value, c.value) << c.name;
     }
+    // A range that does not start at 0, by name and by index: min + (max - min) x fraction.
+    part->SetParameter("trim", 0.5f);
+    ASSERT_GT(event->parameters.size(), 2u);
+    EXPECT_FLOAT_EQ(event->parameters[2].value, 200.0f);
+    part->SetParameterFraction(2, 0.25f);
+    EXPECT_FLOAT_EQ(event->parameters[2].value, 150.0f);
     // The value reaches the playing event.
     part->SetParameter("rpm", 0.25f);
     sound->Step(0.05f);

@@ -126,6 +126,12 @@ TEST_F(WaterTracerElementTest, StartsAfterStartTimeAndStopsWhenTheCarrierStops) 
     ASSERT_NE(part->Tracer(), nullptr);
     EXPECT_EQ(cWaterTracerPool::Instance().LiveCount(), 1);
     EXPECT_EQ(part->Tracer()->PointsLaid(), 1u);
+    // Length x the effect's speed scale, and half a unit more: 4 x 0.1 + 0.5.
+    EXPECT_FLOAT_EQ(part->Tracer()->Length(), 0.9f);
+    // The speed factor min(5 x 0.1, 1) picks the width between WidthSpeed's 1 and 2, times the
+    // width scale 6: (1 + 0.5 x 1) x 6.
+    ASSERT_NE(part->Tracer()->Newest(), nullptr);
+    EXPECT_FLOAT_EQ(part->Tracer()->Newest()->width, 9.0f);
     for (int32_t i = 0; i < 10; ++i)
         Sail(effect, 5.0f, 0.1f);
     // 5 m in 1 s at a spacing of 2: two more points.

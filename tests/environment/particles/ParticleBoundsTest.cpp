@@ -12,10 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
-cRefPtr<QkParticleSystem> SystemAt(const cVector3& at, float radius) {
+cRefPtr<QkParticleSystem> SystemAt(const cVector3& at, float radius, bool underWater = false,
+                                   bool hasReflection = false) {
     const auto def = ParticleDefFromText(OneEmitterSystem("", "", ""));
+    def->underWater = underWater;
+    def->hasReflection = hasReflection;
     cRefPtr<QkParticleSystem> system;
     system.Attach(new QkParticleSystem(def.Get()));
     cMatrix4 world;
@@ -23,6 +28,18 @@ cRefPtr<QkParticleSystem> SystemAt(const cVector3& at, float radius) {
     system->SetLocalMatrix(world);
     system->SetBoundingSphere({0.0f, 0.0f, 0.0f, radius});
     return system;
+}
+
+cRefPtr<cCamera> CameraLooking(float z, int32_t renderMode) {
+    cRefPtr<cCamera> camera;
+    camera.Attach(new cCamera(cString("view")));
+    camera->SetPassIndex(0);
+    camera->SetNearPlane(1.0f);
+    camera->SetFarPlane(1000.0f);
+    camera->SetAspect(1.0f);
+    camera->SetRenderMode(renderMode);
+    camera->LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, z});
+    return camera;
 }
 
 struct sBoundsOff {
@@ -70,4 +87,38 @@ TEST(ParticleBounds, ShownBoundingsQueueEveryTestedSystemWithItsClipCode) {
     // The end of the frame draws the pass-0 spheres and empties the queue.
     GetDebugDraw()->DrawEndOfFrame();
     EXPECT_EQ(GetDebugDraw()->SphereCount(), 0u);
+}
+
+// Which systems a frame writes: an underwater system only for a camera that is not the plain
+// above-water one (render mode 0), and one behind the main camera only when it shows in the
+// water's mirror camera and its definition asks for reflections.
+TEST(ParticleBounds, UnderwaterSystemsNeedASeaCameraAndReflectedOnesShowInTheMirror) {
+    cScriptedRenderer s;
+    auto* manager = new cParticleManager(); // owned by the singleton registry
+    auto ahead = SystemAt({0.0f, 0.0f, 100.0f}, 5.0f);
+    auto underwaterAhead = SystemAt({0.0f, 0.0f, 100.0f}, 5.0f, true);
+    auto behind = SystemAt({0.0f, 0.0f, -100.0f}, 5.0f);
+    auto reflectedBehind = SystemAt({0.0f, 0.0f, -100.0f}, 5.0f, false, true);
+    const auto mirror = CameraLooking(-1.0f, 0);
+
+    struct sCase {
+        int32_t renderMode;
+        bool withMirror;
+        bool ahead, underwaterAhead, behind, reflectedBehind;
+    };
+    const sCase cases[] = {
+        {0, false, true, false, false, false},
+        {0, true, true, false, false, true},
+        {3, false, true, true, false, false},
+        {3, true, true, true, false, true},
+    };
+    for (const sCase& c : cases) {
+        const auto camera = CameraLooking(1.0f, c.renderMode);
+        manager->Update(camera.Get(), c.withMirror ? mirror.Get() : nullptr);
+        const std::string what = "mode " + std::to_string(c.renderMode) + (c.withMirror ? " with mirror" : "");
+        EXPECT_EQ(ahead->visible, c.ahead) << what;
+        EXPECT_EQ(underwaterAhead->visible, c.underwaterAhead) << what;
+        EXPECT_EQ(behind->visible, c.behind) << what;
+        EXPECT_EQ(reflectedBehind->visible, c.reflectedBehind) << what;
+    }
 }

@@ -32,6 +32,8 @@ TEST(ParticleFrames, NumberedFramesAreCountedInTheAtlases) {
     EXPECT_EQ(CountNumberedFrames("smoke000.dds"), 5);
     EXPECT_EQ(CountNumberedFrames("smoke.dds"), 0);
     EXPECT_EQ(CountNumberedFrames("flare100.dds"), 0);
+    // Two trailing zeros are no sequence, even where the cut name would find the frames.
+    EXPECT_EQ(CountNumberedFrames("smoke100.dds"), 0);
     EXPECT_EQ(CountNumberedFrames("fire000.dds"), 0);
     EXPECT_STREQ(NumberedFrameName("smoke000.dds", 7).CStr(), "smoke007.dds");
     EXPECT_STREQ(NumberedFrameName("smoke000", 3).CStr(), "smoke003");

@@ -309,3 +309,51 @@ TEST(ParticleSystem, AnEmittedLightLightsTheDrawablesItsRangeReaches) {
     near->Detach();
     far->Detach();
 }
+
+// Which cameras draw a system: none in the shadow pass (mode 2), the reflection (mode 1) only
+// with HasReflection, an underwater system only under the sea (mode 3); nothing while hidden, when
+// the manager found it out of view, or at a detail of 0.0035 or less.
+TEST(ParticleSystem, TheDrawingCameraMustSuitTheSystem) {
+    struct sCase {
+        const char* settings;
+        bool byMode[4];
+    };
+    const sCase cases[] = {
+        {"", {true, false, false, true}},
+        {"Param HasReflection 1\n", {true, true, false, true}},
+        {"Param UnderWater 1\n", {false, false, false, true}},
+        {"Param UnderWater 1\nParam HasReflection 1\n", {false, false, false, true}},
+    };
+    for (const sCase& c : cases) {
+        auto system = MakeSystem(OneEmitterSystem(c.settings, "", ""));
+        system->visible = true;
+        for (int32_t mode = 0; mode < 4; ++mode) {
+            cRefPtr<cCamera> camera;
+            camera.Attach(new cCamera(cString("view")));
+            camera->SetRenderMode(mode);
+            EXPECT_EQ(system->IsVisibleFor(camera.Get(), 1.0f), c.byMode[mode]) << c.settings << "mode " << mode;
+        }
+    }
+
+    auto system = MakeSystem(OneEmitterSystem("", "", ""));
+    cRefPtr<cCamera> camera;
+    camera.Attach(new cCamera(cString("view")));
+    system->visible = true;
+    // At the camera the distance fade is 1: the detail scale is the LOD factor.
+    const sParticleCameraView view;
+    system->SetDetailScale(0.0036f);
+    EXPECT_TRUE(system->IsDrawnBy(view));
+    EXPECT_TRUE(system->IsVisibleFor(camera.Get(), 1.0f));
+    system->SetDetailScale(0.0035f);
+    EXPECT_FALSE(system->IsDrawnBy(view));
+    EXPECT_FALSE(system->IsVisibleFor(camera.Get(), 1.0f));
+    system->SetDetailScale(1.0f);
+    system->IsDrawnBy(view);
+    system->visible = false;
+    EXPECT_FALSE(system->IsVisibleFor(camera.Get(), 1.0f));
+    system->visible = true;
+    GetParticleDebugSwitches()->hideParticles = true;
+    EXPECT_FALSE(system->IsVisibleFor(camera.Get(), 1.0f));
+    GetParticleDebugSwitches()->hideParticles = false;
+    EXPECT_TRUE(system->IsVisibleFor(camera.Get(), 1.0f));
+}
