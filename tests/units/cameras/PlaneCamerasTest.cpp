@@ -178,7 +178,7 @@ TEST_F(PlaneCamerasTest, OffsetsFollowTheFlightInTwoStagesAndLookTheShortWayRoun
     t.lookAroundSmoothRate = 50.0f;
     MPlane plane;
     plane.cameraFlightValues = {0.5f, 2.0f, 1.0f};
-    plane.cameraBackValue = 0.5f;
+    plane.cameraBackValue = 0.25f;
     MPlaneCamera camera;
     camera.SetFollowedPlane(&plane);
     camera.extraVertical = 1.0f;
@@ -187,24 +187,31 @@ TEST_F(PlaneCamerasTest, OffsetsFollowTheFlightInTwoStagesAndLookTheShortWayRoun
     camera.lookYawInput = 3.1f;
     camera.lookPitchInput = 0.2f;
     camera.SmoothOffsets(0.01f);
+    // The mirror: the target 3.1 is taken as 3.1 - 2 pi, turning on past -pi.
+    MPlaneCamera mirror;
+    mirror.SetFollowedPlane(&plane);
+    mirror.first.lookYaw = -2.9f;
+    mirror.lookYawInput = -3.1f;
+    mirror.SmoothOffsets(0.01f);
     struct sCase {
         const char* name;
         float value, expected;
     } cases[] = {
-        // Targets -2 x 0.5, 3 x 1 + 4 x 0.5, 5 x 2 + 1, 6 x 0.5 at 0.1, 0.2, 0.3, 0.4 a slice.
+        // Targets -2 x 0.5, 3 x 1 + 4 x 0.5, 5 x 2 + 1, 6 x 0.25 at 0.1, 0.2, 0.3, 0.4 a slice.
         {"first roll", camera.first.roll, -0.1f},
         {"first side", camera.first.side, 1.0f},
         {"first vertical", camera.first.vertical, 3.3f},
-        {"first back", camera.first.back, 1.2f},
+        {"first back", camera.first.back, 0.6f},
         // The second stage follows the first's new value at the same rate.
         {"second roll", camera.second.roll, -0.01f},
         {"second side", camera.second.side, 0.2f},
         {"second vertical", camera.second.vertical, 0.99f},
-        {"second back", camera.second.back, 0.48f},
+        {"second back", camera.second.back, 0.24f},
         // The target -3.1 is taken as 2 pi - 3.1, so the head turns on past pi, not back.
         {"first look yaw", camera.first.lookYaw, 2.9f + (kTwoPi - 3.1f - 2.9f) * 0.5f},
         // From -3.0 the short way to 3.0416 is down through -pi.
         {"second look yaw", camera.second.lookYaw, -3.0f + (3.0415927f + 3.0f - kTwoPi) * 0.5f},
+        {"mirrored first look yaw", mirror.first.lookYaw, -2.9f + (3.1f - kTwoPi + 2.9f) * 0.5f},
         {"first look pitch", camera.first.lookPitch, -0.1f},
         {"second look pitch", camera.second.lookPitch, -0.05f},
         // The run view is off: the extra vertical goes.
