@@ -79,6 +79,10 @@ public:
     bool cameraActive = true;
 
 protected:
+    // A camera that rides with an entity hands the node that entity's velocity instead of the one
+    // measured from its own steps (the drift and the slices make those jumpy).
+    void SetVelocity(const cVector3& v) { velocity = v; }
+
     cMatrix4 cameraMatrix = cMatrix4::Identity();
     cMatrix4 secondMatrix = cMatrix4::Identity();
 

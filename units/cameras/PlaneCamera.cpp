@@ -259,6 +259,11 @@ void MPlaneCamera::UpdateFrame(float dt) {
         }
         SetLocalMatrix(cameraMatrix);
         UpdateCamera(dt);
+        if (SEntity* entity = plane.Get(); entity && Node()) {
+            cVector3 velocity;
+            entity->GetVelocity(velocity);
+            SetVelocity(velocity);
+        }
     }
     if (countdown != 0) --countdown;
 }
