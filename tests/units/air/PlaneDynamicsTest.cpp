@@ -886,3 +886,38 @@ TEST_F(PlaneTest, SmoothedVelocityAndForwardAcceleration) {
     EXPECT_NEAR(f.dynamics.smoothedVelocity.y, 0.2f * v.y, 1e-4f);
     EXPECT_NEAR(f.dynamics.forwardAcceleration, (f.dynamics.localVelocity.z - 30.0f) / 0.05f, 1e-2f);
 }
+
+// The vertical damping of the first seconds after take-off is held to 1 (0.5 s flown) and free later:
+// k = ((0.75 - 0.5) / 0.7)^1.5 of the class's 1.5 on a sink of 20. Below the surface a dead plane's
+// fall brake grows (5.5 times at -4.5 m against once in the air). A falling plane at 60 m/s, level,
+// has its nose pushed down by 0.05 x (4 + 16 x 60 / 69.444) x 0.6 about -x.
+TEST_F(PlaneTest, EarlyVerticalDampingFallBrakeBelowTheSurfaceAndTheFallingPush) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    auto sinking = [&](float flown) {
+        Flyer f(cls.Get(), 500.0f, 0.0f);
+        f.state.planeflown = flown;
+        f.dynamics.localVelocity = {0.0f, -20.0f, 30.0f};
+        f.dynamics.RefreshWorldValues();
+        f.dynamics.AirStep(0.05f);
+        return f.dynamics.motion->damping.y;
+    };
+    const float k = std::pow(0.25f / 0.7f, 1.5f);
+    EXPECT_NEAR(sinking(3600.0f) - sinking(0.5f), k * 1.5f * 20.0f - 1.0f, 1e-3f);
+
+    auto fallBrake = [&](float height) {
+        Flyer f(cls.Get(), height, 30.0f);
+        f.state.dead = true;
+        f.state.deadTime = 1.75f;
+        f.dynamics.StartFalling(true);
+        f.dynamics.AirStep(0.05f);
+        return f.dynamics.motion->damping.z;
+    };
+    EXPECT_NEAR(fallBrake(-4.5f) - fallBrake(500.0f), -0.75f * 30.0f * 4.5f, 1e-2f);
+
+    Flyer f(cls.Get(), 500.0f, 60.0f);
+    f.dynamics.StartFalling(true);
+    f.dynamics.AirStep(0.05f);
+    EXPECT_NEAR(f.dynamics.Om.x, -0.05f * (4.0f + 16.0f * 60.0f / 69.44444f) * 0.6f, 2e-3f);
+    // (the step's drag takes a little of the 60 m/s first)
+}
