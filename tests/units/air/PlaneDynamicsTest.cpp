@@ -765,3 +765,159 @@ TEST_F(PlaneTest, WaterStepTakesTheSeasHeightAndNormal) {
         EXPECT_NEAR(f.state.matrix.Translation().y, sea + 0.6f, 0.3f) << sea;
     }
 }
+
+// The control effect of the table's values (ControlRange 0.5 .. 1, the first seconds' floor 0 .. 0.25
+// over 3 .. 6 s, the bomb load's 0.8 at 80 %) and the airspeed over a carrier (a following carrier
+// counts a tenth of its speed, a head-on one eight tenths), worked by hand for a class stalling at 40.
+TEST_F(PlaneTest, ControlEffectByAirspeedBlendLoadAndTurbo) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(std::string(kFighterKeys) + ", TurboControlLimit = 0.5"));
+    struct Case {
+        const char* what;
+        float speed, flown, blend, bombLoad;
+        bool turbo;
+        cVector3 parent;
+        bool hasParent;
+        float airspeed, effect;
+    };
+    const Case cases[] = {
+        // ratio 0.75 -> e 0.5, squared.
+        {"ratio 0.75", 30.0f, 3600.0f, 0.0f, 0.0f, false, {}, false, 30.0f, 0.25f},
+        // The blend adds 0.6 x 0.5: 0.8 squared.
+        {"blend", 30.0f, 3600.0f, 0.5f, 0.0f, false, {}, false, 30.0f, 0.64f},
+        // Half the bomb load: 1 - 0.2 x 0.4 / 0.8 = 0.9 of it.
+        {"bombs", 30.0f, 3600.0f, 0.0f, 0.4f, false, {}, false, 30.0f, 0.225f},
+        {"turbo", 30.0f, 3600.0f, 0.0f, 0.0f, true, {}, false, 30.0f, 0.125f},
+        // Too slow for any control: the floor of 4.5 s after take-off, 0.125 squared.
+        {"floor", 10.0f, 4.5f, 0.0f, 0.0f, false, {}, false, 10.0f, 0.015625f},
+        // A carrier steaming on at 20: 30 + 2 -> ratio 0.8, e 0.6.
+        {"carrier ahead", 30.0f, 3600.0f, 0.0f, 0.0f, false, {0.0f, 0.0f, 20.0f}, true, 32.0f, 0.36f},
+        // Against 5: 30 - 4 -> ratio 0.65, e 0.3.
+        {"carrier against", 30.0f, 3600.0f, 0.0f, 0.0f, false, {0.0f, 0.0f, -5.0f}, true, 26.0f, 0.09f},
+    };
+    for (const Case& c : cases) {
+        Flyer f(cls.Get(), 500.0f, c.speed);
+        f.state.planeflown = c.flown;
+        f.state.bombLoad = c.bombLoad;
+        f.state.turboEngaged = c.turbo;
+        f.state.hasParent = c.hasParent;
+        f.state.parentVelocity = c.parent;
+        f.dynamics.motion->blendTime = c.blend;
+        EXPECT_NEAR(f.dynamics.GetAirspeed(), c.airspeed, 1e-4f) << c.what;
+        EXPECT_NEAR(f.dynamics.GetControlEffect(), c.effect, 1e-5f) << c.what;
+    }
+}
+
+// Turning an axis towards a direction: the push is about target x axis, added only while the rate
+// stays short of strength x limit, and about the lateral axis when the axis already points there.
+TEST_F(PlaneTest, PushRotationTurnsTowardsTheTargetUpToTheLimit) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    struct Case {
+        const char* what;
+        cVector3 target;
+        float omX, expected;
+    };
+    const Case cases[] = {
+        // Nose down: (0,-1,0) x (0,0,1) = (-1,0,0), k -2, push -0.2.
+        {"down from rest", {0.0f, -1.0f, 0.0f}, 0.0f, -0.2f},
+        {"down short of the limit", {0.0f, -1.0f, 0.0f}, -2.9f, -3.1f},
+        {"down at the limit", {0.0f, -1.0f, 0.0f}, -3.0f, -3.0f},
+        // Nose up: k +2 while the rate is below 3.
+        {"up below the limit", {0.0f, 1.0f, 0.0f}, 2.5f, 2.7f},
+        {"up past the limit", {0.0f, 1.0f, 0.0f}, 3.5f, 3.5f},
+        // Already forward: about the lateral axis (1,0,0).
+        {"along the axis", {0.0f, 0.0f, 1.0f}, 0.0f, 0.2f},
+    };
+    for (const Case& c : cases) {
+        Flyer f(cls.Get(), 500.0f, 30.0f);
+        f.dynamics.Om = {c.omX, 0.0f, 0.0f};
+        f.dynamics.PushRotation({0.0f, 0.0f, 1.0f}, c.target, 2.0f, 0.1f, 1.5f);
+        EXPECT_NEAR(f.dynamics.Om.x, c.expected, 1e-5f) << c.what;
+        EXPECT_NEAR(f.dynamics.Om.y, 0.0f, 1e-6f) << c.what;
+        EXPECT_NEAR(f.dynamics.Om.z, 0.0f, 1e-6f) << c.what;
+    }
+    // The wire pull is capped at MaxWireRope (12).
+    Flyer f(cls.Get(), 500.0f, 30.0f);
+    f.dynamics.SetWirePull(5.0f);
+    EXPECT_FLOAT_EQ(f.dynamics.wirePull, 5.0f);
+    f.dynamics.SetWirePull(40.0f);
+    EXPECT_FLOAT_EQ(f.dynamics.wirePull, 12.0f);
+}
+
+// A shot-down plane 1.75 s after the hit, level at 500 m and 30 m/s: gravity grows towards 1.5 g over
+// LostDragTime 6 s (1.1458 g), falling adds 1.5 g (0 .. 3 over 1 .. 2.5 s), the drag of the class
+// (-0.96 at its floor speed 32) fades to 0.92708 at level pitch, and the fall brake takes 0.75 of the
+// airspeed off forward. Flying backwards, drag counts five times.
+TEST_F(PlaneTest, AShotDownPlanesGravityDragAndFallBrake) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    {
+        Flyer f(cls.Get(), 500.0f, 30.0f);
+        f.state.dead = true;
+        f.state.deadTime = 1.75f;
+        f.dynamics.StartFalling(true);
+        f.dynamics.AirStep(0.05f);
+        EXPECT_NEAR(f.dynamics.motion->forceInput.y, -kG * (1.0f + 0.5f * 1.75f / 6.0f) - 1.5f * kG, 1e-3f);
+        const float fade = (1.0f - 1.75f / 6.0f) + (1.75f / 6.0f) * 0.75f;
+        EXPECT_NEAR(f.dynamics.motion->dampingInput.z, -0.96f * fade, 1e-4f);
+        // The integrator adds the world drag, seen from the level plane, to the local damping.
+        EXPECT_NEAR(f.dynamics.motion->damping.z, -0.75f * 30.0f - 0.96f * fade, 1e-3f);
+    }
+    {
+        Flyer f(cls.Get(), 500.0f, -30.0f);
+        f.dynamics.AirStep(0.05f);
+        EXPECT_NEAR(f.dynamics.motion->forceInput.y, -kG, 1e-3f);
+        EXPECT_NEAR(f.dynamics.motion->dampingInput.z, 5.0f * 0.96f, 1e-4f);
+    }
+}
+
+// The smoothed velocity follows over a quarter of a second (a 0.05 s step weighs the new velocity
+// 0.2), and the forward acceleration is the step's change of forward speed per second.
+TEST_F(PlaneTest, SmoothedVelocityAndForwardAcceleration) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    Flyer f(cls.Get(), 500.0f, 30.0f);
+    f.state.pwrF = 1.0f;
+    f.dynamics.AirStep(0.05f);
+    const cVector3 v = f.dynamics.V;
+    ASSERT_GT(std::fabs(v.z - 30.0f), 0.01f);
+    EXPECT_NEAR(f.dynamics.smoothedVelocity.z, 0.2f * v.z + 0.8f * 30.0f, 1e-4f);
+    EXPECT_NEAR(f.dynamics.smoothedVelocity.y, 0.2f * v.y, 1e-4f);
+    EXPECT_NEAR(f.dynamics.forwardAcceleration, (f.dynamics.localVelocity.z - 30.0f) / 0.05f, 1e-2f);
+}
+
+// The vertical damping of the first seconds after take-off is held to 1 (0.5 s flown) and free later:
+// k = ((0.75 - 0.5) / 0.7)^1.5 of the class's 1.5 on a sink of 20. Below the surface a dead plane's
+// fall brake grows (5.5 times at -4.5 m against once in the air). A falling plane at 60 m/s, level,
+// has its nose pushed down by 0.05 x (4 + 16 x 60 / 69.444) x 0.6 about -x.
+TEST_F(PlaneTest, EarlyVerticalDampingFallBrakeBelowTheSurfaceAndTheFallingPush) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    auto sinking = [&](float flown) {
+        Flyer f(cls.Get(), 500.0f, 0.0f);
+        f.state.planeflown = flown;
+        f.dynamics.localVelocity = {0.0f, -20.0f, 30.0f};
+        f.dynamics.RefreshWorldValues();
+        f.dynamics.AirStep(0.05f);
+        return f.dynamics.motion->damping.y;
+    };
+    const float k = std::pow(0.25f / 0.7f, 1.5f);
+    EXPECT_NEAR(sinking(3600.0f) - sinking(0.5f), k * 1.5f * 20.0f - 1.0f, 1e-3f);
+
+    auto fallBrake = [&](float height) {
+        Flyer f(cls.Get(), height, 30.0f);
+        f.state.dead = true;
+        f.state.deadTime = 1.75f;
+        f.dynamics.StartFalling(true);
+        f.dynamics.AirStep(0.05f);
+        return f.dynamics.motion->damping.z;
+    };
+    EXPECT_NEAR(fallBrake(-4.5f) - fallBrake(500.0f), -0.75f * 30.0f * 4.5f, 1e-2f);
+
+    Flyer f(cls.Get(), 500.0f, 60.0f);
+    f.dynamics.StartFalling(true);
+    f.dynamics.AirStep(0.05f);
+    EXPECT_NEAR(f.dynamics.Om.x, -0.05f * (4.0f + 16.0f * 60.0f / 69.44444f) * 0.6f, 2e-3f);
+    // (the step's drag takes a little of the 60 m/s first)
+}
