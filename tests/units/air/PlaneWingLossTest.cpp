@@ -17,6 +17,7 @@
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/debris/PlaneDebrisEmitter.h"
 #include "units/traffic/TrafficManager.h"
+#include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
 
