@@ -23,10 +23,10 @@
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/net/NetEntity.h"
-#include "world/scene/SceneMarkers.h"
-#include "world/update/WorldClock.h"
 #include "world/GameModes.h"
 #include "world/entity/TargetingRules.h"
+#include "world/scene/SceneMarkers.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +82,19 @@ protected:
         DeleteSupportManager();
         MSupportManager::SetSupportPointTotal(2400.0f);
         DestroyHighLvlAIGlobalsStore();
+    }
+    // The reinforcement tests' tuning (a destroyer weighs 2, no random factor) and two destroyer
+    // classes: 30 the guard or enemy, 31 the raider a base buys for 150 points.
+    void LoadReinforcementClasses() {
+        folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                     "local m = { UnitWeights = { Destroyer = 2, CommandBuilding = 1 },\n"
+                     "  AttackerVSTarget = { ValueRandomMul = {1, 1} } }\n"
+                     "HighLvlAIGlobals = { IslandCaptureParams_Rookie = m, IslandCaptureParams_Regular = m,\n"
+                     "  IslandCaptureParams_Veteran = m }");
+        DestroyHighLvlAIGlobalsStore();
+        ASSERT_TRUE(script.Run("VehicleClass = { [30] = {Type = 'Destroyer', Name = 'guard', HP = 100},\n"
+                               "  [31] = {Type = 'Destroyer', Name = 'raider', HP = 100, MaxSpeed = 10, Cost = 150} }"))
+            << script.lastError;
     }
     // A ship of the slot (or of the given party, for a side no slot plays).
     CaptureShip* Ship(const char* name, int32_t code, int32_t slot, const cVector3& at, int32_t side = -1) {
@@ -381,8 +394,8 @@ TEST_F(CapturePointCoordinatorsTest, AttackScoresEnemyGroupsByValueDistanceObjec
         bool current;
         float score;
     } cases[] = {
-        {3000, false, false, 10},  {5000, false, false, 10}, {8500, false, false, 5.5f}, {12000, false, false, 1},
-        {20000, false, false, 1}, {3000, true, false, 20},  {3000, false, true, 15},   {8500, true, true, 16.5f},
+        {3000, false, false, 10}, {5000, false, false, 10}, {8500, false, false, 5.5f}, {12000, false, false, 1},
+        {20000, false, false, 1}, {3000, true, false, 20},  {3000, false, true, 15},    {8500, true, true, 16.5f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(AttackCoordinator::TargetScore(p, 10.0f, c.distance, c.objective, c.current), c.score, 1e-4f)
@@ -476,15 +489,7 @@ TEST_F(CapturePointCoordinatorsTest, EscortGuardsItsNearestChargeOrAttacksTheEne
 // second starts below 195); a third would not raise the value enough. The issued request starts
 // the delay again: a second one a second later waits.
 TEST_F(CapturePointCoordinatorsTest, CaptureAsksItsBaseForTheBudgetOnceTheDelayIsOver) {
-    folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
-                 "local m = { UnitWeights = { Destroyer = 2, CommandBuilding = 1 },\n"
-                 "  AttackerVSTarget = { ValueRandomMul = {1, 1} } }\n"
-                 "HighLvlAIGlobals = { IslandCaptureParams_Rookie = m, IslandCaptureParams_Regular = m,\n"
-                 "  IslandCaptureParams_Veteran = m }");
-    DestroyHighLvlAIGlobalsStore();
-    ASSERT_TRUE(script.Run("VehicleClass = { [30] = {Type = 'Destroyer', Name = 'guard', HP = 100},\n"
-                           "  [31] = {Type = 'Destroyer', Name = 'raider', HP = 100, MaxSpeed = 10, Cost = 150} }"))
-        << script.lastError;
+    ASSERT_NO_FATAL_FAILURE(LoadReinforcementClasses());
     MVehicleClass* guardClass = GetVehicleClass(30, false);
     MVehicleClass* raiderClass = GetVehicleClass(31, false);
     ASSERT_NE(raiderClass, nullptr);
@@ -532,15 +537,7 @@ TEST_F(CapturePointCoordinatorsTest, CaptureAsksItsBaseForTheBudgetOnceTheDelayI
 // One unit takes 1000 of the destroyer (the base lies within the ships' arrival distance of it), so
 // the value would bear three: 135, 259 and 382 with the bonus and the repeats.
 TEST_F(CapturePointCoordinatorsTest, DefendAsksForTheSmallerOfTheNeedAndItsShare) {
-    folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
-                 "local m = { UnitWeights = { Destroyer = 2, CommandBuilding = 1 },\n"
-                 "  AttackerVSTarget = { ValueRandomMul = {1, 1} } }\n"
-                 "HighLvlAIGlobals = { IslandCaptureParams_Rookie = m, IslandCaptureParams_Regular = m,\n"
-                 "  IslandCaptureParams_Veteran = m }");
-    DestroyHighLvlAIGlobalsStore();
-    ASSERT_TRUE(script.Run("VehicleClass = { [30] = {Type = 'Destroyer', Name = 'guard', HP = 100},\n"
-                           "  [31] = {Type = 'Destroyer', Name = 'raider', HP = 100, MaxSpeed = 10, Cost = 150} }"))
-        << script.lastError;
+    ASSERT_NO_FATAL_FAILURE(LoadReinforcementClasses());
     MVehicleClass* enemyClass = GetVehicleClass(30, false);
     MVehicleClass* raiderClass = GetVehicleClass(31, false);
     ASSERT_NE(raiderClass, nullptr);

@@ -8,11 +8,12 @@
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
+#include "support/VehicleValueFixture.h"
 #include "units/BulletClass.h"
-#include "units/naval/ShipGlobals.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/devices/DeviceClassRegistry.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/weapons/BulletClassRegistry.h"
 #include "units/weapons/RocketClass.h"
 
@@ -48,26 +49,9 @@ constexpr const char* kClasses =
     "  [6] = {Type = 'Submarine', Name = 'Submarine', HP = 500},\n"
     "  [7] = {Type = 'CommandBuilding', Name = 'HQ', HP = 1000} }";
 
-class PlaneVehicleValueTest : public ::testing::Test {
+class PlaneVehicleValueTest : public cVehicleValueFixture {
 protected:
-    void SetUp() override {
-        folder.Write("Scripts/datatables/HighLvlAIGlobals.lua", kPlaneValueParams);
-        DestroyHighLvlAIGlobalsStore();
-        GetHighLvlAIGlobalsStore();
-        ClearVehicleVsTable();
-        ASSERT_TRUE(script.Run(kClasses));
-    }
-    void TearDown() override {
-        ClearVehicleVsTable();
-        ResetVehicleClasses();
-        ClearDeviceClasses();
-        ClearBulletClasses();
-        DestroyHighLvlAIGlobalsStore();
-        DestroyShipGlobals();
-    }
-
-    cScriptFolder folder;
-    cGameScript script;
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Load(kPlaneValueParams, kClasses)); }
 };
 
 } // namespace

@@ -13,12 +13,13 @@
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
+#include "support/VehicleValueFixture.h"
 #include "units/BulletClass.h"
-#include "units/naval/ShipGlobals.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/weapons/BulletClassRegistry.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,11 @@ constexpr const char* kSurfaceParams =
     "    Torpedo = {0.4, 0.6} } } }";
 
 constexpr const char* kSurfaceClasses =
-    "Bullets = { [20] = {Type = 'Artillery', Name = 'Shell', Range = 5000, DamageMin = 40, DamageMax = 60, WaterDamage = 2,\n"
+    "Bullets = { [20] = {Type = 'Artillery', Name = 'Shell', Range = 5000, DamageMin = 40, DamageMax = 60, WaterDamage "
+    "= 2,\n"
     "    Blast = {BlastRange = 10, BlastDamageMin = 50, BlastDamageMax = 80}},\n"
-    "  [21] = {Type = 'Artillery', Name = 'Big shell', Range = 9000, DamageMin = 100, DamageMax = 200, WaterDamage = 5},\n"
+    "  [21] = {Type = 'Artillery', Name = 'Big shell', Range = 9000, DamageMin = 100, DamageMax = 200, WaterDamage = "
+    "5},\n"
     "  [22] = {Type = 'Torpedo', Name = 'Torpedo', DamageMin = 300, DamageMax = 500, WaterDamage = 150},\n"
     "  [23] = {Type = 'Bullet', Name = 'AA round', DamageMin = 10, DamageMax = 20} }\n"
     "DeviceClass = { [90] = {Type = 'Single_Turning_Gun', Name = 'Turret',\n"
@@ -50,31 +53,16 @@ constexpr const char* kSurfaceClasses =
     "  [34] = {Type = 'Fighter', Name = 'Fighter', HP = 200},\n"
     "  [35] = {Type = 'CommandBuilding', Name = 'HQ', HP = 1000} }";
 
-class SurfaceVehicleValueTest : public ::testing::Test {
+class SurfaceVehicleValueTest : public cVehicleValueFixture {
 protected:
     void SetUp() override {
-        folder.Write("Scripts/datatables/HighLvlAIGlobals.lua", kSurfaceParams);
-        DestroyHighLvlAIGlobalsStore();
-        GetHighLvlAIGlobalsStore();
-        ClearVehicleVsTable();
-        ASSERT_TRUE(script.Run(kSurfaceClasses));
+        ASSERT_NO_FATAL_FAILURE(Load(kSurfaceParams, kSurfaceClasses));
         GetShipGlobals()->waterTickDamage = 2.0f;
         // The turret's model would give it two "fire" points.
         MDeviceClass* turret = GetDeviceClass(90, false);
         ASSERT_NE(turret, nullptr);
         turret->muzzlePoints.assign(2, cVector3());
     }
-    void TearDown() override {
-        ClearVehicleVsTable();
-        ResetVehicleClasses();
-        ClearDeviceClasses();
-        ClearBulletClasses();
-        DestroyHighLvlAIGlobalsStore();
-        DestroyShipGlobals();
-    }
-
-    cScriptFolder folder;
-    cGameScript script;
 };
 
 } // namespace

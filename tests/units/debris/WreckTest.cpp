@@ -2,14 +2,15 @@
 // data, then burn, smoke, remain and go.
 #include "units/debris/Wreck.h"
 #include "core/random/RandomThreads.h"
+#include "environment/Effect.h"
 #include "environment/terrain/Terrain.h"
 #include "environment/terrain/TerrainNode.h"
-#include "environment/Effect.h"
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
 #include "support/DebugLogCapture.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
+#include "support/SlopeTerrain.h"
 #include "units/debris/WreckClass.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
@@ -156,16 +157,7 @@ TEST_F(WreckTest, AWreckOnALandscapeSitsOnItsGroundAndLeansWithIt) {
     GameWorld& world = script.Game().world;
     if (!world.worldObjects) world.worldObjects = std::make_unique<WorldOperator>();
     // One tile rising 0.1 per unit along x from its west edge at x = -150.
-    cRefPtr<cTerrain> terrain;
-    terrain.Attach(new cTerrain(nullptr, cString("slope")));
-    terrain->SetGridSize(1, 1);
-    terrain->SetOrigin(-150.0f, -150.0f);
-    cTerrainNode* node = terrain->CreateNodeAt(0, 0);
-    for (int32_t column = 0; column < cTerrain::kNodeSamples; ++column)
-        for (int32_t row = 0; row < cTerrain::kNodeSamples; ++row)
-            node->GetGrid()->Set(0.1f * cTerrain::kSampleSpacing * static_cast<float>(column), column, row);
-    node->UpdateRange();
-    terrain->UpdateHeightRange();
+    const cRefPtr<cTerrain> terrain = MakeEastwardSlope();
     auto* ground = new MLandscape;
     cMatrix4 raised = cMatrix4::Identity();
     raised.SetTranslation({0.0f, 2.0f, 0.0f});

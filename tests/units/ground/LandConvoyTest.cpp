@@ -3,11 +3,12 @@
 #include "units/ground/LandConvoy.h"
 
 #include "bindings/BindingGame.h"
-#include "screens/hud/UnitOrbitView.h"
 #include "environment/terrain/Terrain.h"
 #include "environment/terrain/TerrainNode.h"
 #include "net/messages/CreateMsgs.h"
+#include "screens/hud/UnitOrbitView.h"
 #include "script/proptree/PropTree.h"
+#include "support/SlopeTerrain.h"
 #include "units/net/NetEntityFactory.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
@@ -367,16 +368,7 @@ TEST_F(LandConvoyTest, TheHostsCreationMessageAndTheScriptTablesDescribeTheBlock
 
 TEST_F(LandConvoyTest, MembersStandOnTheGroundAndLeanWithItsSlope) {
     // One terrain node of 300 m from x = -150 that rises 0.1 m per metre eastwards from 0.
-    cRefPtr<cTerrain> terrain;
-    terrain.Attach(new cTerrain(nullptr, cString("slope")));
-    terrain->SetGridSize(1, 1);
-    terrain->SetOrigin(-150.0f, -150.0f);
-    cTerrainNode* node = terrain->CreateNodeAt(0, 0);
-    for (int32_t column = 0; column < cTerrain::kNodeSamples; ++column)
-        for (int32_t row = 0; row < cTerrain::kNodeSamples; ++row)
-            node->GetGrid()->Set(0.1f * cTerrain::kSampleSpacing * static_cast<float>(column), column, row);
-    node->UpdateRange();
-    terrain->UpdateHeightRange();
+    const cRefPtr<cTerrain> terrain = MakeEastwardSlope();
     auto* ground = new MLandscape;
     ground->AddToScene(nullptr, script.game.world.worldObjects.get(), cMatrix4::Identity());
     ground->SetTerrain(terrain.Get());
