@@ -406,6 +406,7 @@ public:
     virtual void CreateWeaponDirector() {}
     bool hasTorpedoTubes = false;
     int32_t fireState = 0;
+    // Set by MT_ROLEOWNER when the helm is handed over; a plane's next sync takes it whole and clears it.
     bool roleOwnerFlag = false;
     int32_t exitState = 1;
     float exitTimer = 60.0f;

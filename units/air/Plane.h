@@ -357,8 +357,6 @@ public:
     void RunWorldStep(float dt);
     bool firstSyncReceived = false;
     bool inSync = false;
-    // Set when the plane changed hands: the next sync is applied in full without smoothing.
-    bool syncResetPending = false;
     // The sync's jump fades out of sight: the weight falls by this much per second of steps.
     static constexpr float kCorrectionFadeRate = 1.0f;
     void FadeSyncCorrection(float dt);

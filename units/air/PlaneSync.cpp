@@ -273,7 +273,8 @@ void MPlane::ApplySync(const PlaneSyncValues& values, uint16_t netId) {
         if (!wasOutside || values.state != flight.planestate) return;
         firstSyncReceived = false;
         if (values.unchanged) return;
-    } else if (wasOutside && IsOwnedByLocalPlayer(0) && !syncResetPending) {
+    } else if (wasOutside && IsOwnedByLocalPlayer(0) && !roleOwnerFlag) {
+        // A hand-over (roleOwnerFlag, set by MT_ROLEOWNER) makes the next message a full one.
         // The local player's own plane takes its first sync whole, marked or not.
         if (firstSyncReceived)
             keepLocal = true;
@@ -372,11 +373,11 @@ void MPlane::ApplySync(const PlaneSyncValues& values, uint16_t netId) {
             }
         }
         UpdateAttitude();
-        if (syncResetPending) {
+        if (roleOwnerFlag) {
             correctionWeight = 0.0f;
             correctionOffset = {};
             correctionAngles = {};
-            syncResetPending = false;
+            roleOwnerFlag = false;
         }
         applyingSync = false;
     } else if (rememberedWeight > 0.0f) {

@@ -580,7 +580,7 @@ void MShipGlobals::Read(const cScriptValue& g) {
 
     fireDamagePerFireTick = F(Required(g, "Fire"), "FireDamagePerFireTick");
 
-    const cScriptValue aa = g.Field("AAGunnerErrorModifier");
+    const cScriptValue aa = Required(g, "AAGunnerErrorModifier");
     aaGunnerErrorModifier.versusPlayer = F(aa, "VersusPlayer", 1.4f);
     aaGunnerErrorModifier.versusAI = F(aa, "VersusAI", 2.0f);
     aaGunnerErrorModifier.calcTargetPosTimeAddFix = F(aa, "CalcTargetPosTimeAddFix");

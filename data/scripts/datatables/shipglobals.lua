@@ -168,6 +168,7 @@ ShipGlobals = {
 		},
 	},
 	Fire = { FireDamagePerFireTick = 1 },
+	AAGunnerErrorModifier = { VersusPlayer = 1.4, VersusAI = 2, CalcTargetPosTimeAddFix = 0, CalcTargetPosTimeAddMul = 0 },
 	AvoidZoneDepthsSingle = {
 		MotherShip = { 1, 2 }, Destroyer = { 1, 1 }, TBoat = { 0, 0 }, SmallLandingShip = { 0, 0 },
 		LargeLandingShip = { 1, 1 }, BattleShip = { 1, 2 }, CargoShip = { 1, 1 }, LightCruiser = { 1, 1 },

@@ -122,6 +122,39 @@ TEST_F(PlaneSaveTest, ARecordWithoutValuesOrWithForeignOnesLeavesASaneFlyingPlan
     }
 }
 
+// The stored state is applied as a fresh plane takes it (Flying: 3600 s flown, else 0; not landed,
+// no water), then the stored flight time, landing mark and water overwrite what it set. Without a
+// squadron both places keep their initial values.
+TEST_F(PlaneSaveTest, TheStoredStateIsAppliedThenItsStoredValuesOverwriteIt) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    const struct {
+        const char* record;
+        int32_t state;
+        float flown;
+        bool landed;
+        float water;
+    } cases[] = {
+        {"{ planestate = 7, planeflown = 12 }", 7, 12.0f, false, 0.0f},
+        {"{ planestate = 7 }", 7, 3600.0f, false, 0.0f},
+        {"{ planestate = 4, planelanded = true }", 4, 0.0f, true, 0.0f},
+        {"{ planestate = 6, planewaterfill = 0.5 }", 6, 0.0f, false, 0.5f},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(context.DoString((std::string("Record = ") + c.record).c_str()), 0);
+        std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 500.0f, 0.0f);
+        plane->flight.planelanded = true;
+        plane->flight.planewaterfill = 0.9f;
+        plane->ReadSaveRecord(context.Globals().Field("Record"));
+        EXPECT_EQ(plane->State(), c.state) << c.record;
+        EXPECT_FLOAT_EQ(plane->flight.planeflown, c.flown) << c.record;
+        EXPECT_EQ(plane->flight.planelanded, c.landed) << c.record;
+        EXPECT_FLOAT_EQ(plane->flight.planewaterfill, c.water) << c.record;
+        EXPECT_EQ(plane->formationIndex, 0) << c.record;
+        EXPECT_EQ(plane->squadronIndex, -1) << c.record;
+    }
+}
+
 TEST_F(PlaneSaveTest, APlaneSavedInTheMiddleOfItsPilotsTurnLoadsAndFliesTheSame) {
     // Saved entity references travel as game ids: the turn's end condition names the plane.
     InstallEntityScriptCallbacks();

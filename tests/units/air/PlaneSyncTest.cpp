@@ -13,11 +13,15 @@
 #include "units/air/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneLoadout.h"
+#include "units/air/PlaneMath.h"
 #include "units/air/PlaneSync.h"
 #include "units/net/NetEntity.h"
+#include "net/messages/EntityControlMsgs.h"
+#include "support/GameScript.h"
 #include "world/entity/EntityScriptIds.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -187,7 +191,7 @@ TEST_F(PlaneTest, AnOldSyncIsCaughtUpStepByStepAndOneFromAheadIsAppliedAsItIs) {
     const struct {
         int32_t tick;
         int32_t steps;
-    } cases[] = {{-3, 3}, {0, 0}, {50, 0}, {-2000000000, MPlane::kMaxCatchUpSteps}};
+    } cases[] = {{-3, 3}, {-1, 1}, {0, 0}, {50, 0}, {-2000000000, MPlane::kMaxCatchUpSteps}};
     for (const auto& c : cases) {
         std::unique_ptr<MPlane> client = MakePlane(cls.Get(), 200.0f, 50.0f);
         PlaneSyncPeer receiver;
@@ -562,4 +566,187 @@ TEST_F(PlaneTest, ALevelFallingToZeroForcesAFullSyncAndOnlyTheOwnerIsSkipped) {
         plane->BuildSyncMessage(stranger, 0, false, false, now, message);
         EXPECT_FALSE(message.skipPosition) << now;
     }
+}
+
+namespace {
+
+// A receiving machine: the world's session mode and its local player (slot 0).
+class PlaneSyncReceiverTest : public PlaneTest {
+protected:
+    void SetUp() override {
+        PlaneTest::SetUp();
+        cls.Attach(MakeClass(kFighterKeys));
+        game.Game().ResetPlayerSlots();
+        world().localPlayer = 0;
+        world().players[0]->count = 1;
+        MPlaneSyncAckMsg drained;
+        PlaneSyncAckList::Get().Take(drained);
+    }
+    void TearDown() override {
+        SetMode(MMultiPlayer::kModeNone);
+        MPlaneSyncAckMsg drained;
+        PlaneSyncAckList::Get().Take(drained);
+        PlaneTest::TearDown();
+    }
+    GameWorld& world() { return game.Game().world; }
+    // A change of session resets the online players: the local player is slot 0 again after it.
+    void SetMode(int32_t mode) {
+        world().session.SetMode(mode);
+        world().localPlayer = 0;
+        world().players[0]->count = 1;
+    }
+
+    // The host plane's sync at the receiver's current step: flying level at 500 m, heading 0.
+    std::unique_ptr<MPlaneSyncMsg> HostMessage() {
+        std::unique_ptr<MPlane> host = MakePlane(cls.Get(), 500.0f, 100.0f);
+        PlaneSyncPeer sender;
+        MPlaneSyncMsg message;
+        EXPECT_TRUE(host->SendSync(sender, 0, false, false, 0, message));
+        std::unique_ptr<MPlaneSyncMsg> read = ThroughWire(message);
+        read->tick = MPlane::CurrentSyncStep();
+        return read;
+    }
+
+    // Puts the plane where the next message finds it, without a step.
+    static void Place(MPlane& plane, const cVector3& at, float heading) {
+        const cMatrix4 m = PlaneMatrixFromAngles(PlaneEulerAngles{heading, 0.0f, 0.0f}, at);
+        plane.SetLocalMatrix(m);
+        plane.flight.matrix = plane.flight.previousMatrix = m;
+    }
+
+    cGameScript game;
+    cRefPtr<MPlaneClass> cls;
+};
+
+} // namespace
+
+// Who takes a message and how: the host takes only its own state's messages and never one marked
+// unchanged; the local player's own plane takes its first message whole (marked or not) and keeps
+// its own simulation afterwards; every other copy takes what is not marked unchanged. Only machines
+// other than the host acknowledge.
+TEST_F(PlaneSyncReceiverTest, TheMachineAndTheOwnerDecideWhetherASyncIsTaken) {
+    const struct {
+        const char* what;
+        int32_t mode;
+        int32_t state;
+        bool owned;
+        bool firstBefore;
+        bool unchanged;
+        bool taken;
+        bool firstAfter;
+        size_t acks;
+    } cases[] = {
+        {"host, same state", MMultiPlayer::kModeHost, 7, false, true, false, true, false, 0},
+        {"host, other outside state", MMultiPlayer::kModeHost, 6, false, true, false, false, true, 0},
+        {"host, unchanged", MMultiPlayer::kModeHost, 7, false, true, true, false, false, 0},
+        {"own plane, first", MMultiPlayer::kModeClient, 7, true, false, true, true, true, 1},
+        {"own plane, later", MMultiPlayer::kModeClient, 7, true, true, false, false, true, 1},
+        {"other's plane, unchanged", MMultiPlayer::kModeClient, 7, false, true, true, false, false, 0},
+        {"other's plane", MMultiPlayer::kModeClient, 7, false, true, false, true, false, 1},
+        {"own plane inside", MMultiPlayer::kModeClient, 2, true, true, false, true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SetMode(MMultiPlayer::kModeNone);
+        std::unique_ptr<MPlaneSyncMsg> message = HostMessage();
+        message->unchanged = c.unchanged;
+        std::unique_ptr<MPlane> copy = MakePlane(cls.Get(), 400.0f, 100.0f);
+        copy->SetStateRaw(c.state);
+        Place(*copy, {0.0f, 400.0f, 0.0f}, 0.0f);
+        if (c.owned) copy->SetRoleOwners(SGameEntity::kAllRoles, 0);
+        copy->firstSyncReceived = c.firstBefore;
+        SetMode(c.mode);
+        PlaneSyncPeer receiver;
+        copy->OnSyncMessage(*message, receiver);
+        EXPECT_NEAR(copy->flight.matrix.Translation().y, c.taken ? 500.0f : 400.0f, 1e-3f) << c.what;
+        EXPECT_EQ(copy->firstSyncReceived, c.firstAfter) << c.what;
+        EXPECT_EQ(PlaneSyncAckList::Get().Size(), c.acks) << c.what;
+        MPlaneSyncAckMsg drained;
+        PlaneSyncAckList::Get().Take(drained);
+    }
+}
+
+// Only machines other than the host start a copy falling; the wire pull is taken on the runway
+// only; a message of this very step latches its controls with one step of time 0.
+TEST_F(PlaneSyncReceiverTest, FallingWireAndTheStepOfTimeZero) {
+    for (const int32_t mode : {MMultiPlayer::kModeHost, MMultiPlayer::kModeClient}) {
+        std::unique_ptr<MPlaneSyncMsg> message = HostMessage();
+        message->falling = true;
+        message->stateValue = 12.0f;
+        message->flags[0] = true;
+        std::unique_ptr<MPlane> copy = MakePlane(cls.Get(), 400.0f, 100.0f);
+        SetMode(mode);
+        PlaneSyncPeer receiver;
+        copy->OnSyncMessage(*message, receiver);
+        SetMode(MMultiPlayer::kModeNone);
+        EXPECT_EQ(copy->Dynamics().falling, mode != MMultiPlayer::kModeHost) << mode;
+        EXPECT_FLOAT_EQ(copy->Dynamics().wirePull, 0.0f) << "flying: no wire";
+        EXPECT_TRUE(copy->latchedGunFire) << "the step of time 0 latched the received trigger";
+    }
+}
+
+// The visual correction of a Flying plane: weight Clamp(planeflown - 2, 0, 1), the position jump
+// (old minus new) unless longer than 100 m or after more than five jumps, the angle jumps always.
+TEST_F(PlaneSyncReceiverTest, TheCorrectionFollowsTheFlownTimeTheJumpAndItsCount) {
+    const struct {
+        float flown;
+        float moved;
+        int32_t jumps;
+        float weight;
+        float offsetX;
+        float headingOffset;
+    } cases[] = {
+        {2.5f, 3.0f, 0, 0.5f, 3.0f, 0.2f},   {2.5f, 120.0f, 0, 0.5f, 0.0f, 0.2f}, {2.5f, 3.0f, 5, 0.5f, 3.0f, 0.2f},
+        {2.5f, 3.0f, 6, 0.5f, 0.0f, 0.2f},   {9.0f, 3.0f, 0, 1.0f, 3.0f, 0.2f},   {1.5f, 3.0f, 0, 0.0f, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<MPlaneSyncMsg> message = HostMessage();
+        ASSERT_NEAR(message->orientation[0], 0.0f, 1e-6f);
+        message->jumpCount = c.jumps;
+        std::unique_ptr<MPlane> copy = MakePlane(cls.Get(), 500.0f, 100.0f);
+        Place(*copy, {c.moved, 500.0f, 0.0f}, 0.2f);
+        copy->flight.planeflown = c.flown;
+        PlaneSyncPeer receiver;
+        copy->OnSyncMessage(*message, receiver);
+        const std::string what = "flown " + std::to_string(c.flown) + " moved " + std::to_string(c.moved) +
+                                 " jumps " + std::to_string(c.jumps);
+        EXPECT_NEAR(copy->flight.matrix.Translation().x, 0.0f, 1e-3f) << what;
+        EXPECT_NEAR(copy->correctionWeight, c.weight, 1e-5f) << what;
+        EXPECT_NEAR(copy->correctionOffset.x, c.offsetX, 1e-3f) << what;
+        EXPECT_NEAR(copy->correctionAngles[0], c.headingOffset, 1e-4f) << what;
+    }
+}
+
+// After a hand-over (MT_ROLEOWNER taking the helm) the local player's plane takes the next message
+// whole although it had its first, without any visual correction, and the mark is cleared; the
+// message after that keeps the local simulation and its correction as they stand.
+TEST_F(PlaneSyncReceiverTest, AHandOverMakesTheNextSyncWholeAndUnsmoothed) {
+    std::unique_ptr<MPlane> copy = MakePlane(cls.Get(), 500.0f, 100.0f);
+    copy->SetRoleOwners(SGameEntity::kAllRoles, 0);
+    copy->firstSyncReceived = true;
+    MRoleOwnerMsg handOver;
+    handOver.roleMask = 2;
+    handOver.take = 1;
+    copy->HandleMessage(handOver);
+    ASSERT_TRUE(copy->roleOwnerFlag);
+    SetMode(MMultiPlayer::kModeClient);
+    Place(*copy, {3.0f, 500.0f, 0.0f}, 0.2f);
+    PlaneSyncPeer receiver;
+    copy->OnSyncMessage(*HostMessage(), receiver);
+    EXPECT_NEAR(copy->flight.matrix.Translation().x, 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(copy->correctionWeight, 0.0f);
+    EXPECT_FLOAT_EQ(copy->correctionOffset.LengthSquared(), 0.0f);
+    EXPECT_FLOAT_EQ(copy->correctionAngles[0], 0.0f);
+    EXPECT_FALSE(copy->roleOwnerFlag);
+    // The hand-over counts as a new start: the next message is the first again, then the local
+    // simulation is kept, with its own correction put back.
+    EXPECT_FALSE(copy->firstSyncReceived);
+    copy->OnSyncMessage(*HostMessage(), receiver);
+    EXPECT_TRUE(copy->firstSyncReceived);
+    copy->correctionWeight = 0.75f;
+    copy->correctionOffset = {4.0f, 0.0f, 0.0f};
+    Place(*copy, {7.0f, 500.0f, 0.0f}, 0.0f);
+    copy->OnSyncMessage(*HostMessage(), receiver);
+    EXPECT_NEAR(copy->flight.matrix.Translation().x, 7.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(copy->correctionWeight, 0.75f);
+    EXPECT_FLOAT_EQ(copy->correctionOffset.x, 4.0f);
 }

@@ -58,6 +58,9 @@ TEST_F(ShipGlobalsTest, ShippedFileHoldsEveryRequiredTable) {
     EXPECT_EQ(g->cruiserValues[0][2], 1);
     EXPECT_EQ(g->cruiserValues[0][3], 2);
     EXPECT_EQ(GetShipGlobals(), g);
+    // Read once: a changed file leaves the loaded values as they are.
+    folder.Write(kPath, "ShipGlobals = { ShipAvoidance = { CollectDist = 7 } }\n");
+    EXPECT_FLOAT_EQ(GetShipGlobals()->shipAvoidance.collectDist, 1500.0f);
 }
 
 TEST_F(ShipGlobalsTest, DefaultsConversionsAndOptionalTables) {
@@ -96,6 +99,160 @@ TEST_F(ShipGlobalsTest, DefaultsConversionsAndOptionalTables) {
     for (size_t i = 1; i < 6; ++i)
         EXPECT_GE(g->floatingDebrisWeights[i], g->floatingDebrisWeights[i - 1]);
     EXPECT_NEAR(g->floatingDebrisWeights.back(), 1.0f, 1e-6f);
+}
+
+// Each case loads one small table and reads one value; the expected values are worked from the
+// keys' defaults and conversions (degrees with pi = 3.1415927, percentages / 100, times as rates of
+// at least 0.1), and from the construction values where an optional table is absent.
+TEST_F(ShipGlobalsTest, KeysReadWithTheirDefaultsAndConversions) {
+    using Get = float (*)(const MShipGlobals&);
+    struct Case {
+        const char* table;
+        Get value;
+        float expected;
+    };
+    const Case cases[] = {
+        // Optional DOFParams: the loader's defaults differ from the construction values.
+        {"DOFParams = {}", [](const MShipGlobals& g) { return g.dofParams.range2; }, 1.0f},
+        {"DOFParams = {}", [](const MShipGlobals& g) { return g.dofParams.maxAmount; }, 0.0f},
+        {"", [](const MShipGlobals& g) { return g.dofParams.range2; }, 1000.0f},
+        // Physics: degrees to radians, the three drag sets each read with the same keys.
+        {"Physics = {}", [](const MShipGlobals& g) { return g.physics.tBoatMotorMaxSzog; }, 0.10471976f},
+        {"Physics = { TBoatMotorMaxSzog = 90 }", [](const MShipGlobals& g) { return g.physics.tBoatMotorMaxSzog; },
+         1.5707964f},
+        {"Physics = { TBoatNyomatekSzorzo = 'x' }", [](const MShipGlobals& g) { return g.physics.tBoatNyomatekSzorzo; },
+         30000.0f},
+        {"Physics = { TBoat = { NyomatekSzorzo = { 2, 3 } } }",
+         [](const MShipGlobals& g) { return g.physics.sets[1].nyomatekSzorzo[1]; }, 3.0f},
+        {"Physics = { TBoat = { NyomatekSzorzo = { 2, 3 } } }",
+         [](const MShipGlobals& g) { return g.physics.sets[1].nyomatekSzorzo[2]; }, 1.0f},
+        {"Physics = { Submarine = { Friction = 4 } }", [](const MShipGlobals& g) { return g.physics.sets[2].friction; },
+         4.0f},
+        {"Physics = { Submarine = { Friction = 4 } }", [](const MShipGlobals& g) { return g.physics.sets[1].friction; },
+         1.0f},
+        {"Physics = { Ship = { KozegellenallasiEgyutthatoNElore = 0.5 } }",
+         [](const MShipGlobals& g) { return g.physics.sets[0].nElore; }, 0.5f},
+        // Sounds: four sets in the order Ship, TBoat, Submarine, Plane, then the four loose keys.
+        {"Sounds = { Plane = { VolumeFadeRate = 0.7 } }",
+         [](const MShipGlobals& g) { return g.sounds.sets[3].volumeFadeRate; }, 0.7f},
+        {"Sounds = { Plane = { VolumeFadeRate = 0.7 } }",
+         [](const MShipGlobals& g) { return g.sounds.sets[0].volumeFadeRate; }, 0.1f},
+        {"Sounds = { ShipDeadMeatSoundTimeMax = 9 }",
+         [](const MShipGlobals& g) { return g.sounds.shipDeadMeatSoundTimeMax; }, 9.0f},
+        {"Sounds = {}", [](const MShipGlobals& g) { return g.sounds.planeDeadMeatFreq0; }, 0.15f},
+        // Flag: present, its keys are required (0 when missing) and NeedFlag needs a boolean.
+        {"Flag = { NeedFlag = true }", [](const MShipGlobals& g) { return g.needFlag ? 1.0f : 0.0f; }, 1.0f},
+        {"Flag = { NeedFlag = 1 }", [](const MShipGlobals& g) { return g.needFlag ? 1.0f : 0.0f; }, 0.0f},
+        {"Flag = { NumIteration = 7.9 }", [](const MShipGlobals& g) { return float(g.flag.numIteration); }, 7.0f},
+        {"Flag = { DtStep = 0.5 }", [](const MShipGlobals& g) { return g.flag.dtStep; }, 0.5f},
+        {"Flag = {}", [](const MShipGlobals& g) { return g.flag.windPowerMax; }, 0.0f},
+        {"", [](const MShipGlobals& g) { return g.flag.windPowerMax; }, 9.0f},
+        {"", [](const MShipGlobals& g) { return g.flag.dtStep; }, 0.016666668f},
+        {"", [](const MShipGlobals& g) { return float(g.flag.numIteration); }, 10.0f},
+        // Hack only as a table.
+        {"Hack = 5", [](const MShipGlobals& g) { return g.hackRotationAdd; }, 0.0f},
+        {"Hack = { RotationAdd = 2, HeightAdd = 0.5 }", [](const MShipGlobals& g) { return g.hackRotationAdd; }, 2.0f},
+        {"Hack = { RotationAdd = 2, HeightAdd = 0.5 }", [](const MShipGlobals& g) { return g.hackHeightAdd; }, 0.5f},
+        // Percentages.
+        {"GunRepairTickPercentage = 50", [](const MShipGlobals& g) { return g.gunRepairTickPercentage; }, 0.5f},
+        {"FailureChance = 20", [](const MShipGlobals& g) { return g.failureChance; }, 0.2f},
+        {"FireFailureChance = 30", [](const MShipGlobals& g) { return g.fireFailureChance; }, 0.3f},
+        {"ExplosionDamagePercentage = 4", [](const MShipGlobals& g) { return g.explosionDamagePercentage; }, 0.04f},
+        {"", [](const MShipGlobals& g) { return g.gunRepairTickPercentage; }, 0.02f},
+        {"", [](const MShipGlobals& g) { return g.failureChance; }, 0.05f},
+        {"", [](const MShipGlobals& g) { return g.fireFailureChance; }, 0.01f},
+        {"", [](const MShipGlobals& g) { return g.explosionDamagePercentage; }, 0.01f},
+        {"", [](const MShipGlobals& g) { return g.failureDamageThreshold; }, 100.0f},
+        // Times held as rates of at least 0.1 s.
+        {"PlayerArtilleryThrow = { ThrowDecrementTime = 0.05 }",
+         [](const MShipGlobals& g) { return g.throwDecrementTime; }, 10.0f},
+        {"", [](const MShipGlobals& g) { return g.throwDecrementTime; }, 0.1f},
+        {"", [](const MShipGlobals& g) { return g.throwIncrementTimeNoTarget; }, 0.125f},
+        {"", [](const MShipGlobals& g) { return g.throwIncrementTimeHasTarget; }, 1.0f / 12.0f},
+        // Degrees: 30 and 5 by default.
+        {"", [](const MShipGlobals& g) { return g.sinking.startAngularVelocity; }, 0.5235988f},
+        {"", [](const MShipGlobals& g) { return g.avoidanceCheat.turnSpdLimit; }, 0.08726646f},
+        {"Sinking = { SectionNum = 6.7 }", [](const MShipGlobals& g) { return float(g.sinking.sectionNum); }, 6.0f},
+        {"", [](const MShipGlobals& g) { return float(g.sinking.sectionNum); }, 4.0f},
+        // Pairs with their defaults.
+        {"Debris = { SplashFXID = { 11 } }", [](const MShipGlobals& g) { return g.debris.splashFxId[0]; }, 11.0f},
+        {"Debris = { SplashFXID = { 11 } }", [](const MShipGlobals& g) { return g.debris.splashFxId[1]; }, 52.0f},
+        {"", [](const MShipGlobals& g) { return g.landAvoidance.yTurnDirDiff[1]; }, 2.1f},
+        {"", [](const MShipGlobals& g) { return g.landAvoidance.wayCheckerUpdateTime; }, 1.5f},
+        // DebrisStruct only as a table.
+        {"DebrisStruct = 3", [](const MShipGlobals& g) { return g.debrisNumPerMeter; }, 0.3f},
+        {"DebrisStruct = { DebrisEnabled = true }", [](const MShipGlobals& g) { return g.debrisEnabled ? 1.0f : 0.0f; },
+         1.0f},
+        {"DebrisStruct = { DebrisNumPerMeter = 2 }", [](const MShipGlobals& g) { return g.debrisNumPerMeter; }, 2.0f},
+        // Required tables' defaults; the torpedo-hit construction values never survive loading.
+        {"", [](const MShipGlobals& g) { return g.submarine.periscopeRepairTime; }, 30.0f},
+        {"", [](const MShipGlobals& g) { return g.torpedoHit.lifeTime; }, 0.0f},
+        {"", [](const MShipGlobals& g) { return float(g.water.sinkEffectIlyenGyakran); }, 1000.0f},
+        {"", [](const MShipGlobals& g) { return g.water.waterSectionNum; }, 6.0f},
+        {"", [](const MShipGlobals& g) { return g.water.maxLeakPercent; }, 0.01f},
+        {"", [](const MShipGlobals& g) { return g.shipCamera.minCameraAngle; }, -89.0f},
+        {"", [](const MShipGlobals& g) { return g.attackMoveDirector.prevMoveDirRange; }, 1.0471976f},
+        {"", [](const MShipGlobals& g) { return g.navigator.lengthModifierLengthAddon; }, 1500.0f},
+        {"", [](const MShipGlobals& g) { return g.aaGunnerErrorModifier.versusPlayer; }, 1.4f},
+        {"AAGunnerErrorModifier = { TurnOffAAGunThrow = true }",
+         [](const MShipGlobals& g) { return g.aaGunnerErrorModifier.turnOffAAGunThrow ? 1.0f : 0.0f; }, 1.0f},
+        {"Repair = { RepairCrewLevelMultipliers = { 1, 2, 3, 4, 5, 6 } }",
+         [](const MShipGlobals& g) { return g.repair.crewLevelMultipliers[5]; }, 6.0f},
+        {"Submarine = { SubmarinePeriscopeLevel = 8, SubmarineAirEnoughLimit = 70 }",
+         [](const MShipGlobals& g) { return g.submarine.airEnoughLimit; }, 70.0f},
+        {"Formacio = { FormationShipDist = 220, PlayerFollowerMaxDist = 9 }",
+         [](const MShipGlobals& g) { return g.formation.playerFollowerMaxDist; }, 9.0f},
+        // The right-of-way list ends at its first nil element.
+        {"ShipAvoidance = { RightOfWayValues = { { 'ship', 1 }, nil, { 'destroyer', 2 } } }",
+         [](const MShipGlobals& g) { return float(g.rightOfWayValues.size()); }, 1.0f},
+        {"ShipAvoidance = { RightOfWayValues = { { 'Mothership', 4 } } }",
+         [](const MShipGlobals& g) { return g.rightOfWayValues.empty() ? -1.0f : g.rightOfWayValues[0].value; }, 4.0f},
+        // The free-camera shots: every element until the first nil, SingleShot false when absent.
+        {"FreeCameraShot = { { Speed = 300, SingleShot = true }, { BlastRadius = 12 } }",
+         [](const MShipGlobals& g) { return float(g.freeCameraShots.size()); }, 2.0f},
+        {"FreeCameraShot = { { Speed = 300, SingleShot = true }, { BlastRadius = 12 } }",
+         [](const MShipGlobals& g) { return g.freeCameraShots.empty() ? -1.0f : g.freeCameraShots[0].speed; }, 300.0f},
+        {"FreeCameraShot = { { Speed = 300, SingleShot = true }, { BlastRadius = 12 } }",
+         [](const MShipGlobals& g) {
+             return g.freeCameraShots.size() < 2 ? -1.0f : g.freeCameraShots[1].blastRadius +
+                                                              (g.freeCameraShots[1].singleShot ? 100.0f : 0.0f);
+         },
+         12.0f},
+    };
+    for (const Case& c : cases) {
+        const MShipGlobals* g = LoadText(std::string("ShipGlobals = { ") + c.table + " }\n");
+        EXPECT_FLOAT_EQ(c.value(*g), c.expected) << c.table;
+    }
+}
+
+// The two blocks of 28 avoid-zone depth classes in their fixed row order.
+TEST_F(ShipGlobalsTest, AvoidZoneDepthBlocksKeepTheirRowOrder) {
+    const MShipGlobals* g = LoadText(R"(ShipGlobals = {
+        AvoidZoneDepthsSingle = { MotherShip = { 1, 2 }, LightCruiser = { 3, 4 }, HeavyCruiser = { 5, 6 },
+            MiniSub = { 7, 8, 9, 10, 11 }, Submarine = { 12, 13, 14, 15, 16 } },
+        AvoidZoneDepthsMulti = { MotherShip = { 21 }, Destroyer = { 22, 23 } },
+    })");
+    const auto& single = g->avoidZoneDepths[0];
+    const std::pair<size_t, int32_t> expected[] = {{0, 1},  {1, 2},   {2, 0},   {14, 3},  {15, 4}, {16, 5},
+                                                   {17, 6}, {18, 7},  {22, 11}, {23, 12}, {27, 16}};
+    for (const auto& [at, value] : expected)
+        EXPECT_EQ(single[at], value) << "entry " << at;
+    EXPECT_EQ(g->avoidZoneDepths[1][0], 21);
+    EXPECT_EQ(g->avoidZoneDepths[1][3], 23);
+    EXPECT_EQ(g->cruiserValues[0], (std::array<int32_t, 4>{3, 4, 5, 6}));
+    // Outside a multiplayer game the single-play block is the one in use.
+    EXPECT_EQ(&g->GetAvoidZoneDepths(), &g->avoidZoneDepths[0]);
+}
+
+// The floating debris models and their cumulative weights, summed in single precision.
+TEST_F(ShipGlobalsTest, FloatingDebrisWeightsRiseToOne) {
+    const MShipGlobals* g = LoadText("ShipGlobals = {}\n");
+    ASSERT_EQ(g->floatingDebrisWeights.size(), 6u);
+    const float expected[] = {0.05f, 0.4f, 0.45f, 0.7f, 0.85f, 1.0f};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(g->floatingDebrisWeights[i], expected[i]) << i;
+    EXPECT_STREQ(g->floatingDebrisModels[0].CStr(), "structures\\vizen_lebego_dolgok\\borult_csonak.MMOD");
+    EXPECT_STREQ(g->floatingDebrisModels[3].CStr(), "structures\\vizen_lebego_dolgok\\vizihulla_02.MMOD");
 }
 
 TEST_F(ShipGlobalsTest, MissingFileOrTablesReadZerosAndDefaults) {
