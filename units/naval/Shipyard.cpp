@@ -6,6 +6,7 @@
 #include "core/random/RandomThreads.h"
 #include "environment/WaterEnvironment.h"
 #include "net/messages/ShipMsgs.h"
+#include "script/ScriptTableReader.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
 #include "units/GameUnit.h"
@@ -702,5 +703,10 @@ void MShipyard::ReadSaved(const cScriptValue& saved) {
         if (!slot.vehicleClass && slot.state != ShipyardSlotState::Launched) slot.state = ShipyardSlotState::Empty;
         Watch(slot.entity);
         slots.push_back(slot);
+    }
+    // The command part's weapon switches and fire target come back with the yard.
+    if (const cScriptValue gameUnit = saved.Field("gameUnit"); gameUnitPart && gameUnit.IsTable()) {
+        cScriptTableReader reader(gameUnit);
+        gameUnitPart->LoadState(reader);
     }
 }

@@ -20,6 +20,7 @@
 #include "world/WarningManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/GameEntity.h"
+#include "world/entity/WorldOperator.h"
 #include "world/scene/SceneLoader.h"
 #include "world/scene/SceneMarkers.h"
 
@@ -361,13 +362,19 @@ TEST_F(ShipyardTest, SceneSetUpAndTheSaveTable) {
     yard->ChangeSlotClass(1, true);
     yard->LaunchSlot(1, false);
     ASSERT_EQ(State(1), ShipyardSlotState::InHangar);
+    // The command part's switches travel in "gameUnit".
+    yard->gameUnitPart = std::make_unique<MWeaponGameUnit>(yard.get(), true);
+    yard->gameUnitPart->torpedoEnabled = false;
     ASSERT_TRUE(script.Run("Saved = {}"));
     {
         cScriptTableWriter writer(script.Context().Globals().Field("Saved"));
         yard->Save(writer);
     }
     MShipyard copy;
+    copy.gameUnitPart = std::make_unique<MWeaponGameUnit>(&copy, true);
     copy.ReadSaved(script.Context().Globals().Field("Saved").Field("_shipyard"));
+    EXPECT_FALSE(copy.gameUnitPart->torpedoEnabled);
+    EXPECT_TRUE(copy.gameUnitPart->artilleryEnabled);
     ASSERT_EQ(copy.stock.size(), yard->stock.size());
     EXPECT_EQ(copy.stock[0].count, yard->stock[0].count);
     EXPECT_EQ(copy.stock[0].nameIdx, yard->stock[0].nameIdx);
@@ -384,6 +391,117 @@ TEST_F(ShipyardTest, SceneSetUpAndTheSaveTable) {
     hostile.ReadSaved(script.Context().Globals().Field("Saved").Field("_shipyard"));
     EXPECT_EQ(hostile.slots[1].hangar, -1);
     EXPECT_EQ(hostile.stock[0].nameIdx, 0);
+}
+
+namespace {
+
+// Scene entities found by name: the roots of a world of their own, unlinked again at the end.
+class NamedRoots {
+public:
+    void Add(SEntity& entity, const char* name, const cVector3& at = {}) {
+        entity.SetName(name);
+        cMatrix4 m;
+        m.SetTranslation(at);
+        entity.SetLocalMatrix(m);
+        entity.world = &world;
+        world.AppendRoot(&entity);
+        roots.push_back(&entity);
+    }
+    ~NamedRoots() {
+        for (SEntity* entity : roots) {
+            world.UnlinkRoot(entity);
+            entity->world = nullptr;
+        }
+    }
+    WorldOperator world;
+
+private:
+    std::vector<SEntity*> roots;
+};
+
+} // namespace
+
+// A yard placed by the scene: its hangars until the first entry naming neither building nor path
+// (one naming nothing that exists still takes its place), and its slots' first content, each
+// taking one unit from the first stock entry of its class.
+TEST_F(ShipyardTest, ASceneYardTakesItsHangarsAndItsSlotsFromTheScene) {
+    MShip boat;
+    NamedRoots scene;
+    boat.SetVehicleClass(GetVehicleClass(3, true));
+    scene.Add(building, "Dock A");
+    scene.Add(path, "Path A");
+    scene.Add(boat, "Old boat");
+    yard->world = &scene.world;
+    yard->hangars.clear();
+    yard->slots.assign(4, ShipyardSlot{});
+    yard->AddStock(3, 3, "X");
+    yard->AddStock(5, 1, "");
+    std::unique_ptr<CPropTree> properties = Tree("{}");
+    properties->SetTree("Hangar 1", Tree("{ Object = S \"Dock A\"; Path = S \"Path A\"; }"));
+    properties->SetTree("Hangar 2", Tree("{ Object = S \"No dock\"; }"));
+    properties->SetTree("Hangar 3", Tree("{ Object = S \"\"; }"));
+    properties->SetTree("Hangar 4", Tree("{ Object = S \"Dock A\"; }"));
+    properties->SetTree("Slot 1", Tree("{ Unit = R \"Old boat\"; }"));
+    properties->SetTree("Slot 2", Tree("{ UnitClass = I 3; UnitEquipment = I 1; }"));
+    properties->SetTree("Slot 3", Tree("{ UnitClass = I 5; }"));
+    properties->SetTree("Slot 4", Tree("{ UnitClass = I 999; }"));
+    yard->ReadHangarsAndSlots(*properties);
+
+    ASSERT_EQ(yard->hangars.size(), 2u);
+    EXPECT_EQ(yard->hangars[0].object, building.Id());
+    EXPECT_EQ(yard->hangars[0].path, path.Id());
+    EXPECT_EQ(yard->hangars[1].object, 0);
+    EXPECT_FALSE(yard->IsHangarLiving(yard->hangars[1]));
+
+    EXPECT_EQ(State(0), ShipyardSlotState::Launched);
+    EXPECT_EQ(yard->slots[0].entity, boat.Id());
+    EXPECT_EQ(yard->slots[0].equIdx, 0);
+    EXPECT_EQ(yard->slots[0].hangar, -1);
+    EXPECT_EQ(State(1), ShipyardSlotState::Chosen);
+    EXPECT_EQ(yard->slots[1].vehicleClass, GetVehicleClass(3, true));
+    EXPECT_EQ(yard->slots[1].equIdx, 1);
+    EXPECT_EQ(State(2), ShipyardSlotState::Chosen);
+    EXPECT_EQ(yard->slots[2].equIdx, 0);
+    EXPECT_EQ(State(3), ShipyardSlotState::Empty) << "a class that does not exist";
+    // Three boats less the launched one and the chosen one (which still counts as available);
+    // the submarine's one is taken.
+    EXPECT_EQ(yard->stock[0].count, 1);
+    EXPECT_EQ(yard->GetAvailableCount(3), 2);
+    EXPECT_EQ(yard->stock[1].count, 0);
+    yard->world = nullptr;
+}
+
+// The manager camera from two named markers; markers closer than 1 m move the camera 1 m along x.
+TEST_F(ShipyardTest, TheManagerCameraLooksFromItsMarkerAtTheOther) {
+    HangarBuilding from;
+    HangarBuilding to;
+    NamedRoots scene;
+    scene.Add(from, "Cam");
+    scene.Add(to, "Look");
+    yard->world = &scene.world;
+    cMatrix4 at;
+    at.SetTranslation({100.0f, 0.0f, 0.0f});
+    yard->SetLocalMatrix(at);
+    const struct {
+        cVector3 cam, look, position, forward;
+    } cases[] = {
+        // In the yard's frame: 100 m off along x.
+        {{100.0f, 20.0f, -50.0f}, {100.0f, 20.0f, 50.0f}, {0.0f, 20.0f, -50.0f}, {0.0f, 0.0f, 1.0f}},
+        {{110.0f, 0.0f, 0.0f}, {110.5f, 0.0f, 0.0f}, {11.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        cMatrix4 m;
+        m.SetTranslation(c.cam);
+        from.SetLocalMatrix(m);
+        m.SetTranslation(c.look);
+        to.SetLocalMatrix(m);
+        yard->SetUpManagerCamera(*Tree("{ ManagerCameraPos = S \"Cam\"; ManagerLookAtPos = S \"Look\"; }"));
+        const cVector3 position = yard->managerCamera.Translation();
+        const cVector3 forward = yard->managerCamera.Axis(2);
+        EXPECT_NEAR((position - c.position).Length(), 0.0f, 1e-4f) << c.cam.x;
+        EXPECT_NEAR((forward - c.forward).Length(), 0.0f, 1e-4f) << c.cam.x;
+    }
+    yard->world = nullptr;
 }
 
 TEST_F(ShipyardTest, ScriptsReadTheStockInOrderAndAYardWithoutHangarsFailsOrDies) {
