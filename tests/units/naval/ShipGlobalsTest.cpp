@@ -1,7 +1,12 @@
 #include "units/naval/ShipGlobals.h"
 
+#include "support/GameScript.h"
 #include "support/TestPaths.h"
 #include "support/ScriptFolder.h"
+#include "units/classes/CruiserClass.h"
+#include "units/classes/ShipClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "units/classes/VehicleClassUsage.h"
 #include "units/naval/Ship.h"
 #include "units/naval/ShipWeaponQueries.h"
 
@@ -242,6 +247,41 @@ TEST_F(ShipGlobalsTest, AvoidZoneDepthBlocksKeepTheirRowOrder) {
     EXPECT_EQ(g->cruiserValues[0], (std::array<int32_t, 4>{3, 4, 5, 6}));
     // Outside a multiplayer game the single-play block is the one in use.
     EXPECT_EQ(&g->GetAvoidZoneDepths(), &g->avoidZoneDepths[0]);
+}
+
+// Each ship kind's class copies its row of the block: [1] the general class, [2] every depth
+// level (the submarine [2] .. [5] its four); cruisers and landing ships choose their row by key.
+TEST_F(ShipGlobalsTest, EachShipKindTakesItsRowOfTheDepthBlock) {
+    LoadText(R"(ShipGlobals = { AvoidZoneDepthsSingle = {
+        MotherShip = { 1, 2 }, Destroyer = { 3, 4 }, TBoat = { 5, 6 }, SmallLandingShip = { 7, 8 },
+        LargeLandingShip = { 9, 10 }, BattleShip = { 11, 12 }, CargoShip = { 13, 14 }, LightCruiser = { 15, 16 },
+        HeavyCruiser = { 17, 18 }, MiniSub = { 19, 20, 21, 22, 23 }, Submarine = { 24, 25, 26, 27, 28 } } })");
+    cGameScript script;
+    ASSERT_TRUE(script.Run("VehicleClass = {\n"
+                           "  [1] = {Type = 'Destroyer'}, [2] = {Type = 'Cruiser', HeavyCruiser = true},\n"
+                           "  [3] = {Type = 'Cruiser'}, [4] = {Type = 'LandingShip', BigLandingShip = true},\n"
+                           "  [5] = {Type = 'LandingShip'}, [6] = {Type = 'Submarine'}, [7] = {Type = 'MotherShip'},\n"
+                           "}\n"));
+    const struct {
+        int32_t index;
+        int32_t general;
+        std::array<int32_t, 4> levels;
+    } cases[] = {
+        {1, 3, {4, 4, 4, 4}},     {2, 17, {18, 18, 18, 18}}, {3, 15, {16, 16, 16, 16}},     {4, 9, {10, 10, 10, 10}},
+        {5, 7, {8, 8, 8, 8}},     {6, 24, {25, 26, 27, 28}}, {7, 1, {2, 2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        const auto* cls = dynamic_cast<const MShipClass*>(GetVehicleClass(c.index, true));
+        ASSERT_NE(cls, nullptr) << c.index;
+        EXPECT_EQ(cls->avoidZoneGeneral, c.general) << c.index;
+        EXPECT_EQ(cls->avoidZoneLevels, c.levels) << c.index;
+    }
+    const auto* heavy = dynamic_cast<const MCruiserClass*>(GetVehicleClass(2, true));
+    ASSERT_NE(heavy, nullptr);
+    EXPECT_EQ(heavy->cruiserValue, 17);
+    EXPECT_EQ(heavy->cruiserValues[0], 18);
+    ResetVehicleClasses();
+    ClearVehicleClassPreload();
 }
 
 // The floating debris models and their cumulative weights, summed in single precision.
