@@ -1,5 +1,6 @@
 #include "units/naval/ShipGlobals.h"
 
+#include "support/DebugLogCapture.h"
 #include "support/GameScript.h"
 #include "support/TestPaths.h"
 #include "support/ScriptFolder.h"
@@ -45,7 +46,9 @@ protected:
 } // namespace
 
 TEST_F(ShipGlobalsTest, ShippedFileHoldsEveryRequiredTable) {
+    cDebugLogCapture log;
     const MShipGlobals* g = LoadText(ShippedTable());
+    EXPECT_FALSE(log.HasPrefix("ShipGlobals:")) << "a required table is missing from the shipped file";
     EXPECT_TRUE(g->avoidAllShipCollision);
     EXPECT_FLOAT_EQ(g->shipAvoidance.collectDist, 1500.0f);
     EXPECT_FLOAT_EQ(g->formationShipDist, 150.0f);
@@ -296,7 +299,10 @@ TEST_F(ShipGlobalsTest, FloatingDebrisWeightsRiseToOne) {
 }
 
 TEST_F(ShipGlobalsTest, MissingFileOrTablesReadZerosAndDefaults) {
+    cDebugLogCapture log;
     const MShipGlobals* g = LoadText("ShipGlobals = 7\n");
+    EXPECT_TRUE(log.Has("ShipGlobals: the table AAGunnerErrorModifier is missing; its values read 0"));
+    EXPECT_FALSE(log.HasPrefix("ShipGlobals: the table Flag ")) << "an optional table";
     EXPECT_TRUE(g->needFlag);
     EXPECT_FLOAT_EQ(g->shipAvoidance.collectDist, 0.0f);
     EXPECT_FLOAT_EQ(g->shipAvoidance.nearbyShipArriveTimeMin, 3.0f);

@@ -422,7 +422,7 @@ private:
 } // namespace
 
 // A yard placed by the scene: its hangars until the first entry naming neither building nor path
-// (one naming nothing that exists still takes its place), and its slots' first content, each
+// (one naming only a path that does not exist still takes its place), and its slots' first content, each
 // taking one unit from the first stock entry of its class.
 TEST_F(ShipyardTest, ASceneYardTakesItsHangarsAndItsSlotsFromTheScene) {
     MShip boat;
@@ -438,7 +438,7 @@ TEST_F(ShipyardTest, ASceneYardTakesItsHangarsAndItsSlotsFromTheScene) {
     yard->AddStock(5, 1, "");
     std::unique_ptr<CPropTree> properties = Tree("{}");
     properties->SetTree("Hangar 1", Tree("{ Object = S \"Dock A\"; Path = S \"Path A\"; }"));
-    properties->SetTree("Hangar 2", Tree("{ Object = S \"No dock\"; }"));
+    properties->SetTree("Hangar 2", Tree("{ Path = S \"No path\"; }"));
     properties->SetTree("Hangar 3", Tree("{ Object = S \"\"; }"));
     properties->SetTree("Hangar 4", Tree("{ Object = S \"Dock A\"; }"));
     properties->SetTree("Slot 1", Tree("{ Unit = R \"Old boat\"; }"));
@@ -451,6 +451,7 @@ TEST_F(ShipyardTest, ASceneYardTakesItsHangarsAndItsSlotsFromTheScene) {
     EXPECT_EQ(yard->hangars[0].object, building.Id());
     EXPECT_EQ(yard->hangars[0].path, path.Id());
     EXPECT_EQ(yard->hangars[1].object, 0);
+    EXPECT_EQ(yard->hangars[1].path, 0);
     EXPECT_FALSE(yard->IsHangarLiving(yard->hangars[1]));
 
     EXPECT_EQ(State(0), ShipyardSlotState::Launched);
