@@ -123,6 +123,11 @@ TEST_F(TerrainContact, MeshVerticesBelowTheSurface) {
     for (int32_t i = 0; i < 8; ++i)
         EXPECT_EQ(out.points[i].pointB.x, holders.back().hull->vertices[static_cast<uint32_t>(i)].x);
 
+    // Resting exactly on the ground: the bottom corners touch at depth 0 and count.
+    ASSERT_TRUE(Run(test, out, terrain, Hull(Cube(), {20.5f, 0.5f, 20.5f})));
+    EXPECT_EQ(out.count, 4);
+    EXPECT_EQ(out.points[0].pointA.y, 0.0f);
+
     // Above the ground or beside the tile: nothing.
     EXPECT_FALSE(Run(test, out, terrain, Hull(Cube(), {10, 0.6f, 10})));
     EXPECT_FALSE(Run(test, out, terrain, Hull(Cube(), {40, -1, 10})));
