@@ -425,9 +425,10 @@ TEST_F(ShapeTest, EachFilterSetterChangesItsBitsAndDropsTheContacts) {
     };
     const cCase cases[] = {
         {"SetMaskBits", &Dyn::Shape::SetMaskBits, 0x1, 0xA, 0x7},
-        {"ClearMaskBits", &Dyn::Shape::ClearMaskBits, 0x4, 0xA, 0x2},
+        // A cleared bit that was not set stays clear.
+        {"ClearMaskBits", &Dyn::Shape::ClearMaskBits, 0x5, 0xA, 0x2},
         {"SetGroupBits", &Dyn::Shape::SetGroupBits, 0x1, 0xB, 0x6},
-        {"ClearGroupBits", &Dyn::Shape::ClearGroupBits, 0x8, 0x2, 0x6},
+        {"ClearGroupBits", &Dyn::Shape::ClearGroupBits, 0x9, 0x2, 0x6},
         {"AssignMask", &Dyn::Shape::AssignMask, 0x10, 0xA, 0x10},
         {"AssignGroup", &Dyn::Shape::AssignGroup, 0x20, 0x20, 0x6},
     };
