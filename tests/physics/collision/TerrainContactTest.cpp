@@ -214,6 +214,23 @@ TEST_F(TerrainContact, ConvexShapesAgainstTheTrianglesUnderThem) {
     EXPECT_LE(out.count, 8);
     for (int32_t i = 0; i < out.count; ++i)
         EXPECT_GT(out.points[i].normal.y, 0.9f);
+    // A long slab 0.2 deep in flat ground, x from 9.3 to 15.3 and z from 9.9 to 11.1: its cells
+    // run along x inside each row, so the 8 points are the first row's (z from 9 to 10), from
+    // cells 9 to 12 (x up to 13); a walk down the columns first would stop at x 11.
+    for (int32_t i = 0; i < kTile * kTile; ++i)
+        samples[i] = 0.0f;
+    const Dyn::Body* slab =
+        Hull({{-3, -0.5f, -0.6f}, {3, -0.5f, -0.6f}, {3, -0.5f, 0.6f}, {-3, -0.5f, 0.6f}, {-3, 0.5f, -0.6f},
+              {3, 0.5f, -0.6f}, {3, 0.5f, 0.6f}, {-3, 0.5f, 0.6f}},
+             {12.3f, 0.3f, 10.5f});
+    ASSERT_TRUE(Run(test, out, terrain, slab));
+    ASSERT_EQ(out.count, 8);
+    float farthest = 0.0f;
+    for (int32_t i = 0; i < out.count; ++i) {
+        EXPECT_LE(out.points[i].pointA.z, 10.0f + 1e-4f) << i;
+        farthest = std::fmax(farthest, out.points[i].pointA.x);
+    }
+    EXPECT_GT(farthest, 12.0f);
     // Far, past the last cell, and NaN boxes stay on the grid and find nothing.
     for (const Vec3& at : {Vec3{1e30f, 0, 0}, Vec3{32.9f, 50, 32.9f}, Vec3{-1e30f, 0, -1e30f}}) {
         const Dyn::Body* away = Hull(Cube(), at);
