@@ -19,6 +19,7 @@
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
 #include "screens/SessionChecks.h"
+#include "screens/map/MultiInGame.h"
 #include "screens/map/PauseMenuHost.h"
 #include "screens/map/PauseMenuShared.h"
 #include "screens/views/InGameView.h"
@@ -692,10 +693,17 @@ void GIPause::ShowTips(bool show, bool multiplayer) {
             hintList->Clear();
         }
         rowCategory.clear();
-        if (!multiplayer)
+        if (!multiplayer) {
             GetBackgroundsScreen()->Select(0, 0, 0, cString(kPausedTitle));
-        else
-            GetBackgroundsScreen()->Select(0, 0, 0, cString(session_checks::InSkirmish() ? kPausedTitle : kMultiTitle));
+        } else {
+            // A match menu that is going away takes its title with it.
+            const cScreenTable* table = cScreenTable::Instance();
+            const auto* menu =
+                table ? dynamic_cast<const GIMultiInGame*>(table->Get(GInterface::GIID_MULTIINGAME)) : nullptr;
+            if (!menu || !menu->IsBeingHidden())
+                GetBackgroundsScreen()->Select(0, 0, 0,
+                                               cString(session_checks::InSkirmish() ? kPausedTitle : kMultiTitle));
+        }
         tipMode = false;
         return;
     }
