@@ -8,6 +8,7 @@
 #include "gui/elements/GuiIcon.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
+#include "media/GuiSoundPlayer.h"
 #include "media/InputActionMap.h"
 #include "media/PlayerSettings.h"
 #include "mission/HintSystem.h"
@@ -56,6 +57,11 @@ void HideHintPanel() {
     const cScreenTable* table = cScreenTable::Instance();
     GInterface* panel = table ? table->Get(GInterface::GIID_HINTSYSTEM) : nullptr;
     if (panel && panel->ShouldBeVisible()) panel->Hide();
+}
+
+// Opening and leaving the menu sound as a menu's start does.
+void RequestStartSound() {
+    if (cGuiSoundPlayer* sounds = GetGuiSoundPlayer()) sounds->request[cGuiSoundPlayer::kStart] = true;
 }
 
 bool ContainsNoCase(const std::vector<cString>& list, const cString& key) {
@@ -162,6 +168,7 @@ void GIPause::Open() {
             g_InGameView->shipCommon->ClosePanel();
     }
     if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(kInputRequester, 5);
+    RequestStartSound();
     Show();
     if (const cScreenTable* table = cScreenTable::Instance()) savedLayer3 = table->Layer(3);
     if (host) savedActionList3 = host->ActionSet(3);
@@ -173,6 +180,7 @@ void GIPause::Resume() {
     if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(kInputRequester, 0);
     if (cGameFlow* flow = GetGameFlow()) flow->SetPause(false, false, true);
     if (host) host->SetMenuMode(false);
+    RequestStartSound();
     if (tipMode) ShowTips(false, false);
     Hide();
     // What the menu took over comes back; a resume without an opening (the cheat pause) keeps
