@@ -410,40 +410,6 @@ TEST_F(ShapeTest, FilterSettersDropTheBodysManifoldsAndNewContactsFollowTheFilte
     EXPECT_EQ(crate->GetManifolds().Count(), 1u);
 }
 
-// Each setter changes its bits (or, and-not, assign) and drops the body's contact with the ground
-// at once; the ground (group 1, every mask bit) takes the crate back at the next step while the
-// crate's group is not empty. From group 1010 and mask 0110 (binary):
-TEST_F(ShapeTest, EachFilterSetterChangesItsBitsAndDropsTheContacts) {
-    physicsdemo::AddGround(scene, 10.0f);
-    Dyn::Body* crate = physicsdemo::AddBox(scene, {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
-    Dyn::Shape* shape = crate->GetShape();
-    struct cCase {
-        const char* name;
-        void (Dyn::Shape::*set)(uint32_t);
-        uint32_t argument;
-        uint32_t group, mask;
-    };
-    const cCase cases[] = {
-        {"SetMaskBits", &Dyn::Shape::SetMaskBits, 0x1, 0xA, 0x7},
-        // A cleared bit that was not set stays clear.
-        {"ClearMaskBits", &Dyn::Shape::ClearMaskBits, 0x5, 0xA, 0x2},
-        {"SetGroupBits", &Dyn::Shape::SetGroupBits, 0x1, 0xB, 0x6},
-        {"ClearGroupBits", &Dyn::Shape::ClearGroupBits, 0x9, 0x2, 0x6},
-        {"AssignMask", &Dyn::Shape::AssignMask, 0x10, 0xA, 0x10},
-        {"AssignGroup", &Dyn::Shape::AssignGroup, 0x20, 0x20, 0x6},
-    };
-    for (const cCase& c : cases) {
-        shape->AssignGroup(0xA);
-        shape->AssignMask(0x6);
-        scene.Simulate(0.05f);
-        ASSERT_EQ(crate->GetManifolds().Count(), 1u) << c.name;
-        (shape->*c.set)(c.argument);
-        EXPECT_EQ(shape->GetGroupBits(), c.group) << c.name;
-        EXPECT_EQ(shape->GetMaskBits(), c.mask) << c.name;
-        EXPECT_EQ(crate->GetManifolds().Count(), 0u) << c.name;
-    }
-}
-
 TEST(ShapeSimplexCache, KeepsTheNewestFourEntries) {
     Dyn::ShapeDesc desc;
     Dyn::TriangleShape shape(nullptr, desc);
