@@ -70,6 +70,8 @@ std::vector<sUnitModel> UnitModels() {
          Join(kShipPoints, P{{"slot", 0}, {"runwaycenter", 0}, {"liftexitpoint", 0}}), 0, 1},
         {"units/landingship/landingship.mmod", BuildLandingShip, {"ep_fizika_00", "rampa1", "csavar_1", "rudder"},
          Join(kShipPoints, P{{"soldierbox", 1}, {"soldierbox", 2}, {"path", 1}}), 0, 1},
+        {"units/cargoship/cargoship.mmod", BuildCargoShip, {"ep_fizika_00", "csavar_1", "rudder"}, kShipPoints, 0, 1},
+        {"units/drogue/drogue.mmod", BuildTargetDrogue, {"drogue", "canopy"}, {}, 0, 0},
         {"units/fighter/fighter.mmod", [] { return BuildFighter(); }, kPlaneNodes, Join(kPlanePoints, P{{"jet", 1}}), 0, 0},
         {"units/fighter/fighter_enemy.mmod", [] { return BuildFighter(true); }, kPlaneNodes,
          Join(kPlanePoints, P{{"jet", 1}}), 0, 0},

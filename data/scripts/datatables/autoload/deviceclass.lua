@@ -85,4 +85,12 @@ DeviceClass = {
 			{ Bullet = 30 },
 		},
 	},
+	-- The target tug's drogue rack: two drogues, one each time the tug is told to let go.
+	[91] = {
+		Type = "BombPlatform", Function = "BOMBPLATFORM",
+		HP = 20, RepeatTime = 0.6,
+		Bullet = {
+			{ Bullet = 40, ReloadTime = 60, Ammo = 2 },
+		},
+	},
 }
