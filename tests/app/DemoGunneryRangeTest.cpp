@@ -1,14 +1,17 @@
 // The demo's gunnery range (demo03): the target tug lets go of its two drogues over the party's
 // destroyer, each opens under its parachute into a target of the other side, which falls at the
 // parachute's terminal speed and is gone in the sea; the cargo ship lies in the neutral
-// headquarters' landing range until its side holds the building. The application runs demo03
-// headless in this process with "fixfps" (one 50 ms world step a frame); nothing on the range
-// draws a random number that changes what is checked here.
+// headquarters' landing range until its side holds the building, its depth-charge thrower showing
+// its charge while it is loaded. The application runs demo03 headless in this process with
+// "fixfps" (one 50 ms world step a frame); nothing on the range draws a random number that changes
+// what is checked here but the thrower's reload time, which the check reads.
 #include "app/Game.h"
 
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
+#include "scene/3dNode.h"
 #include "units/buildings/CommandBuilding.h"
+#include "units/devices/Gun.h"
 #include "units/classes/VehicleClass.h"
 #include "units/naval/CargoShip.h"
 #include "units/weapons/DummyObject.h"
@@ -104,4 +107,29 @@ TEST_F(DemoGunneryRangeTest, TheTugsDroguesOpenIntoTargetsOfTheOtherSideThatFall
     EXPECT_LE(foreignTimer, 1.0f + 0.05f + 1e-4f);
     EXPECT_GT(ownTimer, 1.9f);
     EXPECT_LE(ownTimer, 2.0f + 1e-4f);
+
+    // The cargo ship's depth-charge thrower shows its charge on the arbor (its muzzle, 1.25 m up
+    // the mount) while it is loaded, none from the throw until it has reloaded 8 to 10 s later.
+    MGun* thrower = nullptr;
+    for (SEntity* child = freighter->firstChild; child && !thrower; child = child->nextSibling)
+        thrower = dynamic_cast<MGun*>(child);
+    ASSERT_NE(thrower, nullptr);
+    ASSERT_EQ(thrower->BarrelCount(), 1);
+    c3dNode* charge = thrower->LoadedShellNode(0);
+    ASSERT_NE(charge, nullptr);
+    EXPECT_NE(charge->GetParent(), nullptr);
+    EXPECT_NEAR(charge->GetLocalMatrix().Translation().y, 1.25f, 1e-5f);
+    ASSERT_EQ(thrower->FireBarrel(true, 0.0f, 0.0f), 1);
+    EXPECT_EQ(thrower->LoadedShellNode(0), nullptr);
+    const float reload = thrower->reloadTime[0];
+    EXPECT_GE(reload, 8.0f);
+    EXPECT_LE(reload, 10.0f);
+    int32_t loadedAfter = 0;
+    while (!thrower->LoadedShellNode(0) && loadedAfter < 220) {
+        Frame(50000);
+        ++loadedAfter;
+    }
+    // The countdown passes 0 in the step after the reload time's last whole step.
+    EXPECT_EQ(loadedAfter, static_cast<int32_t>(std::floor(reload / 0.05f)) + 1);
+    EXPECT_NE(thrower->LoadedShellNode(0), nullptr);
 }

@@ -90,6 +90,10 @@ std::vector<uint8_t> BuildLandingShip();
 // two derrick posts, the bridge house and funnel aft, a propeller and a rudder, with the ship's
 // point lists.
 std::vector<uint8_t> BuildCargoShip();
+// The cargo ship's depth-charge thrower "units/cargoship/thrower.mmod" (its muzzle "fire" 0) and
+// the charge that shows on it while it is loaded, "units/cargoship/depthcharge.mmod".
+std::vector<uint8_t> BuildDepthChargeThrower();
+std::vector<uint8_t> BuildLoadedDepthCharge();
 // The target drogue "units/drogue/drogue.mmod" that a target tug drops: a striped sleeve under a
 // parachute canopy (node "canopy"), whose first animation (group "default", one second) unfolds
 // the canopy from a bundle to its full width.

@@ -400,6 +400,9 @@ std::vector<uint8_t> BuildCargoShip() {
     PointList(w, "wave", 0, {{0, 3, 60}, {0, -3, 60}});
     PointList(w, "wave_stern", 0, {{0, 3, -60}, {0, -3, -60}});
     PointList(w, "shipcenter", 0, {{0, 0, 0}});
+    // The depth-charge thrower on the poop (platform 0): its mount faces ahead, and its platform
+    // turns it astern.
+    PointList(w, "slot", 0, {{0, 5, -52}, {1, 5, -52}, {0, 5, -51}});
     w.End();
     // The hull stands as section 0's intact part ("ep_").
     w.Hierarchy({{-1, "cargoship", {}, {3}, 0, {}},
@@ -440,6 +443,42 @@ std::vector<uint8_t> BuildTargetDrogue() {
                  {0, "drogue", {}, {0}, 0, {}},
                  {0, "canopy", {}, {1, 2}, 0, {}}});
     w.BoundingBox({-3.6f, -4.6f, -3.6f}, {3.6f, 6.0f, 3.6f});
+    w.Finish();
+    return sink->bytes;
+}
+
+std::vector<uint8_t> BuildDepthChargeThrower() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    // A mortar standing on its deck plate: the charge's arbor stands in its mouth ("fire" 0),
+    // where the loaded charge sits.
+    w.Mesh("Mesh", NavalPart(kSteelOwn, Shade(0.5f), [](sShapeBuilder& s) {
+               shapekit::Box(s, {0, 0.05f, 0}, {0.6f, 0.05f, 0.6f}, 1.0f);
+               shapekit::Tube(s, {0, 0.1f, 0}, {0, 1.0f, 0}, 0.2f, 0.18f, 10, true, 1.0f);
+               shapekit::Tube(s, {0, 1.0f, 0}, {0, 1.25f, 0}, 0.06f, 0.06f, 6, true, 1.0f);
+           }));
+    PointList(w, "fire", 0, {{0, 1.25f, 0}});
+    w.End();
+    w.Hierarchy({{-1, "depthcharge_thrower", {}, {}, 0, {}}, {0, "thrower", {}, {0}, 0, {}}});
+    w.BoundingBox({-0.6f, 0, -0.6f}, {0.6f, 1.3f, 0.6f});
+    w.Finish();
+    return sink->bytes;
+}
+
+std::vector<uint8_t> BuildLoadedDepthCharge() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    // A drum on its side across the arbor, centred on the point it is put at.
+    w.Mesh("Mesh", NavalPart(kPlain, Lit(0.2f, 0.22f, 0.2f, 0.4f), [](sShapeBuilder& s) {
+               shapekit::Tube(s, {-0.32f, 0, 0}, {0.32f, 0, 0}, 0.28f, 0.28f, 12, true, 1.0f);
+           }));
+    w.End();
+    w.Hierarchy({{-1, "depthcharge", {}, {}, 0, {}}, {0, "charge", {}, {0}, 0, {}}});
+    w.BoundingBox({-0.32f, -0.28f, -0.28f}, {0.32f, 0.28f, 0.28f});
     w.Finish();
     return sink->bytes;
 }

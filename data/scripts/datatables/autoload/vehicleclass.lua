@@ -548,7 +548,7 @@ VehicleClass = {
 		},
 		DefaultEquipment = 1,
 	},
-	-- A slow merchant: no guns, a big hull. Lying still within the landing range of another
+	-- A slow merchant with a big hull and a depth-charge thrower astern. Lying still within the landing range of another
 	-- side's command building, it warns its side that it could start the building's capture.
 	[17] = {
 		Name = "units.cargoship",
@@ -565,6 +565,20 @@ VehicleClass = {
 		RotorSpd = 8, RotorSpdTurnDiff = 2,
 		Hull = { WaterLineRatio = 0.5, Segments = 12 },
 		ReconClass = 1,
+		-- Its one weapon: a depth-charge thrower on the poop, throwing astern.
+		Platforms = {
+			[0] = {
+				Name = "Depth-charge thrower", MainPlatform = true, Gun = { 66 },
+				Windows = {
+					{ MinHorzAngle = 2.4, MaxHorzAngle = -2.4, MinVertAngle = 0.2, MaxVertAngle = 0.8 },
+				},
+				RestAngles = { 3.1415, 0.5 },
+			},
+		},
+		DefaultEquipment = 1,
+		Equipments = {
+			{ [0] = 66 },
+		},
 	},
 	-- The target tug of the gunnery range: the transport's airframe with a rack of two target
 	-- drogues (Bullets[40]) in place of the paratroopers, flown as a level bomber.
