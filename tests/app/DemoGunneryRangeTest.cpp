@@ -26,6 +26,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,8 +36,10 @@ protected:
     // The log's lines that hold the text.
     static int32_t Count(const std::string& text) {
         std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
-        return static_cast<int32_t>(std::count_if(cDebugLogCapture::Lines().begin(), cDebugLogCapture::Lines().end(),
-                                                  [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+        const std::vector<std::string>& lines = cDebugLogCapture::Lines();
+        return static_cast<int32_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        }));
     }
 };
 
@@ -131,5 +134,11 @@ TEST_F(DemoGunneryRangeTest, TheTugsDroguesOpenIntoTargetsOfTheOtherSideThatFall
     }
     // The countdown passes 0 in the step after the reload time's last whole step.
     EXPECT_EQ(loadedAfter, static_cast<int32_t>(std::floor(reload / 0.05f)) + 1);
+    EXPECT_NE(thrower->LoadedShellNode(0), nullptr);
+    // Loaded by a script (a time of exactly 0, as GunForceFire and ReloadTorpedoes load), the
+    // charge is back at once.
+    ASSERT_EQ(thrower->FireBarrel(true, 0.0f, 0.0f), 1);
+    ASSERT_EQ(thrower->LoadedShellNode(0), nullptr);
+    thrower->SetReloadTime(0, 0.0f, false);
     EXPECT_NE(thrower->LoadedShellNode(0), nullptr);
 }

@@ -337,7 +337,8 @@ void MGun::UpdateLoadedShell(int32_t barrel) {
     }
     shell.root = cRefPtr<c3dNode>(shell.instance->GetRootNode());
     cMatrix4 at;
-    if (barrel < deviceClass->MuzzlePointCount()) at.SetTranslation(deviceClass->muzzlePoints[static_cast<size_t>(barrel)]);
+    if (barrel < deviceClass->MuzzlePointCount())
+        at.SetTranslation(deviceClass->muzzlePoints[static_cast<size_t>(barrel)]);
     shell.root->SetLocalMatrix(at);
     shell.root->SetParent(aimNode);
 }
