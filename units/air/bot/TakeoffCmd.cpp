@@ -263,7 +263,8 @@ float TakeoffCmd::RollState::Obstacles(MPlane& plane, const SEntity* base) const
     const cMatrix4& frame = plane.GetWorldMatrix();
     for (SEntity* unit : world->TypeList(EntityType::kVehicle)) {
         if (unit == &plane || unit == base) continue;
-        const cVector3 d = unit->GetWorldPosition() - frame.Translation();
+        // A long ship ahead counts from its near end, not its middle.
+        const cVector3 d = TakeoffContext::NearestPointOfUnit(*unit, frame.Translation()) - frame.Translation();
         c = std::max(c,
                      TakeoffContext::ObstacleFactor(cVector3::Dot(d, frame.Axis(0)), cVector3::Dot(d, frame.Axis(2))));
     }

@@ -505,6 +505,7 @@ TEST_F(DiveBombCmdTest, TheGoAwayLevelsTheWingsAndThrottlesBackWhileTheNoseIsSti
     // 20 degrees nose down: q = -1 + 2 x (0.5 - 0.349) / 0.5 = -0.396: no power, brake 0.396.
     leader->pitch = -0.3490659f;
     leader->roll = 2.0f;
+    s.SetRoll(0.5f);
     command.CurrentState()->Update(kStep);
     EXPECT_EQ(s.lateralMode, 1);
     EXPECT_FLOAT_EQ(s.desiredBank, 0.0f);

@@ -11,6 +11,7 @@
 #include "units/air/bot/TakeoffCmd.h"
 #include "units/air/bot/TakeoffContext.h"
 #include "units/net/NetEntity.h"
+#include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 
@@ -435,3 +436,49 @@ TEST_F(TakeoffRouteTest, OnARunwayRunningEastAPlaneNoseEastHoldsItsRudderCentred
 }
 
 } // namespace
+
+TEST_F(TakeoffCmdTest, AUnitAheadCountsFromTheNearEndOfItsBox) {
+    // A unit 120 m long and 20 m wide: turned along the run its near end lies 60 m nearer than
+    // its middle, turned across it only 10 m; to the side its box reaches 10 m towards the plane.
+    const struct {
+        float unitHeading;
+        float x, z;
+        float nearestX, nearestZ;
+    } rows[] = {{0.0f, 5.0f, 150.0f, 0.0f, 90.0f},
+                {kHalfPi, 5.0f, 150.0f, 0.0f, 140.0f},
+                {0.0f, 30.0f, 150.0f, 20.0f, 90.0f},
+                {0.0f, 5.0f, 40.0f, 0.0f, 0.0f}};
+    cls->length = 120.0f;
+    cls->width = 20.0f;
+    for (const auto& row : rows) {
+        MPlane* plane = AddFighter({0.0f, 10.0f, 0.0f});
+        MPlane* unit = AddFighter({row.x, 10.0f, row.z}, row.unitHeading);
+        const cVector3 nearest = TakeoffContext::NearestPointOfUnit(*unit, plane->GetWorldPosition());
+        EXPECT_NEAR(nearest.x, row.nearestX, 1e-3f) << row.unitHeading << " " << row.x << " " << row.z;
+        EXPECT_NEAR(nearest.z, row.nearestZ, 1e-3f) << row.unitHeading << " " << row.x << " " << row.z;
+    }
+    planes.clear();
+
+    // In the air 2 m over the ground and without a slot, the nose of a plane with such a unit
+    // 150 m ahead, its near end 90 m ahead, rises from 0.1 by 0.2083 of the way to the hold
+    // angle: c = (100 - 90) / 60 = 1/6, 5 c + 2 = 2.833 on the line from 2 to 6. Counted from
+    // the unit's middle it would not rise at all.
+    WorldOperator world;
+    MPlane* plane = AddFighter({0.0f, 10.0f, 0.0f});
+    MPlane* unit = AddFighter({0.0f, 10.0f, 150.0f});
+    plane->AddToScene(nullptr, &world, plane->localMatrix);
+    unit->AddToScene(nullptr, &world, unit->localMatrix);
+    plane->flight.planestate = PlaneState::kFlying;
+    plane->flight.heightAboveSurface = 2.0f;
+    plane->launchTimer = -1.0f;
+    {
+        TakeoffCmd takeoff(plane->PilotBot(), false);
+        takeoff.Update(0.1f);
+        const float ch = cls->reducedClimbAngle;
+        EXPECT_EQ(takeoff.controls.verticalMode, 1);
+        EXPECT_NEAR(takeoff.controls.desiredPitch, 0.1f + (0.8333333f / 4.0f) * (ch - 0.1f), 1e-4f);
+    }
+    for (auto& p : planes)
+        p->LeaveWorldList();
+    planes.clear();
+}
