@@ -510,6 +510,11 @@ TakeoffCmd::~TakeoffCmd() {
     LeaveState();
 }
 
+float TakeoffCmd::GetFormationReadiness() const {
+    const MPlaneSquadron* squadron = Squadron();
+    return squadron && squadron->Leader() && squadron->Leader() != plane ? 0.0f : -1.0f;
+}
+
 const char* TakeoffCmd::GetStateName() const {
     const int32_t index = StateIndex();
     return index >= 0 ? kStateNames[index] : nullptr;

@@ -482,3 +482,20 @@ TEST_F(TakeoffCmdTest, AUnitAheadCountsFromTheNearEndOfItsBox) {
         p->LeaveWorldList();
     planes.clear();
 }
+
+TEST_F(TakeoffCmdTest, AWingmanStillTakingOffHoldsItsLeadersFormationBack) {
+    MPlane* leader = AddFighter({0.0f, 300.0f, 0.0f});
+    MPlane* wingman = AddFighter({30.0f, 20.0f, 0.0f});
+    MakeSquadron({leader, wingman}, nullptr);
+    wingman->flight.planestate = PlaneState::kFlying;
+    wingman->launchTimer = -1.0f;
+    // Lifted off but not yet clear: the value its leader's formation reads is 0, not ready.
+    wingman->PilotBot()->PushCommand(std::make_unique<TakeoffCmd>(wingman->PilotBot(), false));
+    EXPECT_FLOAT_EQ(wingman->GetCommandValue(), 0.0f);
+    // The leader's own take-off, and a plane on its own, give none.
+    TakeoffCmd lead(leader->PilotBot(), false);
+    EXPECT_FLOAT_EQ(lead.GetFormationReadiness(), -1.0f);
+    MPlane* alone = AddFighter({0.0f, 20.0f, 500.0f});
+    TakeoffCmd solo(alone->PilotBot(), false);
+    EXPECT_FLOAT_EQ(solo.GetFormationReadiness(), -1.0f);
+}
