@@ -517,3 +517,59 @@ TEST_F(DiveBombCmdTest, TheGoAwayLevelsTheWingsAndThrottlesBackWhileTheNoseIsSti
     EXPECT_FLOAT_EQ(s.power.Value(), 1.0f);
     EXPECT_FLOAT_EQ(s.airBrake.Value(), 0.0f);
 }
+
+TEST_F(DiveBombAimDiveTest, TheGlidePitchesAndThrottlesByHowFarTheTargetLiesPastTheImpactPoint) {
+    // Glide release height G = 0.6 x 500 = 300; the plane 250 m up (50 m below it), flying +z at
+    // the target; the class climbs at most 0.4 rad. ratio = target distance / impact distance.
+    skill.diveBombNewReleaseMul = 0.6f;
+    cls->climbAngleAtLevelFlight = 0.4f;
+    const struct {
+        float targetDistance;
+        float impactZ;
+        float minPower;
+        float pitch;
+        float power;
+        float brake;
+        int32_t lateralMode;
+    } rows[] = {
+        // ratio 280 / 280 = 1: slope atan(50 / 1) capped at 0.4; by ratio -1 + 0.625 x 1.4 =
+        // -0.125, by height (250 on the line 0 at 210 to -1 at 330) -0.333: -0.125. Power
+        // 0.3 + 0.4 x 0.6 = 0.54. The impact on the target: wings level, rudder.
+        {280.0f, 0.0f, 0.3f, -0.125f, 0.54f, 0.0f, 1},
+        // ratio 400 / 200 = 2: the slope atan(50 / 200) = 0.245; full power 0.9. 200 m short:
+        // heading mode.
+        {400.0f, -200.0f, 0.3f, 0.24498f, 0.9f, 0.0f, 2},
+        // ratio 240 / 300 = 0.8: the least power, here -0.5, is a brake of 0.5; pitch by height.
+        {240.0f, 60.0f, -0.5f, -0.33333f, 0.0f, 0.5f, 1},
+    };
+    for (const auto& row : rows) {
+        skill.diveBombMinPowerCtrl = row.minPower;
+        DiveBombCmd& glide = Dive(250.0f, 500.0f, 0.0f);
+        plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 250.0f, -row.targetDistance}));
+        glide.Enter(DiveBombCmd::kAimGlide);
+        glide.context.impactPoint = {0.0f, 0.0f, row.impactZ};
+        EXPECT_STREQ(Step(), "DiveBomb/aimglide") << row.targetDistance;
+        const PilotControls& s = glide.controls;
+        EXPECT_EQ(s.verticalMode, 2) << row.targetDistance;
+        EXPECT_NEAR(s.desiredPitch, row.pitch, 1e-4f) << row.targetDistance;
+        EXPECT_NEAR(s.power.Value(), row.power, 1e-4f) << row.targetDistance;
+        EXPECT_NEAR(s.airBrake.Value(), row.brake, 1e-4f) << row.targetDistance;
+        EXPECT_EQ(s.lateralMode, row.lateralMode) << row.targetDistance;
+    }
+    // ratio 150 / 300 = 0.5 with the nose down and the height's pitch above the ratio's: over.
+    // Level it goes on; with the target behind (180 degrees off) it is over.
+    const struct {
+        float heading;
+        float pitch;
+        const char* next;
+    } ends[] = {{0.0f, -0.1f, "DiveBomb/goaway"}, {0.0f, 0.0f, "DiveBomb/aimglide"}, {kPi, 0.0f, "DiveBomb/goaway"}};
+    for (const auto& end : ends) {
+        DiveBombCmd& glide = Dive(250.0f, 500.0f, 0.0f);
+        plane->SetLocalMatrix(PlaneMatrixFromAngles({end.heading, end.pitch, 0.0f}, {0.0f, 250.0f, -150.0f}));
+        plane->heading = end.heading;
+        plane->pitch = end.pitch;
+        glide.Enter(DiveBombCmd::kAimGlide);
+        glide.context.impactPoint = {0.0f, 0.0f, 150.0f};
+        EXPECT_STREQ(Step(), end.next) << end.heading << " " << end.pitch;
+    }
+}
