@@ -539,8 +539,9 @@ TEST_F(DiveBombAimDiveTest, TheGlidePitchesAndThrottlesByHowFarTheTargetLiesPast
         // ratio 400 / 200 = 2: the slope atan(50 / 200) = 0.245; full power 0.9. 200 m short:
         // heading mode.
         {400.0f, -200.0f, 0.3f, 0.24498f, 0.9f, 0.0f, 2},
-        // ratio 240 / 300 = 0.8: the least power, here -0.5, is a brake of 0.5; pitch by height.
-        {240.0f, 60.0f, -0.5f, -0.33333f, 0.0f, 0.5f, 1},
+        // ratio 240 / 360 = 0.67, below 0.8: the least power, here -0.5, is a brake of 0.5; pitch
+        // by height. The impact 120 m past the target still counts as on it.
+        {240.0f, 120.0f, -0.5f, -0.33333f, 0.0f, 0.5f, 1},
     };
     for (const auto& row : rows) {
         skill.diveBombMinPowerCtrl = row.minPower;
@@ -557,12 +558,16 @@ TEST_F(DiveBombAimDiveTest, TheGlidePitchesAndThrottlesByHowFarTheTargetLiesPast
         EXPECT_EQ(s.lateralMode, row.lateralMode) << row.targetDistance;
     }
     // ratio 150 / 300 = 0.5 with the nose down and the height's pitch above the ratio's: over.
-    // Level it goes on; with the target behind (180 degrees off) it is over.
+    // Level it goes on; with the target more than 1.5 rad off to either side it is over.
     const struct {
         float heading;
         float pitch;
         const char* next;
-    } ends[] = {{0.0f, -0.1f, "DiveBomb/goaway"}, {0.0f, 0.0f, "DiveBomb/aimglide"}, {kPi, 0.0f, "DiveBomb/goaway"}};
+    } ends[] = {{0.0f, -0.1f, "DiveBomb/goaway"},
+                {0.0f, 0.0f, "DiveBomb/aimglide"},
+                {1.7f, 0.0f, "DiveBomb/goaway"},
+                {-1.7f, 0.0f, "DiveBomb/goaway"},
+                {1.4f, 0.0f, "DiveBomb/aimglide"}};
     for (const auto& end : ends) {
         DiveBombCmd& glide = Dive(250.0f, 500.0f, 0.0f);
         plane->SetLocalMatrix(PlaneMatrixFromAngles({end.heading, end.pitch, 0.0f}, {0.0f, 250.0f, -150.0f}));
