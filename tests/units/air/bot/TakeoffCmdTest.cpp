@@ -499,3 +499,57 @@ TEST_F(TakeoffCmdTest, AWingmanStillTakingOffHoldsItsLeadersFormationBack) {
     TakeoffCmd solo(alone->PilotBot(), false);
     EXPECT_FLOAT_EQ(solo.GetFormationReadiness(), -1.0f);
 }
+
+TEST_F(TakeoffCmdTest, ThePreparationHoldsTheBrakesCirclesTheStickAndEndsAfterItsTimeOrForAMateTooClose) {
+    GetPlaneGlobals()->pilot.takeOff.prepareTime = 3.0f;
+    MPlane* plane = AddFighter({0.0f, 10.0f, 0.0f});
+    plane->flight.planestate = PlaneState::kRunway;
+    plane->launchTimer = -1.0f;
+    TakeoffCmd takeoff(plane->PilotBot(), true);
+    ASSERT_STREQ(takeoff.GetStateName(), "takeoff/prepare");
+    const PilotControls& s = takeoff.controls;
+    // Brakes on, a whisper of throttle, rudder centred; the stick still for the first 0.1 s.
+    takeoff.controls.SetBank(0.3f);
+    takeoff.Update(0.05f);
+    EXPECT_FLOAT_EQ(s.power.Value(), 0.01f);
+    EXPECT_FLOAT_EQ(s.airBrake.Value(), 1.0f);
+    EXPECT_EQ(s.yawMode, 0);
+    EXPECT_FLOAT_EQ(s.yaw.Value(), 0.0f);
+    EXPECT_EQ(s.lateralMode, 1);
+    // From 0.1 s the stick circles at 0.6 to 0.95 x 3 s / 2 pi per radian: a 0.05 s step turns it
+    // by 0.110 to 0.175 rad one way or the other.
+    float last = 0.0f;
+    for (int32_t i = 0; i < 4; ++i) {
+        takeoff.Update(0.05f);
+        EXPECT_EQ(s.lateralMode, 0);
+        EXPECT_EQ(s.verticalMode, 0);
+        const float angle = std::atan2(s.pitch.Value(), s.roll.Value());
+        if (i > 0) {
+            const float turn = std::fabs(AngleDiff(angle, last));
+            EXPECT_GE(turn, 0.05f / (0.95f * 3.0f / kTwoPi) - 1e-3f) << i;
+            EXPECT_LE(turn, 0.05f / (0.6f * 3.0f / kTwoPi) + 1e-3f) << i;
+        }
+        last = angle;
+    }
+    // Without a slot the launch is granted once the 3 s are past: on to the run (no shipyard roll).
+    for (int32_t i = 0; i < 50; ++i)
+        takeoff.Update(0.05f);
+    EXPECT_STREQ(takeoff.GetStateName(), "takeoff/prepare");
+    for (int32_t i = 0; i < 10; ++i)
+        takeoff.Update(0.05f);
+    EXPECT_STREQ(takeoff.GetStateName(), "takeoff/Takeoff");
+
+    // A squadron mate 9.9 m away ends it at once; one 10.1 m away does not.
+    for (const float apart : {9.9f, 10.1f}) {
+        MPlane* first = AddFighter({0.0f, 10.0f, 100.0f});
+        MPlane* second = AddFighter({apart, 10.0f, 100.0f});
+        MakeSquadron({first, second}, nullptr);
+        first->flight.planestate = PlaneState::kRunway;
+        first->launchTimer = -1.0f;
+        TakeoffCmd prepare(first->PilotBot(), true);
+        prepare.Update(0.05f);
+        prepare.Update(0.05f);
+        EXPECT_STREQ(prepare.GetStateName(), apart < 10.0f ? "takeoff/Takeoff" : "takeoff/prepare") << apart;
+        squadron.reset();
+    }
+}
