@@ -7,6 +7,7 @@
 #include "units/air/PlaneGlobals.h"
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/DiveBombCmd.h"
+#include "units/air/bot/PilotBotParams.h"
 
 #include <gtest/gtest.h>
 
