@@ -10,10 +10,13 @@ namespace {
 
 // The instructions the walk tells apart.
 enum : uint32_t {
-    kOpName = 5,
-    kOpMemberName = 6,
-    kOpEntryPoint = 15,
+    kOpExtInst = 12,
+    kOpCapability = 17,
+    kOpTypeVoid = 19,
+    kOpLastType = 39, // OpTypeForwardPointer
+    kOpConstantTrue = 41,
     kOpConstant = 43,
+    kOpLastConstant = 52, // OpSpecConstantOp
     kOpVariable = 59,
     kOpLoad = 61,
     kOpAccessChain = 65,
@@ -22,6 +25,10 @@ enum : uint32_t {
     kOpMemberDecorate = 72,
     kOpVectorShuffle = 79,
     kOpCompositeExtract = 81,
+    kOpCompositeInsert = 82,
+    kOpNoLine = 317,
+    kOpModuleProcessed = 330,
+    kOpExecutionModeId = 331,
     kOpDecorateId = 332,
     kOpDecorateString = 5632,
     kOpMemberDecorateString = 5633,
@@ -35,10 +42,14 @@ struct sInstruction {
     uint32_t count;
 };
 
-// Instructions that name an id without reading it.
-bool Annotates(uint32_t opcode) {
-    return opcode == kOpName || opcode == kOpMemberName || opcode == kOpEntryPoint || opcode == kOpDecorate ||
-           opcode == kOpMemberDecorate || opcode == kOpDecorateId || opcode == kOpDecorateString ||
+// Instructions whose words name no value the code reads: debug names, the module's set-up, types,
+// constants and decorations. Their literals (a vector's width, a constant's bits) would otherwise
+// pass for ids.
+bool ReadsNoValue(uint32_t opcode) {
+    return (opcode <= kOpCapability && opcode != kOpExtInst) || (opcode >= kOpTypeVoid && opcode <= kOpLastType) ||
+           (opcode >= kOpConstantTrue && opcode <= kOpLastConstant) || opcode == kOpDecorate ||
+           opcode == kOpMemberDecorate || opcode == kOpNoLine || opcode == kOpModuleProcessed ||
+           opcode == kOpExecutionModeId || opcode == kOpDecorateId || opcode == kOpDecorateString ||
            opcode == kOpMemberDecorateString;
 }
 
@@ -66,10 +77,10 @@ public:
     uint32_t ThroughVectorPointer(uint32_t pointer) const {
         uint32_t mask = 0;
         for (const sInstruction& in : instructions) {
-            if (!Names(in, pointer) || Annotates(in.opcode)) continue;
+            if (!Names(in, pointer) || ReadsNoValue(in.opcode)) continue;
             const uint32_t* w = &words[in.at];
             if (in.opcode == kOpVariable && w[2] == pointer) continue; // its own declaration
-            if (in.opcode == kOpLoad && in.count >= 4 && w[3] == pointer && !NamedAfter(in, 4, pointer)) {
+            if (in.opcode == kOpLoad && in.count >= 4 && w[3] == pointer) {
                 mask |= ThroughValue(w[2], in.at);
             } else if ((in.opcode == kOpAccessChain || in.opcode == kOpInBoundsAccessChain) && in.count == 5 &&
                        w[3] == pointer && w[4] != pointer) {
@@ -90,9 +101,9 @@ private:
         uint32_t mask = 0;
         const uint32_t width = static_cast<uint32_t>(std::popcount(all));
         for (const sInstruction& in : instructions) {
-            if (in.at == loadAt || !Names(in, value) || Annotates(in.opcode)) continue;
+            if (in.at == loadAt || !Names(in, value) || ReadsNoValue(in.opcode)) continue;
             const uint32_t* w = &words[in.at];
-            if (in.opcode == kOpCompositeExtract && in.count >= 5 && w[3] == value && !NamedAfter(in, 4, value)) {
+            if (in.opcode == kOpCompositeExtract && in.count >= 5 && w[3] == value) {
                 mask |= w[4] < width ? 1u << w[4] : all;
             } else if (in.opcode == kOpVectorShuffle && in.count >= 5 && (w[3] == value || w[4] == value)) {
                 // Literals below the first vector's width pick from it, the rest from the second. The
@@ -118,17 +129,27 @@ private:
         return mask;
     }
 
+    // The id is among the instruction's id words (the literals that end some forms are not).
     bool Names(const sInstruction& in, uint32_t id) const {
-        return std::find(words.begin() + static_cast<std::ptrdiff_t>(in.at) + 1,
-                         words.begin() + static_cast<std::ptrdiff_t>(in.at + in.count), id) !=
-               words.begin() + static_cast<std::ptrdiff_t>(in.at + in.count);
-    }
-
-    // The id appears again from word `from` on: a use the instruction's form does not explain.
-    bool NamedAfter(const sInstruction& in, uint32_t from, uint32_t id) const {
-        for (uint32_t i = from; i < in.count; ++i)
+        const uint32_t end = std::min(in.count, IdWords(in.opcode));
+        for (uint32_t i = 1; i < end; ++i)
             if (words[in.at + i] == id) return true;
         return false;
+    }
+
+    // Words up to which an instruction can hold ids: a load's memory operands, a shuffle's and an
+    // extract's component literals come after.
+    static uint32_t IdWords(uint32_t opcode) {
+        switch (opcode) {
+        case kOpLoad:
+        case kOpCompositeExtract:
+            return 4;
+        case kOpVectorShuffle:
+        case kOpCompositeInsert:
+            return 5;
+        default:
+            return UINT32_MAX;
+        }
     }
 
     const std::vector<uint32_t>& words;
