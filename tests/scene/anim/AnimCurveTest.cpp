@@ -117,6 +117,7 @@ TEST(AnimCurveTest, WorkedSegmentsWithTheirTangents) {
 // - A Hermite segment after a Bezier key leaves with 2 x 1 / 0.5 = 4: 2 + 0.5 = 2.5 at 1 s; with a
 //   handle time of 0 the factor is 100000: 2 x 0.00001 x 100000 = 2, so 2 + 0.25 = 2.25.
 // - A Bezier last key comes in with 2 x (-1) / (-0.5) = 4: extrapolated 4 + 4 / 2 = 6 at 3 s.
+// - Linear keys (1 s, 2) and (3 s, 6) extrapolate with slope 4 / 2 both ways: 0 at 0 s, 8 at 4 s.
 // - A key of no known type gives only the cycle's offset: 0 at 0.5 s, 2 a cycle on at 1.5 s.
 // - Ping-pong before the first key plays the odd cycle backwards: 2.5 at -0.5 s where repeating
 //   gives 7.5.
@@ -165,6 +166,12 @@ TEST(AnimCurveTest, OtherTangentTypesAndTheirEnds) {
     unknown.AddKey(Key(9, 1, 5));
     unknown.modeAfter = cAnimCurve::kRepeatOffset;
 
+    // Keys from 1 s: the slope before them is the tangent 4 over the first segment's 2 s.
+    cAnimCurve late;
+    late.AddKey(Key(cAnimKey::kLinear, 1, 2));
+    late.AddKey(Key(cAnimKey::kLinear, 3, 6));
+    late.modeBefore = late.modeAfter = cAnimCurve::kLinearOut;
+
     const cAnimCurve pingPong = Linear02(cAnimCurve::kPingPong);
     const cAnimCurve repeat = Linear02(cAnimCurve::kRepeat);
 
@@ -182,6 +189,8 @@ TEST(AnimCurveTest, OtherTangentTypesAndTheirEnds) {
         {"hermite after a bezier key", &handle, 1.0f, 2.5f},
         {"hermite after a bezier key with no handle time", &flatHandle, 1.0f, 2.25f},
         {"bezier last key extrapolated", &bezierLast, 3.0f, 6.0f},
+        {"keys from 1 s extrapolated before", &late, 0.0f, 0.0f},
+        {"keys from 1 s extrapolated after", &late, 4.0f, 8.0f},
         {"unknown type", &unknown, 0.5f, 0.0f},
         {"unknown type a cycle on", &unknown, 1.5f, 2.0f},
         {"ping-pong before the first key", &pingPong, -0.5f, 2.5f},
