@@ -310,7 +310,8 @@ bool CrossCompile(const sSpirv& spirv, bool pixel, sCross& out, bool findReads =
             for (uint32_t c = 0; c < 4; ++c)
                 if (read >> c & 1) components += "xyzw"[c];
             const std::string lower = base == "TEXCOORD" ? "texcoord" : "color";
-            out.listing += "    dcl_" + lower + std::to_string(index) + " v" + std::to_string(i) + "." + components + "\n";
+            out.listing +=
+                "    dcl_" + lower + std::to_string(index) + " v" + std::to_string(i) + "." + components + "\n";
         }
     }
     spvc_resources_get_resource_list_for_type(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT, &list, &count);

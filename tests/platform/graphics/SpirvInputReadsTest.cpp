@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -13,21 +14,28 @@ constexpr uint32_t Op(uint32_t count, uint32_t opcode) {
     return count << 16 | opcode;
 }
 
+// Appends an instruction: its first word (word count, opcode), then the operands.
+void Add(std::vector<uint32_t>& words, uint32_t opcode, std::initializer_list<uint32_t> operands) {
+    words.push_back(Op(static_cast<uint32_t>(operands.size()) + 1, opcode));
+    words.insert(words.end(), operands);
+}
+
 // %4 is an input float4, %2 its type; %8 points at its z (constant %6 = 2).
 std::vector<uint32_t> Module() {
-    return {0x07230203, 0x00010000, 0, 100, 0,
-            Op(3, 5), 4, 0x61,              // OpName %4 "a"
-            Op(3, 22), 1, 32,               // %1 float
-            Op(4, 23), 2, 1, 4,             // %2 float4
-            Op(4, 32), 3, 1, 2,             // %3 pointer to an input %2
-            Op(4, 59), 3, 4, 1,             // %4 the input
-            Op(4, 21), 5, 32, 0,            // %5 uint
-            Op(4, 43), 5, 6, 2,             // %6 = 2
-            Op(4, 32), 7, 1, 1,             // %7 pointer to an input float
-            Op(4, 23), 11, 1, 2,            // %11 float2
-            Op(5, 65), 7, 8, 4, 6,          // %8 = &%4[2]
-            Op(4, 61), 1, 9, 8,             // %9 = *%8
-            Op(4, 61), 2, 10, 4};           // %10 = *%4
+    std::vector<uint32_t> words = {0x07230203, 0x00010000, 0, 100, 0};
+    Add(words, 5, {4, 0x61});     // OpName %4 "a"
+    Add(words, 22, {1, 32});      // %1 float
+    Add(words, 23, {2, 1, 4});    // %2 float4
+    Add(words, 32, {3, 1, 2});    // %3 pointer to an input %2
+    Add(words, 59, {3, 4, 1});    // %4 the input
+    Add(words, 21, {5, 32, 0});   // %5 uint
+    Add(words, 43, {5, 6, 2});    // %6 = 2
+    Add(words, 32, {7, 1, 1});    // %7 pointer to an input float
+    Add(words, 23, {11, 1, 2});   // %11 float2
+    Add(words, 65, {7, 8, 4, 6}); // %8 = &%4[2]
+    Add(words, 61, {1, 9, 8});    // %9 = *%8
+    Add(words, 61, {2, 10, 4});   // %10 = *%4
+    return words;
 }
 
 } // namespace
