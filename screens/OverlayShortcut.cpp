@@ -28,12 +28,13 @@
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/OrderPrototypeList.h"
-#include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
-#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/squadron/HomeBaseTarget.h"
 #include "units/buildings/CommandBuilding.h"
+#include "units/naval/Ship.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/OrderTarget.h"
@@ -238,10 +239,11 @@ const char* GIOverlayShortcut::OrderName(int32_t chosen, IconSet set) {
 bool GIOverlayShortcut::CanSellHere(float x, float z, int32_t party, const std::vector<sSaleBuilding>& buildings) {
     for (const sSaleBuilding& building : buildings) {
         if (building.party != party) continue;
-        // Whole metres, squared in 64 bits: a radius above 46,340 overflows 32.
-        const int64_t dx = static_cast<int64_t>(building.x - x);
-        const int64_t dz = static_cast<int64_t>(building.z - z);
-        const int64_t radius = building.radius;
+        // In doubles: a radius above 46,340 overflows 32-bit squares, and a ship 0.9 m beyond the
+        // edge is outside (whole metres would round it in).
+        const double dx = static_cast<double>(building.x) - x;
+        const double dz = static_cast<double>(building.z) - z;
+        const double radius = building.radius;
         if (dx * dx + dz * dz <= radius * radius) return true;
     }
     return false;
@@ -340,13 +342,19 @@ GIOverlayShortcut::sUnitFacts GIOverlayShortcut::ReadUnit(SEntity& unit) const {
             const cVector3 at = ship->GetWorldPosition();
             facts.canSellHere = CanSellHere(at.x, at.z, ship->party, buildings);
         }
-        if (MGameUnit* part = GetCommandComponent(ship); part && Allowed(facts.permissions, kAllowShipAttack)) {
-            OrderTarget& target = part->GetCurrentTarget();
-            UnitOrderType* attack = FindOrderPrototype("attackmove");
-            facts.canAttackMove = attack && target.hasEntity && target.GetEntity();
-        }
+        facts.canAttackMove = CanAttackMove(unit);
     }
     return facts;
+}
+
+bool GIOverlayShortcut::CanAttackMove(SEntity& unit) {
+    MShip* ship = MShip::FromEntity(&unit);
+    MGameUnit* part = ship ? GetCommandComponent(ship) : nullptr;
+    if (!part || !Allowed(part->playerCommandMask, kAllowShipAttack) || !FindOrderPrototype("attackmove")) return false;
+    OrderTarget& target = part->GetCurrentTarget();
+    SEntity* enemy = target.hasEntity ? target.GetEntity() : nullptr;
+    // The ship's own test: not its own party, not a plane, a submerged boat only with depth charges.
+    return enemy && ship->AcceptsOrderOn("attackmove", enemy);
 }
 
 void GIOverlayShortcut::Open(SEntity& unit) {
@@ -418,8 +426,9 @@ void GIOverlayShortcut::GiveOrder(SEntity& unit, Order order) {
     switch (order) {
     case kToggleStance:
         if (squadron) {
-            SEntity* first = squadron->Plane(0);
-            aggressive = ToggledStance(aggressive, first && first->IsType(kKamikazePlaneType));
+            // A kamikaze without guns has nothing to hold back: it never turns aggressive.
+            const MPlane* first = MPlane::FromEntity(squadron->Plane(0));
+            aggressive = ToggledStance(aggressive, first && first->IsType(kKamikazePlaneType) && !first->hasPilotGuns);
             if (part) part->SetFireStance(aggressive ? 1 : 0);
         } else {
             aggressive = !aggressive;
@@ -501,8 +510,7 @@ void GIOverlayShortcut::EndOrdersCross(SEntity* unit) {
     // when its fade ends, so that a pause key pressed while it fades is heard.
     SetOverlayActionList({});
     cScreenTable* screens = cScreenTable::Instance();
-    if (auto* panel = screens ? dynamic_cast<GIHintSystem*>(screens->Get(GIID_HINTSYSTEM)) : nullptr)
-        panel->HideHint();
+    if (auto* panel = screens ? dynamic_cast<GIHintSystem*>(screens->Get(GIID_HINTSYSTEM)) : nullptr) panel->HideHint();
     if (MHintSystem* hints = MHintSystem::Instance()) hints->ClearActiveHint();
     if (unit) GiveOrder(*unit, ChooseOrder(sector, icons, ReadUnit(*unit)));
 }

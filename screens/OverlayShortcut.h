@@ -138,8 +138,11 @@ public:
     // The text key of the sector's order, by the first visible icon of its arm.
     static const char* OrderName(int32_t sector, IconSet icons);
     // A ship (not a carrier) inside the first radius of a command building of its party, measured
-    // across the water: dx² + dz² at most radius², in 64 bits.
+    // across the water: dx² + dz² at most radius², in doubles.
     static bool CanSellHere(float x, float z, int32_t party, const std::vector<sSaleBuilding>& buildings);
+    // A ship whose command part has a current target it may and would attack (permission 1 and the
+    // ship's acceptance of "attackmove" on it).
+    static bool CanAttackMove(SEntity& unit);
     // The squadron's new stance after a toggle: a kamikaze squadron never turns aggressive.
     static bool ToggledStance(bool aggressive, bool kamikaze) { return !aggressive && !kamikaze; }
 

@@ -76,10 +76,13 @@ void SAPRadixBroadPhaseManager::Update() {
             pairs.PushBack(pair);
         }
     }
+    // A counting section is made by its first event, as a timed one would be by its first
+    // passage: a sweep with no candidate adds no "SAPPossiblePairNum" to the tree.
     if (Profiler* profiler = Profiler::Active()) {
-        profiler->GetSection(11, "SAPObjectNum")->AddCalls(static_cast<int32_t>(n));
-        profiler->GetSection(12, "SAPPossiblePairNum")->AddCalls(candidateCount);
-        profiler->GetSection(13, "SAPPairNum")->AddCalls(static_cast<int32_t>(pairs.Count()));
+        const int32_t counts[3] = {static_cast<int32_t>(n), candidateCount, static_cast<int32_t>(pairs.Count())};
+        const char* names[3] = {"SAPObjectNum", "SAPPossiblePairNum", "SAPPairNum"};
+        for (int32_t k = 0; k < 3; ++k)
+            if (counts[k] > 0) profiler->GetSection(11 + k, names[k])->AddCalls(counts[k]);
     }
     // The axis along which the centres spread most (the spread is n times the variance).
     const double count = n > 0 ? static_cast<double>(n) : 1.0;

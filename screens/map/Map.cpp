@@ -46,13 +46,13 @@
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/PartyRecon.h"
-#include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/ReconLevels.h"
-#include "units/naval/Ship.h"
 #include "units/Vehicle.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/Ship.h"
 #include "units/net/NetEntity.h"
 #include "units/orders/OrderExecutor.h"
 #include "world/GameFlow.h"
@@ -61,6 +61,7 @@
 #include "world/entity/ClearingEntityLink.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/TargetingRules.h"
 #include "world/entity/WorldOperator.h"
 
 #include <algorithm>
@@ -713,7 +714,9 @@ bool GIMap::IsShownAtZoom(SEntity* unit) const {
     const int32_t level = GetReconLevel(LocalParty(), unit);
     // Identified units count as detected more than once; an unknown one only as seen.
     const int32_t detection = level == ReconLevel::kUnknown ? 1 : 2;
-    return ShownAtZoomRule(*unit, zoomLevel, false, IsFormationFollower(unit), detection);
+    // The local player's objectives show from the second level on, whatever their kind.
+    const bool objective = cTargetingRules::IsObjectiveEntity(unit, g_World ? g_World->localPlayer : -1);
+    return ShownAtZoomRule(*unit, zoomLevel, objective, IsFormationFollower(unit), detection);
 }
 
 MapUnitMarker* GIMap::TouchMarker(SEntity* entity) {
@@ -1867,7 +1870,6 @@ namespace {
 void SetRangeTint(c3dObject* object, int32_t priority) {
     if (cMaterial* material = FirstMaterial(object)) GIMap::RangeTint(priority, material->GetColorBlock()->diffuse);
 }
-
 
 const MVehicle* RangeVehicle(SEntity& unit) {
     if (unit.IsType(EntityType::kPlaneSquadron)) {

@@ -44,6 +44,8 @@ public:
     static constexpr int32_t kExitSlot = 6;
 
     GIMultiInGame() : GInterface(GIID_MULTIINGAME) {}
+    // From the start of its hide step until it is shown again.
+    bool IsBeingHidden() const { return hidden; }
     ~GIMultiInGame() override;
 
     void Create() override;

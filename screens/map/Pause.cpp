@@ -8,6 +8,7 @@
 #include "gui/elements/GuiIcon.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
+#include "media/GuiSoundPlayer.h"
 #include "media/InputActionMap.h"
 #include "media/PlayerSettings.h"
 #include "mission/HintSystem.h"
@@ -19,6 +20,7 @@
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
 #include "screens/SessionChecks.h"
+#include "screens/map/MultiInGame.h"
 #include "screens/map/PauseMenuHost.h"
 #include "screens/map/PauseMenuShared.h"
 #include "screens/views/InGameView.h"
@@ -55,6 +57,11 @@ void HideHintPanel() {
     const cScreenTable* table = cScreenTable::Instance();
     GInterface* panel = table ? table->Get(GInterface::GIID_HINTSYSTEM) : nullptr;
     if (panel && panel->ShouldBeVisible()) panel->Hide();
+}
+
+// Opening and leaving the menu sound as a menu's start does.
+void RequestStartSound() {
+    if (cGuiSoundPlayer* sounds = GetGuiSoundPlayer()) sounds->request[cGuiSoundPlayer::kStart] = true;
 }
 
 bool ContainsNoCase(const std::vector<cString>& list, const cString& key) {
@@ -161,6 +168,7 @@ void GIPause::Open() {
             g_InGameView->shipCommon->ClosePanel();
     }
     if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(kInputRequester, 5);
+    RequestStartSound();
     Show();
     if (const cScreenTable* table = cScreenTable::Instance()) savedLayer3 = table->Layer(3);
     if (host) savedActionList3 = host->ActionSet(3);
@@ -172,6 +180,7 @@ void GIPause::Resume() {
     if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(kInputRequester, 0);
     if (cGameFlow* flow = GetGameFlow()) flow->SetPause(false, false, true);
     if (host) host->SetMenuMode(false);
+    RequestStartSound();
     if (tipMode) ShowTips(false, false);
     Hide();
     // What the menu took over comes back; a resume without an opening (the cheat pause) keeps
@@ -692,10 +701,17 @@ void GIPause::ShowTips(bool show, bool multiplayer) {
             hintList->Clear();
         }
         rowCategory.clear();
-        if (!multiplayer)
+        if (!multiplayer) {
             GetBackgroundsScreen()->Select(0, 0, 0, cString(kPausedTitle));
-        else
-            GetBackgroundsScreen()->Select(0, 0, 0, cString(session_checks::InSkirmish() ? kPausedTitle : kMultiTitle));
+        } else {
+            // A match menu that is going away takes its title with it.
+            const cScreenTable* table = cScreenTable::Instance();
+            const auto* menu =
+                table ? dynamic_cast<const GIMultiInGame*>(table->Get(GInterface::GIID_MULTIINGAME)) : nullptr;
+            if (!menu || !menu->IsBeingHidden())
+                GetBackgroundsScreen()->Select(0, 0, 0,
+                                               cString(session_checks::InSkirmish() ? kPausedTitle : kMultiTitle));
+        }
         tipMode = false;
         return;
     }

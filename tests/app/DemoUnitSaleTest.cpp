@@ -1,7 +1,12 @@
-// Selling units of the running demo (demo01 headless in this process, one 50 ms step a frame): a
-// unit sold while the player steers it sends the view to limbo with the sale's reason; a sale of
-// another unit changes no view. Both leave once their delay has run.
+// Orders of the running demo's order cross (demo01 headless in this process, one 50 ms step a
+// frame). Selling: a unit sold while the player steers it sends the view to limbo with the sale's
+// reason; a sale of another unit changes no view; both leave once their delay has run. Attacking:
+// the cross offers the attack on the escort's current target only when the escort would take it.
 #include "app/Game.h"
+
+#include "screens/OverlayShortcut.h"
+#include "units/GameUnit.h"
+#include "world/OrderTarget.h"
 
 #include "net/messages/EntityControlMsgs.h"
 #include "support/DemoGameFixture.h"
@@ -66,3 +71,34 @@ TEST_F(DemoUnitSaleTest, SellingTheSteeredUnitSendsTheViewToLimboAndAnotherUnitD
 }
 
 } // namespace
+
+TEST_F(DemoUnitSaleTest, TheAttackIsOfferedOnlyOnATargetTheEscortWouldTake) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    Frame(50000);
+    SEntity* escort = FindEntity("escort");
+    ASSERT_NE(escort, nullptr);
+    MGameUnit* part = GetCommandComponent(escort);
+    ASSERT_NE(part, nullptr);
+    const struct {
+        const char* target;
+        int32_t permissions;
+        bool offered;
+    } cases[] = {
+        {"raider", 511, true},       // the enemy destroyer
+        {"ai_destroyer", 511, true}, // another of party 1
+        {"shadow", 511, false},      // the escort's own side's submarine
+        {"carrier", 511, false},     // and its carrier
+        {"raider", 511 & ~1, false}, // without the ship-attack permission
+        {nullptr, 511, false},       // no current target
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target ? c.target : "none");
+        SEntity* target = c.target ? FindEntity(c.target) : nullptr;
+        if (c.target) {
+            ASSERT_NE(target, nullptr);
+        }
+        part->GetCurrentTarget() = target ? OrderTarget(target) : OrderTarget();
+        part->playerCommandMask = c.permissions;
+        EXPECT_EQ(GIOverlayShortcut::CanAttackMove(*escort), c.offered);
+    }
+}

@@ -74,3 +74,40 @@ TEST(PhysicsProfiler, AReportBeforeAnyStepHasNoPercentage) {
     EXPECT_EQ(lines[0].text.rfind("Root: Calls:0 Time:0 Perc:", 0), 0u);
     EXPECT_NE(lines[0].text.find("nan"), std::string::npos) << lines[0].text;
 }
+
+// Figures set by hand: "Simulate" 8000 ticks in one passage, "Collide" under it 1999 then 1000
+// ticks in two. The time is shown in thousands of ticks (cut, not rounded), the share against
+// "Simulate" whichever section it is.
+TEST(PhysicsProfiler, ReportLinesShowThousandsOfTicksAndTheShareOfSimulate) {
+    Dyn::Profiler profiler;
+    Dyn::ProfileSection* simulate = profiler.GetSection(1, "Simulate");
+    simulate->AddTime(8000);
+    simulate->AddCall();
+    simulate->Push();
+    EXPECT_EQ(simulate->Outer(), profiler.Root());
+    Dyn::ProfileSection* collide = profiler.GetSection(2, "Collide");
+    collide->AddTime(1999);
+    collide->AddTime(1000);
+    collide->AddCall();
+    collide->AddCall();
+    profiler.Pop();
+    EXPECT_EQ(profiler.Current(), profiler.Root());
+    EXPECT_EQ(collide->Last(), 1000u);
+    EXPECT_EQ(collide->Total(), 2999u);
+    // A later first use at the root sits beside "Simulate".
+    profiler.GetSection(27, "UpdatePosition")->AddTime(4000);
+    const std::vector<cLine> lines = Report();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text, "Root: Calls:0 Time:0 Perc:0.00%%");
+    EXPECT_EQ(lines[1].text, "Simulate: Calls:1 Time:8 Perc:100.00%%");
+    EXPECT_EQ(lines[2].text, "Collide: Calls:2 Time:2 Perc:37.49%%");
+    EXPECT_EQ(lines[3].text, "UpdatePosition: Calls:0 Time:4 Perc:50.00%%");
+    EXPECT_EQ(lines[2].x, 60);
+    EXPECT_EQ(lines[3].x, 40);
+    EXPECT_EQ(lines[3].y, 100);
+    // The reset reaches the nested section too; the last passage stays.
+    profiler.Reset();
+    EXPECT_EQ(collide->Total(), 0u);
+    EXPECT_EQ(collide->Calls(), 0);
+    EXPECT_EQ(collide->Last(), 1000u);
+}

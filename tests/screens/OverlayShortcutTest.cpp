@@ -167,6 +167,8 @@ TEST(OverlayShortcutTest, AShipSellsOnlyInsideTheRadiusOfABuildingOfItsParty) {
         // 30² + 40² = 50².
         {"on the radius", 130.0f, 140.0f, 1, true},
         {"just outside", 131.0f, 140.0f, 1, false},
+        // 50.9 m out on a 50 m radius: not inside, though whole metres would say so.
+        {"0.9 m beyond the edge", 150.9f, 100.0f, 1, false},
         {"inside another party's building", 120.0f, 100.0f, 3, false},
         // 59,000² does not fit 32 bits.
         {"a radius above 46,340", 59000.0f, 0.0f, 2, true},

@@ -1,8 +1,12 @@
-// physics-demo fall|crates|hulls [steps]: steps the game's physics scene headless. "fall" drops one
-// body from 20 m with nothing under it and prints its position after each step; "crates" drops
-// stacks, a pyramid and balls onto a ground, "hulls" convex-hull crates and a ship hull onto a
-// terrain tile; both print where every body came to rest, with the fastest speed and the deepest
-// contact left at the end.
+// physics-demo fall|crates|hulls [steps] [--kind=arrays|lists|radix] [--profile]: steps the game's
+// physics scene headless. "fall" drops one body from 20 m with nothing under it and prints its
+// position after each step; "crates" drops stacks, a pyramid and balls onto a ground, "hulls"
+// convex-hull crates and a ship hull onto a terrain tile; both print where every body came to rest,
+// with the fastest speed and the deepest contact left at the end.
+//
+// --kind picks the broad phase: the sorted end-point arrays, the linked lists (the game's, and the
+// default) or the radix sweep. --profile ends with the physics profiler's report of the last step,
+// one section a line, indented by its depth.
 #include "physics/PhysicsSystem.h"
 #include "physics/shapes/Shape.h"
 #include "platform/env/Environment.h"
@@ -11,12 +15,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: physics-demo fall|crates|hulls [steps]\n");
+    std::fprintf(stderr, "usage: physics-demo fall|crates|hulls [steps] [--kind=arrays|lists|radix] [--profile]\n");
     return 2;
+}
+
+// A report line at (x, y): x steps 20 a level, from 20 at the root. The line keeps its percent sign
+// doubled for a caller that formats it again; printed as it stands it shows one.
+void PrintReportLine(int32_t x, int32_t, const char* line, void*) {
+    std::string text(line);
+    if (const size_t end = text.rfind("%%"); end != std::string::npos) text.erase(end, 1);
+    std::printf("%*s%s\n", 2 * (x / 20 - 1), "", text.c_str());
 }
 
 void PrintBodies(const Dyn::Scene& scene, int32_t step) {
@@ -46,20 +59,37 @@ void PrintSettled(Dyn::Scene& scene) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) return Usage();
+    if (argc < 2) return Usage();
     const bool hulls = std::strcmp(argv[1], "hulls") == 0;
     const bool crates = hulls || std::strcmp(argv[1], "crates") == 0;
     if (!crates && std::strcmp(argv[1], "fall") != 0) return Usage();
     int32_t steps = crates ? 200 : 20;
-    if (argc == 3) {
-        char* end = nullptr;
-        const long parsed = std::strtol(argv[2], &end, 10);
-        if (*end != '\0' || parsed < 0 || parsed > 100000) return Usage();
-        steps = static_cast<int32_t>(parsed);
+    Dyn::BroadPhaseKind kind = Dyn::BroadPhaseKind::LinkedLists;
+    bool profile = false;
+    bool stepsGiven = false;
+    for (int i = 2; i < argc; ++i) {
+        const char* word = argv[i];
+        if (std::strcmp(word, "--profile") == 0) {
+            profile = true;
+        } else if (std::strcmp(word, "--kind=arrays") == 0) {
+            kind = Dyn::BroadPhaseKind::SortedArrays;
+        } else if (std::strcmp(word, "--kind=lists") == 0) {
+            kind = Dyn::BroadPhaseKind::LinkedLists;
+        } else if (std::strcmp(word, "--kind=radix") == 0) {
+            kind = Dyn::BroadPhaseKind::RadixSweep;
+        } else if (!stepsGiven && word[0] != '-') {
+            char* end = nullptr;
+            const long parsed = std::strtol(word, &end, 10);
+            if (*end != '\0' || parsed < 0 || parsed > 100000) return Usage();
+            steps = static_cast<int32_t>(parsed);
+            stepsGiven = true;
+        } else {
+            return Usage();
+        }
     }
     Dyn::PhysicsSystem* system = Dyn::PhysicsSystem::Get(static_cast<uint32_t>(platform::GetProcessorCount()));
     if (!system) return 1;
-    Dyn::Scene* scene = system->AddScene(Dyn::SceneDesc{});
+    Dyn::Scene* scene = system->AddScene(Dyn::SceneDesc{}, kind);
     std::vector<float> samples;
     std::deque<Dyn::ConvexMeshHolder> holders;
     if (hulls)
@@ -77,6 +107,8 @@ int main(int argc, char** argv) {
         PrintBodies(*scene, steps);
         PrintSettled(*scene);
     }
+    // Each simulate call resets the figures: the report shows the last step.
+    if (profile) Dyn::ProfileReport(&PrintReportLine, nullptr);
     Dyn::PhysicsSystem::Shutdown();
     for (Dyn::ConvexMeshHolder& holder : holders)
         holder.DeleteHull();

@@ -157,3 +157,17 @@ TEST(SAPBroadPhaseManager, RefusesTheProxyPastTheIndexRange) {
     arrays.DestroyProxy(proxies.front());
     EXPECT_NE(arrays.CreateProxy(nullptr, Box(0.0f, 0.0f, 0.0f, 1.0f), false), nullptr);
 }
+
+// Touching on an axis the bulk sweep does not run along, the box sorted first lying above: a
+// pair. Nine boxes 10 apart along z send the sweep along z; the first box (z from -0.5) rests on
+// one that starts later along z (-0.3), the two meeting at y = 0.5.
+TEST(SAPBroadPhaseManager, TheBulkSweepPairsBoxesTouchingAcrossAnotherAxis) {
+    Dyn::SAPBroadPhaseManager stacked;
+    stacked.CreateProxy(nullptr, Box(0.0f, 1.0f, 0.0f, 0.5f), false);
+    stacked.CreateProxy(nullptr, Box(0.0f, 0.0f, 0.2f, 0.5f), false);
+    for (int i = 1; i < 10; ++i)
+        stacked.CreateProxy(nullptr, Box(0.0f, 0.0f, 10.0f * static_cast<float>(i), 0.5f), false);
+    stacked.Update();
+    EXPECT_EQ(stacked.GetSweepAxis(), 2);
+    EXPECT_EQ(stacked.GetPairCount(), 1);
+}

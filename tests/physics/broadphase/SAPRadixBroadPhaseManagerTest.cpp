@@ -94,8 +94,17 @@ TEST(SAPRadixBroadPhase, TouchingBelowTheFirstBoxAndTheSpreadAboutTheMean) {
 TEST(SAPRadixBroadPhase, TheSweepCountsProxiesCandidatesAndPairsInItsSections) {
     Dyn::Profiler profiler;
     Dyn::SAPRadixBroadPhaseManager radix;
-    // Three boxes in a row along x: the middle one overlaps both, the outer two only reach it.
-    for (float x : {0.0f, 1.5f, 3.0f})
+    // A lone box: one proxy swept, no candidate and no pair, so only the first counter exists.
+    radix.CreateProxy(nullptr, Box(0.0f, 0.0f, 0.0f, 1.0f), false);
+    radix.Update();
+    ASSERT_NE(profiler.Section(11), nullptr);
+    EXPECT_EQ(profiler.Section(11)->Calls(), 1);
+    EXPECT_EQ(profiler.Section(12), nullptr);
+    EXPECT_EQ(profiler.Section(13), nullptr);
+    profiler.Reset();
+    // With it, three boxes in a row along x: the one at 1.5 overlaps its two neighbours, the
+    // outer two only reach it.
+    for (float x : {1.5f, 3.0f})
         radix.CreateProxy(nullptr, Box(x, 0.0f, 0.0f, 1.0f), false);
     // A box far above: a candidate along x, no pair.
     radix.CreateProxy(nullptr, Box(0.5f, 10.0f, 0.0f, 1.0f), false);

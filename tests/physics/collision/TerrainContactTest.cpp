@@ -32,24 +32,28 @@ protected:
         for (Dyn::ConvexMeshHolder& h : holders)
             h.DeleteHull();
     }
-    Dyn::Body* Terrain() {
+    Dyn::Body* Terrain(float cellX = 1.0f, float cellZ = 1.0f, const Dyn::Matrix34& at = {}) {
         Dyn::ShapeDesc shape;
         shape.kind = Dyn::kShapeTerrain;
         shape.columns = kTile;
         shape.rows = kTile;
+        shape.cellX = cellX;
+        shape.cellZ = cellZ;
         shape.samples = samples.get();
         Dyn::BodyDesc desc;
         desc.flags = Dyn::kBodyStatic;
+        desc.transform = at;
         const Dyn::ShapeDesc* shapes[] = {&shape};
         desc.shapes = shapes;
         desc.shapeCount = 1;
         return scene.CreateBody(desc);
     }
-    Dyn::Body* Hull(const std::vector<Vec3>& points, const Vec3& at) {
+    Dyn::Body* Hull(const std::vector<Vec3>& points, const Vec3& at, const Vec3& inBody = {}) {
         holders.emplace_back(static_cast<int32_t>(points.size()), points.data());
         Dyn::ShapeDesc shape;
         shape.kind = Dyn::kShapeConvexMesh;
         shape.hull = &holders.back();
+        shape.localPose.translation = inBody;
         Dyn::BodyDesc desc;
         desc.transform.translation = at;
         desc.inertia = {0.6f, 0.6f, 0.6f};
@@ -119,9 +123,54 @@ TEST_F(TerrainContact, MeshVerticesBelowTheSurface) {
     for (int32_t i = 0; i < 8; ++i)
         EXPECT_EQ(out.points[i].pointB.x, holders.back().hull->vertices[static_cast<uint32_t>(i)].x);
 
+    // Resting exactly on the ground: the bottom corners touch at depth 0 and count.
+    ASSERT_TRUE(Run(test, out, terrain, Hull(Cube(), {20.5f, 0.5f, 20.5f})));
+    EXPECT_EQ(out.count, 4);
+    EXPECT_EQ(out.points[0].pointA.y, 0.0f);
+
     // Above the ground or beside the tile: nothing.
     EXPECT_FALSE(Run(test, out, terrain, Hull(Cube(), {10, 0.6f, 10})));
     EXPECT_FALSE(Run(test, out, terrain, Hull(Cube(), {40, -1, 10})));
+}
+
+// Cells of 2 along x and 4 along z, heights 0.5 per column (the slope 0.25 in the grid's x), and a
+// terrain body turned a quarter about y (grid x to world -z, grid z to world x) at (100, 0, 50).
+// A tetrahedron points one vertex down; its mesh sits 0.5 up in its body at (106, 1.5, 45), so the
+// vertex is at the world point (106, 1, 45), the grid point (5, 1, 6): cell (2, 1) at gx 2.5 and
+// gz 1.5, where the ground is 1.25 high. The cell's diagonals (2, 0.5, 4) and (2, 0.5, -4) give
+// the normal (-4, 16, 0) / |..| = (-1, 4, 0) / sqrt(17) in the grid; the point on the ground lies
+// 0.25 along it from the vertex, and the normal turns with the terrain to (0, 4, 1) / sqrt(17).
+TEST_F(TerrainContact, TheGridScalesByItsCellsAndTurnsWithTheTerrain) {
+    for (int32_t z = 0; z < kTile; ++z)
+        for (int32_t x = 0; x < kTile; ++x)
+            samples[z * kTile + x] = 0.5f * static_cast<float>(x);
+    Dyn::Matrix34 turned;
+    turned.rotation.r0 = {0, 0, -1};
+    turned.rotation.r1 = {0, 1, 0};
+    turned.rotation.r2 = {1, 0, 0};
+    turned.translation = {100, 0, 50};
+    const Dyn::Body* terrain = Terrain(2.0f, 4.0f, turned);
+    const Dyn::Body* spike = Hull({{0, -1, 0}, {1, 0, 0}, {-1, 0, 1}, {-1, 0, -1}}, {106, 1.5f, 45}, {0, 0.5f, 0});
+    Dyn::ContactResult out;
+    ASSERT_TRUE(Run(Dyn::TerrainConvexMeshIntersect::instance, out, terrain, spike));
+    ASSERT_EQ(out.count, 1);
+    const float root17 = std::sqrt(17.0f);
+    const Dyn::ContactPoint& p = out.points[0];
+    EXPECT_NEAR(p.pointA.x, 5.0f - 0.25f / root17, 1e-5f);
+    EXPECT_NEAR(p.pointA.y, 1.0f + 1.0f / root17, 1e-5f);
+    EXPECT_NEAR(p.pointA.z, 6.0f, 1e-5f);
+    // The vertex in the mesh's body: the mesh's own frame applied.
+    EXPECT_NEAR(p.pointB.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(p.pointB.y, -0.5f, 1e-6f);
+    EXPECT_NEAR(p.normal.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(p.normal.y, 4.0f / root17, 1e-5f);
+    EXPECT_NEAR(p.normal.z, 1.0f / root17, 1e-5f);
+    // Lowered to 0.9, the upper vertices are 1.4 high: the one at the grid point (6, 1.4, 5) (gx 3,
+    // on a sample 1.5 high) joins the tip; those at (5, 1.4, 7) (ground 1.25) and (4, 1.4, 5)
+    // (ground 1.0) stay out.
+    const Dyn::Body* lower = Hull({{0, -1, 0}, {1, 0, 0}, {-1, 0, 1}, {-1, 0, -1}}, {106, 0.9f, 45}, {0, 0.5f, 0});
+    ASSERT_TRUE(Run(Dyn::TerrainConvexMeshIntersect::instance, out, terrain, lower));
+    EXPECT_EQ(out.count, 2);
 }
 
 TEST_F(TerrainContact, TheSurfaceBetweenSamplesIsTheirBilinearBlend) {
@@ -165,6 +214,23 @@ TEST_F(TerrainContact, ConvexShapesAgainstTheTrianglesUnderThem) {
     EXPECT_LE(out.count, 8);
     for (int32_t i = 0; i < out.count; ++i)
         EXPECT_GT(out.points[i].normal.y, 0.9f);
+    // A long slab 0.2 deep in flat ground, x from 9.3 to 15.3 and z from 9.9 to 11.1: its cells
+    // run along x inside each row, so the 8 points are the first row's (z from 9 to 10), from
+    // cells 9 to 12 (x up to 13); a walk down the columns first would stop at x 11.
+    for (int32_t i = 0; i < kTile * kTile; ++i)
+        samples[i] = 0.0f;
+    const Dyn::Body* slab =
+        Hull({{-3, -0.5f, -0.6f}, {3, -0.5f, -0.6f}, {3, -0.5f, 0.6f}, {-3, -0.5f, 0.6f}, {-3, 0.5f, -0.6f},
+              {3, 0.5f, -0.6f}, {3, 0.5f, 0.6f}, {-3, 0.5f, 0.6f}},
+             {12.3f, 0.3f, 10.5f});
+    ASSERT_TRUE(Run(test, out, terrain, slab));
+    ASSERT_EQ(out.count, 8);
+    float farthest = 0.0f;
+    for (int32_t i = 0; i < out.count; ++i) {
+        EXPECT_LE(out.points[i].pointA.z, 10.0f + 1e-4f) << i;
+        farthest = std::fmax(farthest, out.points[i].pointA.x);
+    }
+    EXPECT_GT(farthest, 12.0f);
     // Far, past the last cell, and NaN boxes stay on the grid and find nothing.
     for (const Vec3& at : {Vec3{1e30f, 0, 0}, Vec3{32.9f, 50, 32.9f}, Vec3{-1e30f, 0, -1e30f}}) {
         const Dyn::Body* away = Hull(Cube(), at);

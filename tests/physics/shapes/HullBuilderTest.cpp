@@ -283,3 +283,40 @@ TEST(HullBuilder, RandomCloudsGiveClosedHullsWhoseWalkFindsTheBruteForceSupport)
         holder.DeleteHull();
     }
 }
+
+// A point counts as outside only when it rises more than a thousandth of the cloud's diagonal
+// above a face. Over the cube of side 2 with a point above the top face's centre: at z = 1.002
+// the diagonal is |(2, 2, 2.002)| = 3.4653, so the tolerance is 0.0034653 and a rise of 0.002 is
+// not enough; at z = 1.01 the rise of 0.01 passes 0.00347 and the point becomes the ninth vertex
+// (14 triangles). Each round adds one vertex to the starting four: with a limit of 10, a ball
+// whose every point is a vertex stops at 10 vertices and 16 triangles.
+TEST(HullBuilder, PointsMustRiseAThousandthOfTheDiagonalAndTheLimitCountsTheRounds) {
+    struct cCase {
+        float top;
+        uint32_t vertices;
+        int32_t faces;
+    };
+    for (const cCase& c : {cCase{1.002f, 8, 12}, cCase{1.01f, 9, 14}}) {
+        std::vector<Vec3> points = BoxCorners({-1, -1, -1}, {1, 1, 1});
+        points.push_back({0, 0, c.top});
+        const Dyn::HullResult hull = Hull(points);
+        EXPECT_EQ(hull.vertices.Count(), c.vertices) << c.top;
+        EXPECT_EQ(hull.faceCount, c.faces) << c.top;
+    }
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<Vec3> ball;
+    for (int i = 0; i < 200; ++i) {
+        Vec3 p{unit(random), unit(random), unit(random)};
+        p.Normalize();
+        ball.push_back(p);
+    }
+    Dyn::HullRequest request;
+    request.pointCount = static_cast<int32_t>(ball.size());
+    request.points = &ball[0].x;
+    request.maxVertices = 10;
+    Dyn::HullResult limited;
+    ASSERT_EQ(Dyn::HullBuilder::CreateHull(request, limited), 0);
+    EXPECT_EQ(limited.vertices.Count(), 10u);
+    EXPECT_EQ(limited.faceCount, 16);
+}

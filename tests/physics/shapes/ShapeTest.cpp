@@ -209,12 +209,56 @@ TEST_F(ShapeTest, LocalBoundsOfEachKindAndTheBodyBox) {
 
 TEST_F(ShapeTest, KindsWithoutAShapeClassMakeNothingButTheBodyStillEntersTheBroadPhase) {
     Dyn::ShapeDesc desc;
-    desc.kind = Dyn::kShapeTriangle;
-    const Dyn::Body* body = BodyWith(desc);
-    EXPECT_EQ(body->GetShape(), nullptr);
-    EXPECT_TRUE(body->IsInBroadPhase());
+    for (int32_t kind : {static_cast<int32_t>(Dyn::kShapeTriangle), 7, -1}) {
+        desc.kind = kind;
+        Dyn::BodyDesc placed;
+        placed.transform = Dyn::Matrix34::Translation({5, 6, 7});
+        const Dyn::ShapeDesc* shapes[] = {&desc};
+        placed.shapes = shapes;
+        placed.shapeCount = 1;
+        const Dyn::Body* body = scene.CreateBody(placed);
+        EXPECT_EQ(body->GetShape(), nullptr) << kind;
+        ASSERT_TRUE(body->IsInBroadPhase()) << kind;
+        // A box of no size at the body's origin.
+        ExpectNear(body->GetProxy()->box.min, {5, 6, 7});
+        ExpectNear(body->GetProxy()->box.max, {5, 6, 7});
+    }
     Dyn::BodyDesc bare;
     EXPECT_FALSE(scene.CreateBody(bare)->IsInBroadPhase());
+}
+
+// The later shape heads the body's list, and the body's box is the union of both shapes' boxes.
+// The mesh sits in a frame turned a quarter about z (x to y, y to -x) and moved 10 along x: its
+// box's centre (0, 1, 0) lands at (-1, 0, 0) + (10, 0, 0), and its 2.04 x 2.04 x 2.04 box keeps
+// its size.
+TEST_F(ShapeTest, ASecondShapeHeadsTheListAndTheBodyBoxJoinsThemThroughTheirFrames) {
+    cPyramidHull pyramid;
+    Dyn::ConvexMeshHolder holder;
+    holder.hull = &pyramid.hull;
+    Dyn::ShapeDesc mesh;
+    mesh.kind = Dyn::kShapeConvexMesh;
+    mesh.hull = &holder;
+    mesh.localPose.rotation.r0 = {0, 1, 0};
+    mesh.localPose.rotation.r1 = {-1, 0, 0};
+    mesh.localPose.rotation.r2 = {0, 0, 1};
+    mesh.localPose.translation = {10, 0, 0};
+    const Dyn::ShapeDesc sphere = Dyn::ShapeDesc::Sphere(0.5f, {0, 0, -3});
+    Dyn::BodyDesc desc;
+    const Dyn::ShapeDesc* shapes[] = {&sphere, &mesh};
+    desc.shapes = shapes;
+    desc.shapeCount = 2;
+    desc.transform = Dyn::Matrix34::Translation({0, 100, 0});
+    const Dyn::Body* body = scene.CreateBody(desc);
+    const Dyn::Shape* head = body->GetShape();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->GetKind(), Dyn::kShapeConvexMesh);
+    ASSERT_NE(head->Next(), nullptr);
+    EXPECT_EQ(head->Next()->GetKind(), Dyn::kShapeSphere);
+    ExpectNear(head->GetLocalBounds().min, {7.98f, -1.02f, -1.02f});
+    ExpectNear(head->GetLocalBounds().max, {10.02f, 1.02f, 1.02f});
+    ExpectNear(body->GetLocalBounds().min, {-0.52f, -1.02f, -3.52f});
+    ExpectNear(body->GetLocalBounds().max, {10.02f, 1.02f, 1.02f});
+    ExpectNear(body->GetProxy()->box.min, {-0.52f, 98.98f, -3.52f});
 }
 
 TEST_F(ShapeTest, TerrainSampleFormats) {

@@ -9,6 +9,7 @@
 #include "gui/core/GuiElement.h"
 #include "support/NetTestEntity.h"
 #include "world/entity/Entity.h"
+#include "world/entity/TargetingRules.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,22 @@ TEST(MapScreenTest, EachZoomLevelShowsItsKindsOfUnit) {
                 << c.name << " at level " << level;
 }
 
+TEST(MapScreenTest, AnObjectivePlaneShowsFromTheSecondLevelAndAnotherOnlyFromTheThird) {
+    auto objective = UnitAt(0, 0, EntityType::kPlane);
+    auto other = UnitAt(0, 0, EntityType::kPlane);
+    static const SEntity* target = nullptr;
+    target = objective.get();
+    cTargetingRules::Register(nullptr, [](const SEntity* entity, int32_t) { return entity == target; });
+    GIMap map;
+    ASSERT_EQ(map.GetZoom(), 0);
+    EXPECT_FALSE(map.IsShownAtZoom(objective.get()));
+    map.Zoom(true);
+    ASSERT_EQ(map.GetZoom(), 1);
+    EXPECT_TRUE(map.IsShownAtZoom(objective.get()));
+    EXPECT_FALSE(map.IsShownAtZoom(other.get()));
+    cTargetingRules::Register(nullptr, nullptr);
+}
+
 TEST(MapScreenTest, SmallHelpersGridNamesFiltersAndMarkerSizes) {
     const struct { int32_t n, cols, rows; } grids[] = {{1, 1, 1}, {4, 2, 2}, {5, 3, 2}, {7, 3, 3}, {10, 4, 3}};
     for (const auto& g : grids) {
@@ -366,8 +383,8 @@ TEST(MapScreenTest, EachRangeDrawsOneRimInItsKindsColourAndTheOuterShapesStayCle
         int32_t priority;
         float colour[4];
     } cases[] = {
-        {5, {0.62f, 0.78f, 1.0f, 0.45f}}, // anti-aircraft
-        {9, {1.0f, 1.0f, 1.0f, 0.4f}},    // torpedoes, a command building's capture range
+        {5, {0.62f, 0.78f, 1.0f, 0.45f}},  // anti-aircraft
+        {9, {1.0f, 1.0f, 1.0f, 0.4f}},     // torpedoes, a command building's capture range
         {13, {0.39f, 0.92f, 0.51f, 0.6f}}, // artillery
         {3, {0, 0, 0, 0}},
         {7, {0, 0, 0, 0}},

@@ -435,7 +435,17 @@ TEST_F(MatchPauseScreensTest, BackDoesNothingUnderTheDialogAndClosesOnlyOpenTips
     EXPECT_FALSE(menu.LeftArrow()->IsShown());
     FrameWith(menu, GIMultiInGame::kBackAction);
     EXPECT_FALSE(pause.InTipMode());
+    EXPECT_EQ(std::string(GetBackgroundsScreen()->Title().CStr()), "ingame.paused");
     EXPECT_EQ(host.toggles, 0);
+    // Hidden while the tips are open, the menu closes them without putting its title back.
+    Choose(1);
+    ASSERT_TRUE(pause.InTipMode());
+    EXPECT_EQ(std::string(GetBackgroundsScreen()->Title().CStr()), "");
+    menu.Hide();
+    EXPECT_FALSE(pause.InTipMode());
+    EXPECT_EQ(std::string(GetBackgroundsScreen()->Title().CStr()), "");
+    menu.Show();
+    menu.Update(0.02f);
     FrameWith(menu, GIMultiInGame::kPauseAction);
     EXPECT_EQ(host.toggles, 1);
     EXPECT_EQ(GIMultiInGame::RememberedIndex(), 0);
@@ -446,8 +456,7 @@ TEST_F(MatchPauseScreensTest, BackDoesNothingUnderTheDialogAndClosesOnlyOpenTips
 
 // A computer player's row is named by its difficulty: 0 to 3 easy, 4 normal, 5 hard.
 TEST(PointsSheetNamesTest, AComputerPlayersRowIsNamedByItsDifficulty) {
-    const std::pair<int32_t, const char*> cases[] = {{0, "FE.easy"},   {3, "FE.easy"}, {4, "FE.normal"},
-                                                     {5, "FE.hard"}};
+    const std::pair<int32_t, const char*> cases[] = {{0, "FE.easy"}, {3, "FE.easy"}, {4, "FE.normal"}, {5, "FE.hard"}};
     for (const auto& [difficulty, key] : cases)
         EXPECT_STREQ(GIPointsSheet::BotDifficultyKey(difficulty), key) << difficulty;
 }

@@ -14,6 +14,7 @@
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
 #include "gui/text/TextOverlapCheck.h"
+#include "media/GuiSoundPlayer.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
 #include "mission/HintSystem.h"
@@ -174,7 +175,12 @@ constexpr int32_t kPause = GIPause::kPauseAction;
 } // namespace
 
 TEST_F(PauseScreenTest, TheMenuRemembersOptionsGreysTipsWithoutHintsAndResumesOnThePauseInput) {
+    cGuiSoundPlayer* sounds = GetGuiSoundPlayer();
+    sounds->request.fill(false);
     GIPause& screen = OpenPause();
+    // Opening sounds as a menu's start.
+    EXPECT_TRUE(sounds->request[cGuiSoundPlayer::kStart]);
+    sounds->request.fill(false);
     ASSERT_NE(screen.MainList(), nullptr);
     ASSERT_EQ(screen.MainList()->GetItemList().size(), 7u);
     // No hint met yet: the tips entry is greyed and the new-tips marks stay hidden.
@@ -192,8 +198,10 @@ TEST_F(PauseScreenTest, TheMenuRemembersOptionsGreysTipsWithoutHintsAndResumesOn
     screen.Open();
     EXPECT_EQ(screen.MainList()->GetSelectedIndex(), GIPause::kOptions);
     // The pause input resumes, and the next opening starts on "resume" again.
+    sounds->request.fill(false);
     FrameWith(kPause);
     EXPECT_FALSE(screen.IsShown());
+    EXPECT_TRUE(sounds->request[cGuiSoundPlayer::kStart]) << "leaving sounds as the opening does";
     EXPECT_EQ(cInputActionMap::Instance()->GetLayerLevel(GIPause::kInputRequester), 0);
     screen.Open();
     EXPECT_EQ(screen.MainList()->GetSelectedIndex(), GIPause::kResume);

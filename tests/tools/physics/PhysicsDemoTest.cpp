@@ -50,3 +50,31 @@ TEST(PhysicsDemo, HullsSettleOnTheTerrainTile) {
     EXPECT_LT(fastest, 0.05f);
     EXPECT_LT(deepest, 0.05f);
 }
+
+// The report of the last step under the scene's real stepping: "Simulate" is the whole (one call
+// since the reset), the radix kind's counters sit under its sweep and count every proxy: the 40
+// crates and balls of the crates scene and its ground. The sorted arrays open no section of their
+// own; a kind the tool does not know is refused.
+TEST(PhysicsDemo, TheProfileOfTheLastStepShowsTheChosenBroadPhase) {
+    int status = -1;
+    std::vector<std::string> lines = RunDemo("crates 2 --kind=radix --profile", status);
+    EXPECT_EQ(status, 0);
+    auto find = [&lines](const std::string& start) {
+        for (const std::string& line : lines)
+            if (line.rfind(start, 0) == 0) return line;
+        return std::string();
+    };
+    EXPECT_EQ(find("Root:"), "Root: Calls:0 Time:0 Perc:0.00%\n");
+    const std::string simulate = find("  Simulate: Calls:1 ");
+    EXPECT_NE(simulate.find(" Perc:100.00%\n"), std::string::npos) << simulate;
+    EXPECT_NE(find("      BroadPhaseUpdate: Calls:1 "), "");
+    EXPECT_NE(find("        SAPSort: Calls:1 "), "");
+    EXPECT_NE(find("          SAPObjectNum: Calls:41 "), "");
+
+    lines = RunDemo("crates 2 --kind=arrays --profile", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(find("      BroadPhaseUpdate: Calls:1 "), "");
+    EXPECT_EQ(find("        SAPSort:"), "");
+    RunDemo("crates 2 --kind=octree", status);
+    EXPECT_NE(status, 0);
+}
