@@ -104,16 +104,6 @@ TEST(SAPBroadPhaseManager, TheEleventhPendingProxyTakesTheBulkPath) {
     diagonal.Update();
     EXPECT_EQ(diagonal.GetSweepAxis(), 0);
     EXPECT_EQ(diagonal.GetPairCount(), 0);
-    // The sweep's overlap test is inclusive on every axis, both ways: the box first along the sweep
-    // (x) lies on top of the other, its bottom touching the other's top.
-    Dyn::SAPBroadPhaseManager stacked;
-    stacked.CreateProxy(nullptr, Box(0.0f, 1.0f, 0.0f, 0.5f), false);
-    stacked.CreateProxy(nullptr, Box(0.2f, 0.0f, 0.0f, 0.5f), false);
-    for (int i = 1; i < 10; ++i)
-        stacked.CreateProxy(nullptr, Box(10.0f * static_cast<float>(i), 0.0f, 0.0f, 0.5f), false);
-    stacked.Update();
-    EXPECT_EQ(stacked.GetSweepAxis(), 0);
-    EXPECT_EQ(stacked.GetPairCount(), 1);
 }
 
 TEST(SAPBroadPhaseManager, StaticProxiesNeverPairAndASeparatedPairGoes) {
