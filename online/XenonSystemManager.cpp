@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DebugLog.h"
+#include "online/SessionManager.h"
 #include "platform/process/ProcessPaths.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
@@ -159,7 +160,8 @@ void XenonSystemManager::HandleNotification(uint32_t id, uint32_t parameter) {
         break;
     case kNotifyFriendsChanged:
     case kNotifyFriendsPresence:
-        if (friendsChangedHook) friendsChangedHook();
+        // A friend who came or went may change who is heard in the session.
+        if (CSessionManager* sessions = CSessionManager::Instance()) sessions->RefreshMuteStates();
         break;
     default:
         break;

@@ -185,8 +185,6 @@ public:
     tUserHook userNameHook;
     // The application's overlay hook (the game's pause while the service's interface is shown).
     static void SetOverlayHook(std::function<void(bool)> hook);
-    // The friend-list notices' answer (the session manager's mute-state refresh).
-    std::function<void()> friendsChangedHook;
 
 private:
     void RefreshSignin(bool force);

@@ -3,6 +3,7 @@
 // transfer and the achievement upload, stepped frame by frame with a clock set by hand.
 #include "online/XenonSystemManager.h"
 #include "online/OnlineUser.h"
+#include "online/SessionManager.h"
 
 #include "core/Clock.h"
 #include "platform/process/ProcessPaths.h"
@@ -217,8 +218,14 @@ TEST_F(XenonSystemManagerTest, NotificationsOfTheConnectionOverlayAndFriends) {
     ActiveUser();
     std::vector<bool> overlay;
     XenonSystemManager::SetOverlayHook([&](bool open) { overlay.push_back(open); });
-    int32_t friendRefreshes = 0;
-    manager->friendsChangedHook = [&] { ++friendRefreshes; };
+    // The friend-list notices run the session manager's mute refresh: each present player is
+    // told the mute list's answer, once per notice.
+    CSessionManager* sessions = CreateSessionManager(nullptr);
+    sessions->multiPlayerMode = [] { return 1; };
+    sessions->presentPlayers = [] { return std::vector<uint64_t>{0x11, 0x22}; };
+    std::vector<std::pair<uint64_t, bool>> muteCalls;
+    sessions->setMuted = [&](uint64_t id, bool muted) { muteCalls.emplace_back(id, muted); };
+    service->mutedIds = {0x22};
 
     service->PushNotification(kNotifyOverlay, 1);
     Frames(1);
@@ -230,8 +237,10 @@ TEST_F(XenonSystemManagerTest, NotificationsOfTheConnectionOverlayAndFriends) {
     Frames(1);
     EXPECT_FALSE(manager->IsOverlayOpen());
     EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
-    EXPECT_EQ(friendRefreshes, 2);
+    const std::vector<std::pair<uint64_t, bool>> twice = {{0x11, false}, {0x22, true}, {0x11, false}, {0x22, true}};
+    EXPECT_EQ(muteCalls, twice);
     XenonSystemManager::SetOverlayHook(nullptr);
+    DestroySessionManager();
 
     // The account signed in elsewhere; a later refresh that finds the user online clears it while
     // no user has settled.
