@@ -131,13 +131,25 @@ TEST_F(XenonSystemManagerTest, WithoutAUserTheFirstPressOpensTheSignInAndLaterOn
     EXPECT_EQ(manager->GetSigninStep(), 0); // the answer comes as a sign-in notification
     EXPECT_EQ(manager->GetSigninRequestStatus(), 0);
 
-    // Later presses ask: "continue without signing in" finishes the flow with nobody active.
+    // Later presses ask, once the service's interface is closed: "continue without signing in"
+    // finishes the flow with nobody active.
     service->messageBoxButton = 1;
     manager->RequestSignIn(0);
     EXPECT_EQ(manager->GetSigninStep(), 1);
+    service->PushNotification(kNotifyOverlay, 1);
+    Frames(2);
+    EXPECT_EQ(service->messageBoxesShown, 0);
+    EXPECT_EQ(manager->GetSigninStep(), 1);
+    service->PushNotification(kNotifyOverlay, 0);
     Frames(1);
     EXPECT_EQ(manager->GetSigninStep(), 2);
     EXPECT_EQ(service->messageBoxesShown, 1);
+    // The question waits while the player has not answered.
+    service->holdOperations = true;
+    Frames(2);
+    EXPECT_EQ(manager->GetSigninStep(), 2);
+    EXPECT_EQ(manager->GetSigninRequestStatus(), 1);
+    service->holdOperations = false;
     Frames(3);
     EXPECT_EQ(manager->GetSigninRequestStatus(), 2);
     EXPECT_FALSE(manager->IsActive());
@@ -438,6 +450,19 @@ TEST_F(XenonSystemManagerTest, AchievementsWithoutAnActiveOnlineCapableUserAreDr
     ASSERT_TRUE(manager->IsActive());
     manager->QueueAchievement(1);
     EXPECT_TRUE(manager->AchievementQueue().empty());
+
+    // A user signed in with a local profile (state 1) whose account may use the features keeps
+    // what is queued.
+    delete manager;
+    manager = nullptr;
+    service->userSigninState = 1;
+    service->userInfoFlags = 1;
+    Make();
+    manager->RequestSignIn(0);
+    manager->SettleSignIn();
+    ASSERT_EQ(manager->GetSigninState(), 1);
+    manager->QueueAchievement(7);
+    EXPECT_EQ(manager->AchievementQueue(), std::vector<uint32_t>{7});
 }
 
 TEST_F(XenonSystemManagerTest, AnInvitationForAnotherUserFindsNobody) {
@@ -454,6 +479,16 @@ TEST_F(XenonSystemManagerTest, AnInvitationForAnotherUserFindsNobody) {
     EXPECT_TRUE(restricted);
     service->refusedPrivileges = {kPrivilegeCommunications, kPrivilegeCommunicationsFriendsOnly};
     EXPECT_FALSE(manager->CheckVoicePrivilege(&restricted));
+
+    // Once the refreshes store the signed-out state (id 0), neither side is found, even with ids
+    // that match.
+    service->userSigninState = 0;
+    service->PushNotification(kNotifySigninChanged, 1);
+    Frames(1);
+    Frames(1, 1100);
+    manager->inviteeXuid = manager->inviterXuid = 0;
+    EXPECT_EQ(manager->FindInviteeUser(), XenonSystemManager::kNoUser);
+    EXPECT_EQ(manager->FindInviterUser(), XenonSystemManager::kNoUser);
 }
 
 // Two instances of the local service over one documents folder, one after the other: the second
