@@ -33,6 +33,10 @@ uint32_t ReadLittle32(const uint8_t* data) {
            static_cast<uint32_t>(data[3]) << 24;
 }
 
+uint64_t ReadLittle64(const uint8_t* data) {
+    return static_cast<uint64_t>(ReadLittle32(data)) | static_cast<uint64_t>(ReadLittle32(data + 4)) << 32;
+}
+
 void WriteLittle32(uint8_t* data, uint32_t value) {
     for (int32_t i = 0; i < 4; ++i)
         data[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -148,8 +152,7 @@ void XenonSystemManager::HandleNotification(uint32_t id, uint32_t parameter) {
             duplicateSignin = true;
         break;
     case kNotifyInviteAccepted:
-        inviteAccepted = true;
-        invitationPending = true;
+        TakeAcceptedInvite(static_cast<int32_t>(parameter));
         break;
     case kNotifyLinkStateChanged:
         DebugPrintf("__ONLINE__ XN_LIVE_LINK_STATE_CHANGED");
@@ -166,6 +169,22 @@ void XenonSystemManager::HandleNotification(uint32_t id, uint32_t parameter) {
     default:
         break;
     }
+}
+
+void XenonSystemManager::TakeAcceptedInvite(int32_t userIndex) {
+    cOnlineService::tInviteRecord record{};
+    // Without a record there is no invitation to answer.
+    if (cOnlineService::Get().GetAcceptedInvite(userIndex, &record) != kOnlineSuccess) return;
+    invite = record;
+    inviteeXuid = ReadLittle64(record.data());
+    inviterXuid = ReadLittle64(record.data() + 8);
+    invitation.titleId = ReadLittle32(record.data() + 16);
+    invitation.sessionId = ReadLittle64(record.data() + 20);
+    // A friend's game joined from the service's interface carries no game invitation.
+    invitation.joinRequest = ReadLittle32(record.data() + 80) == 0;
+    invitation.invitedUserIndex = FindInviteeUser();
+    inviteAccepted = true;
+    invitationPending = true;
 }
 
 bool XenonSystemManager::GetInstallFolder(cString& path) const {

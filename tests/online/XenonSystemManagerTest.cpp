@@ -267,11 +267,53 @@ TEST_F(XenonSystemManagerTest, NotificationsOfTheConnectionOverlayAndFriends) {
     Frames(1);
     EXPECT_FALSE(manager->duplicateSignin);
 
-    // Downloaded content and invitations are only recorded; the local service itself raises none.
+    // Downloaded content is only recorded; the local service itself raises none.
     service->PushNotification(kNotifyContentInstalled, 0);
     Frames(1);
     EXPECT_TRUE(manager->contentInstalled);
     EXPECT_FALSE(manager->TakeInviteAccepted(false));
+}
+
+// An accepted invitation's notice takes the service's 84-byte record for the user: invitee and
+// inviter ids, title, session and the from-game-invite flag become the game's invitation. A notice
+// without a record to take leaves everything as it was.
+TEST_F(XenonSystemManagerTest, AnAcceptedInvitationIsReadFromTheServicesRecord) {
+    ActiveUser();
+    service->PushNotification(kNotifyInviteAccepted, 0);
+    Frames(1);
+    EXPECT_FALSE(manager->TakeInviteAccepted(false));
+    EXPECT_FALSE(manager->invitationPending);
+
+    cOnlineService::tInviteRecord record{};
+    auto put = [&](size_t at, uint64_t value, int32_t bytes) {
+        for (int32_t i = 0; i < bytes; ++i)
+            record[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    put(0, 0x00090000000000AAull, 8); // Ann, signed in here
+    put(8, 0x00090000000000BBull, 8);
+    put(16, 0x11223344u, 4);
+    put(20, 0x0102030405060708ull, 8);
+    for (bool fromGame : {true, false}) {
+        put(80, fromGame ? 1 : 0, 4);
+        service->acceptedInvite = record;
+        service->PushNotification(kNotifyInviteAccepted, 0);
+        Frames(1);
+        EXPECT_TRUE(manager->TakeInviteAccepted(true));
+        EXPECT_TRUE(manager->invitationPending);
+        EXPECT_EQ(manager->GetInvite(), record);
+        EXPECT_EQ(manager->invitation.titleId, 0x11223344u);
+        EXPECT_EQ(manager->invitation.sessionId, 0x0102030405060708ull);
+        EXPECT_EQ(manager->invitation.joinRequest, !fromGame);
+        EXPECT_EQ(manager->invitation.invitedUserIndex, 0);
+        EXPECT_EQ(manager->FindInviteeUser(), 0);
+        EXPECT_EQ(manager->FindInviterUser(), XenonSystemManager::kNoUser);
+    }
+    // Sent to someone else: nobody here is the invitee.
+    put(0, 0x00090000000000CCull, 8);
+    service->acceptedInvite = record;
+    service->PushNotification(kNotifyInviteAccepted, 0);
+    Frames(1);
+    EXPECT_EQ(manager->invitation.invitedUserIndex, XenonSystemManager::kNoUser);
 }
 
 TEST_F(XenonSystemManagerTest, ThePresenceIsRefreshedEveryTwoSecondsForASignedInUserNotMadeActive) {
