@@ -306,6 +306,7 @@ TEST_F(XenonSystemManagerTest, AnAcceptedInvitationIsReadFromTheServicesRecord) 
         EXPECT_EQ(manager->invitation.joinRequest, !fromGame);
         EXPECT_EQ(manager->invitation.invitedUserIndex, 0);
         EXPECT_EQ(manager->FindInviteeUser(), 0);
+        EXPECT_EQ(manager->inviterXuid, 0x00090000000000BBull);
         EXPECT_EQ(manager->FindInviterUser(), XenonSystemManager::kNoUser);
     }
     // Sent to someone else: nobody here is the invitee.
