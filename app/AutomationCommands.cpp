@@ -66,6 +66,20 @@ bool cAutomationCommands::ReadCount(const cString& text, int32_t& count) {
     return true;
 }
 
+int32_t cAutomationCommands::AiDumpKindOf(const cString& word) {
+    static constexpr struct {
+        const char* word;
+        int32_t kind;
+    } kKinds[] = {{"table", kAiDumpTable},
+                  {"to", kAiDumpTo},
+                  {"from", kAiDumpFrom},
+                  {"groups", kAiDumpGroups},
+                  {"compose", kAiDumpCompose}};
+    for (const auto& entry : kKinds)
+        if (Is(word, entry.word)) return entry.kind;
+    return kAiDumpNone;
+}
+
 bool cAutomationCommands::ReadValue(const cString& text, float& value) {
     const char* p = text.CStr();
     if (p[0] == '\0') return false;
@@ -106,6 +120,21 @@ cAutomationCommands::sStep cAutomationCommands::RunNext(int32_t state, bool requ
         if (state != kInGame || worldSteps < count) return step;
         commands.pop_front();
         commands.pop_front();
+        return step;
+    }
+    if (Is(commands.front(), "aidump")) {
+        // The dumps read the mission's classes and groups: the word waits for a running mission.
+        // Without a known kind and a selector it is dropped alone.
+        if (commands.size() < 3 || AiDumpKindOf(commands[1]) == kAiDumpNone) {
+            commands.pop_front();
+            return step;
+        }
+        constexpr int32_t kInGame = 13;
+        if (state != kInGame) return step;
+        step.aiDump = AiDumpKindOf(commands[1]);
+        step.aiDumpSelector = commands[2];
+        for (int32_t i = 0; i < 3; ++i)
+            commands.pop_front();
         return step;
     }
     const cString command = commands.front();

@@ -54,7 +54,21 @@ public:
         cString helmUnit;
         float helmThrottle = 0.0f;
         float helmRudder = 0.0f;
+        // A strategic-AI value dump to write (kAiDump...), with its selector text; kAiDumpNone for none.
+        int32_t aiDump = 0;
+        cString aiDumpSelector;
     };
+    // The dumps of "aidump KIND SELECTOR": "table", "to", "from", "groups", "compose".
+    enum AiDumpKind : int32_t {
+        kAiDumpNone = 0,
+        kAiDumpTable,
+        kAiDumpTo,
+        kAiDumpFrom,
+        kAiDumpGroups,
+        kAiDumpCompose,
+    };
+    // The kind a word names (as written, like every word); kAiDumpNone for another word.
+    static int32_t AiDumpKindOf(const cString& word);
 
     void Queue(const cString& command) { commands.push_back(command); }
     // The world's step count that "worldsteps" compares with; the game sets it each frame.

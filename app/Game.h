@@ -174,6 +174,10 @@ public:
     // The automation's "kill NAME": the scene's first unit of the name is destroyed here unless a
     // client plays (deaths are the host's); the log names what happened.
     void KillAutomationUnit(const cString& name);
+    // The automation's "aidump KIND SELECTOR": one of the strategic AI's value dumps (kinds of
+    // cAutomationCommands), written to its file in the current folder; the composition trial's report
+    // goes to the log.
+    static void RunAiDump(int32_t kind, const cString& selector);
 
     // --- What the session asks of the game (GameSession.cpp); the world's records and clock are
     // the world's answers ---

@@ -3,6 +3,8 @@
 // that run one per frame.
 #include "app/Game.h"
 
+#include "ai/strategy/AiValueDumps.h"
+
 #include "app/GameMetricsSource.h"
 #include "core/Automation.h"
 #include "core/DebugLog.h"
@@ -12,18 +14,19 @@
 #include "screens/frontend/Achievements.h"
 #include "screens/hud/Selector.h"
 #include "screens/multiplayer/MultiGameLobby.h"
-#include "screens/views/LibrariesMenu.h"
 #include "screens/views/InGameView.h"
+#include "screens/views/LibrariesMenu.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/OptionsView.h"
-#include "units/naval/Ship.h"
 #include "units/classes/IdReplacementTable.h"
+#include "units/naval/Ship.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/update/WorldClock.h"
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,6 +157,12 @@ void GGame::ParseCommandLine() {
         if (Is(token, "kill") || Is(token, "select")) {
             QueueAutomationCommand(token);
             if (i + 1 < tokens.size()) QueueAutomationCommand(tokens[++i]);
+            continue;
+        }
+        if (Is(token, "aidump")) {
+            QueueAutomationCommand(token);
+            for (int32_t k = 0; k < 2 && i + 1 < tokens.size(); ++k)
+                QueueAutomationCommand(tokens[++i]);
             continue;
         }
         if (Is(token, "helm")) {
@@ -294,8 +303,8 @@ void GGame::RunAutomationCommand() {
     // automation's own test presses for the player, so there the wait holds until it has.
     const bool singlePlay = world.session.Mode() == MMultiPlayer::kModeNone || world.session.skirmish;
     const cAutomation* automation = cAutomation::Instance();
-    const bool waitsForPlayer = (state == kStateTitle || (state == kStateSceneLoaded && singlePlay)) &&
-                                !(automation && automation->IsActive());
+    const bool waitsForPlayer =
+        (state == kStateTitle || (state == kStateSceneLoaded && singlePlay)) && !(automation && automation->IsActive());
     automationCommands.SetWorldSteps(WorldStepCount());
     const cAutomationCommands::sStep step =
         automationCommands.RunNext(state, !stateRequests.empty(), current, waitsForPlayer);
@@ -303,6 +312,7 @@ void GGame::RunAutomationCommand() {
     if (step.killUnit.Length() > 0) KillAutomationUnit(step.killUnit);
     if (step.selectUnit.Length() > 0) SelectAutomationUnit(world, step.selectUnit);
     if (step.helmUnit.Length() > 0) TakeAutomationHelm(world, step);
+    if (step.aiDump != cAutomationCommands::kAiDumpNone) RunAiDump(step.aiDump, step.aiDumpSelector);
 
     if (step.session != 0) {
         sessionAutomation.role = step.session;
@@ -327,6 +337,34 @@ void GGame::KillAutomationUnit(const cString& name) {
     }
     DebugPrintf("GGame: kill %s id %d", name.CStr(), unit->Id());
     unit->Remove(KillReason::kHarm);
+}
+
+void GGame::RunAiDump(int32_t kind, const cString& selector) {
+    const std::string text(selector.CStr());
+    switch (kind) {
+    case cAutomationCommands::kAiDumpTable:
+        DumpVehicleVsTable(text);
+        break;
+    case cAutomationCommands::kAiDumpTo:
+        DumpVehicleVsTableTo(text);
+        break;
+    case cAutomationCommands::kAiDumpFrom:
+        DumpVehicleVsTableFrom(text);
+        break;
+    case cAutomationCommands::kAiDumpGroups:
+        DumpAiGroupsTargetValue(text);
+        break;
+    case cAutomationCommands::kAiDumpCompose: {
+        // The trial has no file: its report goes to the log, a line at a time.
+        std::istringstream report(TestComposeAttackGroup(text));
+        for (std::string line; std::getline(report, line);)
+            DebugPrintf("aidump compose: %s", line.c_str());
+        return;
+    }
+    default:
+        return;
+    }
+    DebugPrintf("GGame: aidump %d %s written", kind, selector.CStr());
 }
 
 bool IsCommandLineMission(const cString& missionKey) {

@@ -102,9 +102,30 @@ TEST(AutomationCommandsTest, KillNamesTheUnitThatFollowsItAndAloneIsDropped) {
     EXPECT_TRUE(commands.Empty());
 }
 
+TEST(AutomationCommandsTest, AnAiDumpWaitsForTheMissionAndWithoutAKnownKindIsDroppedAlone) {
+    cAutomationCommands commands = Make({"aidump", "to", "Destroyer,Cruiser", "aidump", "chart", "3", "quit"});
+    // In the front end the word waits.
+    EXPECT_EQ(commands.RunNext(5, false, nullptr).aiDump, cAutomationCommands::kAiDumpNone);
+    EXPECT_EQ(commands.Count(), 7);
+    const cAutomationCommands::sStep dump = commands.RunNext(13, false, nullptr);
+    EXPECT_EQ(dump.aiDump, cAutomationCommands::kAiDumpTo);
+    EXPECT_STREQ(dump.aiDumpSelector.CStr(), "Destroyer,Cruiser");
+    // An unknown kind: the word goes alone, the rest runs as commands.
+    EXPECT_EQ(commands.RunNext(13, false, nullptr).aiDump, cAutomationCommands::kAiDumpNone);
+    EXPECT_EQ(Contents(commands), "chart 3 quit");
+    const struct {
+        const char* word;
+        int32_t kind;
+    } kinds[] = {{"table", cAutomationCommands::kAiDumpTable},   {"from", cAutomationCommands::kAiDumpFrom},
+                 {"groups", cAutomationCommands::kAiDumpGroups}, {"compose", cAutomationCommands::kAiDumpCompose},
+                 {"tables", cAutomationCommands::kAiDumpNone},   {"Table", cAutomationCommands::kAiDumpNone}};
+    for (const auto& k : kinds)
+        EXPECT_EQ(cAutomationCommands::AiDumpKindOf(cString(k.word)), k.kind) << k.word;
+}
+
 TEST(AutomationCommandsTest, HelmNamesTheShipAndItsTwoOrdersOrIsDroppedAlone) {
-    cAutomationCommands commands = Make({"helm", "escort", "1", "-0.5", "quit", "helm", "escort", "ahead", "0",
-                                         "helm", "escort", "nan", "0", "helm", "escort", "1"});
+    cAutomationCommands commands = Make({"helm", "escort", "1", "-0.5", "quit", "helm", "escort", "ahead", "0", "helm",
+                                         "escort", "nan", "0", "helm", "escort", "1"});
     const cAutomationCommands::sStep helm = commands.RunNext(13, false, nullptr);
     EXPECT_STREQ(helm.helmUnit.CStr(), "escort");
     EXPECT_FLOAT_EQ(helm.helmThrottle, 1.0f);
