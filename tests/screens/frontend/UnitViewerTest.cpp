@@ -136,6 +136,7 @@ protected:
         const std::vector<uint8_t> fighter = BuildFighter();
         folder.Write("units/fighter/fighter.mmod", std::string(fighter.begin(), fighter.end()));
         folder.Write("mpak/Class_7.mpak", std::string(4096, 'z'));
+        folder.Write("mpak/Class_own_7.mpak", std::string(4096, 'z'));
         fileSystem = std::make_unique<cFileSystemX86>();
         fileSystem->AddDeviceFactory(cFileStoreFactory::GetOrCreate());
         disk = static_cast<cPhysicalDirectoryX86*>(
@@ -401,6 +402,8 @@ TEST_F(UnitViewerTest, AHullWithoutABoundingSphereIsSeenFromTheSphereRoundItsBox
 // stays where it was.
 TEST_F(UnitViewerTest, TheFighterSpinsItsRotorAndStandsInItsWingsPose) {
     viewer->viewMode = 1;
+    // The class's own archive comes before the shared one.
+    EXPECT_STREQ(cUnitViewer::ArchivePathFor(7).CStr(), "mpak/Class_own_7.mpak");
     viewer->viewedClass = 7;
     viewer->ShowSelectedVehicle();
     FrameUntilDone();
