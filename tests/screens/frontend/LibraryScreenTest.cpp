@@ -266,6 +266,11 @@ TEST_F(LibraryScreenTest, ArrowsAndGlyphTextsAnswerThePointerAndActivatingEndsTh
     EXPECT_EQ(right->GetCurrentState(), 1);
     screen->OnHoverChanged(right, false);
     EXPECT_EQ(right->GetCurrentState(), 0);
+    // An arrow that shows disabled is not pressed, whatever the carousel could still do.
+    SetFrame(left, 3);
+    screen->OnPress(left);
+    EXPECT_EQ(screen->carousel.carouselTarget, 1);
+    EXPECT_EQ(left->GetCurrentState(), 3);
 
     // The slide from the first entry (position 0.003) toward the second ends 0.0021 short of it.
     const float before = screen->carousel.carouselPosition;
