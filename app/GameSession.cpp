@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "app/GameMultiMenuHost.h"
 #include "app/GameSessionScene.h"
+#include "app/Options.h"
 
 #include "net/MultiPlayer.h"
 #include "online/SessionManager.h"
@@ -70,6 +71,12 @@ const char* GGame::LocalPlayerName() const {
 
 void GGame::FillJoinInfo(MJoinInfo& info) const {
     std::strncpy(info.name, profile.ShownName().CStr(), sizeof info.name - 1);
+    // The clan tag of the options (at most 4 characters, then 0) and the language's name (at most
+    // 16 characters) travel with the player: the lobby shows the tag beside the name.
+    std::strncpy(info.code, g_Options.ClanText.CStr(), sizeof info.code - 1);
+    const cString& language = g_Options.GetLanguageName();
+    std::memcpy(info.language, language.CStr(),
+                std::min(sizeof info.language, static_cast<size_t>(std::max(language.Length(), 0))));
     const int32_t rank = const_cast<MPlayerProfile&>(profile).GetRankEntry();
     info.rank = static_cast<uint8_t>(std::clamp(rank, kLowestRank, kHighestRank));
     // The installed content packages ride in the record's game words, the low word first.

@@ -248,6 +248,19 @@ void GGame::InstallVoiceHooks(CSessionManager& manager) {
         return (playing || inLobby) && slot >= 0 && slot < 8 && g_Game->world.SlotRecord(slot) != nullptr;
     };
     manager.pushToTalkHeld = [] { return InputIsActionActive(kPushToTalkAction); };
+    // The mute refresh tells the session, for every present human player of the eight slots,
+    // whether the system mute list silences them.
+    manager.presentPlayers = [] {
+        std::vector<uint64_t> ids;
+        if (g_Game)
+            for (const PlayerRecord* record : g_Game->world.players)
+                if (record && record->IsHuman() && record->present)
+                    ids.push_back((static_cast<uint64_t>(record->playerIdHigh) << 32) | record->playerIdLow);
+        return ids;
+    };
+    manager.setMuted = [](uint64_t id, bool muted) {
+        if (g_Game) g_Game->world.session.SetMuted(id, muted);
+    };
 }
 
 sOnlinePlayerSlot GGame::OnlineSlot(int32_t slot) {

@@ -251,6 +251,10 @@ void cEffect::SetIntensity(float value) {
     ForEachPart([value](cEffectPartBase& part) { part.SetIntensity(value); });
 }
 
+void cEffect::SetEmitOneAtATime(bool on) {
+    ForEachPart([on](cEffectPartBase& part) { part.SetEmitOneAtATime(on); });
+}
+
 void cEffect::SetParameter(const char* name, float value) {
     ForEachPart([name, value](cEffectPartBase& part) { part.SetParameter(name, value); });
 }

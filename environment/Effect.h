@@ -56,6 +56,8 @@ public:
     float Level() const { return level; }
     void SetIntensity(float value);
     void SetParameter(const char* name, float value);
+    // Its particle systems make one particle of a type a step, or all they have pending.
+    void SetEmitOneAtATime(bool on);
     // The reference of a wave effect's strength (its reciprocal speed).
     void SetScale(float value) { scale = value; }
     float Scale() const { return scale; }

@@ -34,6 +34,8 @@ public:
     virtual void SetPitch(float) {}
     virtual void SetIntensity(float) {}
     virtual void SetParameter(const char*, float) {}
+    // Particle parts: all pending particles a step, or one at a time (QkParticleSystem).
+    virtual void SetEmitOneAtATime(bool) {}
     virtual void SetParameterFraction(int32_t, float) {}
     virtual void SetLevel(float) {}
     virtual bool LoopsSound() { return false; }

@@ -316,6 +316,16 @@ public:
     int32_t listenersCreated = 0;
     int32_t listenerAnswer = 1;
 
+    // Accepted invitations: the 84-byte record of the invitation that the user accepted in the
+    // service's interface (invitee and inviter online ids at 0 and 8, title id at 16, session id at
+    // 20, the host's address record at 28, the from-game-invite flag at 80; little-endian). The
+    // local service has no friends service to carry an invitation: only tests give it one
+    // (acceptedInvite) and push its notification.
+    static constexpr int32_t kInviteRecordBytes = 84;
+    using tInviteRecord = std::array<uint8_t, kInviteRecordBytes>;
+    uint32_t GetAcceptedInvite(int32_t userIndex, tInviteRecord* record) const;
+    std::optional<tInviteRecord> acceptedInvite;
+
     // Title storage: a user's items by name. The path builder answers "<user>/<item>"; reads and
     // writes run on. A read finishes failed with storageReadRefusal when that is not 0.
     static constexpr int32_t kStorageFacilityPerUser = 3;

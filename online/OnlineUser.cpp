@@ -203,6 +203,13 @@ uint32_t cOnlineService::GetUserXuid(int32_t userIndex, uint64_t* id) const {
     return kOnlineSuccess;
 }
 
+uint32_t cOnlineService::GetAcceptedInvite(int32_t userIndex, tInviteRecord* record) const {
+    if (!record) return kOnlineInvalidParameter;
+    if (userIndex != 0 || userSigninState == 0 || !acceptedInvite) return kOnlineFunctionFailed;
+    *record = *acceptedInvite;
+    return kOnlineSuccess;
+}
+
 uint32_t cOnlineService::GetSigninInfo(int32_t userIndex, uint32_t /*flags*/, uint64_t* id, uint32_t* flagWord) const {
     if (!id || !flagWord) return kOnlineInvalidParameter;
     if (userIndex != 0 || userSigninState == 0) return kOnlineFunctionFailed;

@@ -3,6 +3,9 @@
 #include "net/NetworkConsoleSend.h"
 #include "online/NetworkClientXLive.h"
 #include "online/NetworkHostXLive.h"
+#include "online/SessionManager.h"
+
+#include <cstddef>
 
 #include <cstring>
 #include <vector>
@@ -15,6 +18,15 @@ template <class T> std::vector<uint8_t> Bytes(const T& record) {
     return bytes;
 }
 
+// The local player's record as a transport starts with it: in a LIVE game the session manager's
+// LIVE flag takes byte 89 (the receivers keep it as the player's voice state).
+std::vector<uint8_t> StartingJoinInfo(const MMultiPlayer& session) {
+    MJoinInfo join = session.GetJoinInfo();
+    const CSessionManager* manager = CSessionManager::Instance();
+    if (manager && manager->IsLiveMode()) join.signedIn = manager->GetLiveFlag() ? 1 : 0;
+    return Bytes(join);
+}
+
 } // namespace
 
 std::unique_ptr<MNetworkHostClient> CreateHostTransport(MMultiPlayer& session, cNetworkConsoleSend* console,
@@ -24,7 +36,7 @@ std::unique_ptr<MNetworkHostClient> CreateHostTransport(MMultiPlayer& session, c
     if (!console && !cNetworkConsoleSend::Instance()) return nullptr;
     auto host = std::make_unique<MNetworkHostXLive>(&session, console);
     if (bindAddress != 0) host->bindAddress = bindAddress;
-    host->joinInfo = Bytes(session.GetJoinInfo());
+    host->joinInfo = StartingJoinInfo(session);
     host->sessionInfo = Bytes(session.GetSessionInfo());
     host->sessionInfoSource = [&session] { return Bytes(session.GetSessionInfo()); };
     host->admission = [&session](const uint8_t* joinInfo, int32_t length) {
@@ -39,7 +51,7 @@ std::unique_ptr<MNetworkJoinClient> CreateClientTransport(MMultiPlayer& session,
     if (!console && !cNetworkConsoleSend::Instance()) return nullptr;
     auto client = std::make_unique<MNetworkClientXLive>(&session, console);
     if (bindAddress != 0) client->bindAddress = bindAddress;
-    client->joinInfo = Bytes(session.GetJoinInfo());
+    client->joinInfo = StartingJoinInfo(session);
     return client;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DebugLog.h"
+#include "online/SessionManager.h"
 #include "platform/process/ProcessPaths.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
@@ -30,6 +31,10 @@ std::function<void(bool)>& OverlayHook() {
 uint32_t ReadLittle32(const uint8_t* data) {
     return static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 | static_cast<uint32_t>(data[2]) << 16 |
            static_cast<uint32_t>(data[3]) << 24;
+}
+
+uint64_t ReadLittle64(const uint8_t* data) {
+    return static_cast<uint64_t>(ReadLittle32(data)) | static_cast<uint64_t>(ReadLittle32(data + 4)) << 32;
 }
 
 void WriteLittle32(uint8_t* data, uint32_t value) {
@@ -147,8 +152,7 @@ void XenonSystemManager::HandleNotification(uint32_t id, uint32_t parameter) {
             duplicateSignin = true;
         break;
     case kNotifyInviteAccepted:
-        inviteAccepted = true;
-        invitationPending = true;
+        TakeAcceptedInvite(static_cast<int32_t>(parameter));
         break;
     case kNotifyLinkStateChanged:
         DebugPrintf("__ONLINE__ XN_LIVE_LINK_STATE_CHANGED");
@@ -159,11 +163,28 @@ void XenonSystemManager::HandleNotification(uint32_t id, uint32_t parameter) {
         break;
     case kNotifyFriendsChanged:
     case kNotifyFriendsPresence:
-        if (friendsChangedHook) friendsChangedHook();
+        // A friend who came or went may change who is heard in the session.
+        if (CSessionManager* sessions = CSessionManager::Instance()) sessions->RefreshMuteStates();
         break;
     default:
         break;
     }
+}
+
+void XenonSystemManager::TakeAcceptedInvite(int32_t userIndex) {
+    cOnlineService::tInviteRecord record{};
+    // Without a record there is no invitation to answer.
+    if (cOnlineService::Get().GetAcceptedInvite(userIndex, &record) != kOnlineSuccess) return;
+    invite = record;
+    inviteeXuid = ReadLittle64(record.data());
+    inviterXuid = ReadLittle64(record.data() + 8);
+    invitation.titleId = ReadLittle32(record.data() + 16);
+    invitation.sessionId = ReadLittle64(record.data() + 20);
+    // A friend's game joined from the service's interface carries no game invitation.
+    invitation.joinRequest = ReadLittle32(record.data() + 80) == 0;
+    invitation.invitedUserIndex = FindInviteeUser();
+    inviteAccepted = true;
+    invitationPending = true;
 }
 
 bool XenonSystemManager::GetInstallFolder(cString& path) const {

@@ -172,7 +172,9 @@ public:
     // The invitation the service delivered, or none (the local service delivers none).
     bool invitationPending = false;
     sOnlineInvitation invitation;
-    // The accepted invitation's record: invitee and inviter online ids.
+    // The accepted invitation's record as the service gave it, and its invitee and inviter online
+    // ids.
+    const cOnlineService::tInviteRecord& GetInvite() const { return invite; }
     uint64_t inviteeXuid = 0;
     uint64_t inviterXuid = 0;
     // The id of the online session this machine takes part in; 0 for none.
@@ -185,8 +187,6 @@ public:
     tUserHook userNameHook;
     // The application's overlay hook (the game's pause while the service's interface is shown).
     static void SetOverlayHook(std::function<void(bool)> hook);
-    // The friend-list notices' answer (the session manager's mute-state refresh).
-    std::function<void()> friendsChangedHook;
 
 private:
     void RefreshSignin(bool force);
@@ -198,6 +198,8 @@ private:
     void StorageReadStep();
     void StorageWriteStep();
     void HandleNotification(uint32_t id, uint32_t parameter);
+    // Takes the accepted invitation of the user (the notification's parameter) from the service.
+    void TakeAcceptedInvite(int32_t userIndex);
     double Seconds(const cTimeValue& time) const;
     cTimeValue Now() const;
 
@@ -207,6 +209,7 @@ private:
     int32_t signinRequestStatus = 0;
     bool userChanged = false;
     bool inviteAccepted = false;
+    cOnlineService::tInviteRecord invite{};
     int32_t signinState = 0;
     cString userName;
     uint64_t userXuid = 0;

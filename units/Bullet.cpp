@@ -14,6 +14,23 @@ const cShotInfo* MBullet::GetShotInfo() {
     return &shotInfo;
 }
 
+MBullet::~MBullet() {
+    // Cleared first: the class that this release destroys looks for projectiles still pointing
+    // at it.
+    bulletClass = nullptr;
+    ReleaseRef(heldClass);
+}
+
+void MBullet::SetBulletClass(MBulletClass* cls) {
+    bulletClass = cls;
+    SetRef(heldClass, cls);
+}
+
+void MBullet::ForgetBulletClass() {
+    bulletClass = nullptr;
+    heldClass = nullptr;
+}
+
 void MBullet::StorePrevious() {
     part.previousPosition = part.lastPosition;
     part.lastPosition = GetWorldPosition();

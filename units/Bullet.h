@@ -30,6 +30,14 @@ public:
         : SGameEntity(lowRange, wantedId) {
         SetTypeCode(typeCode);
     }
+    // Drops the reference to the class (its last one destroys the class).
+    ~MBullet() override;
+
+    // The projectile's class, with a reference held for as long as the projectile has it.
+    void SetBulletClass(MBulletClass* cls);
+    // The class goes without its last release (its sole owner destroyed it): the projectile lets
+    // go of it without releasing it.
+    void ForgetBulletClass();
 
     // The projectile of the entity, or null when it is none.
     static MBullet* FromEntity(SEntity* entity) { return dynamic_cast<MBullet*>(entity); }
@@ -76,6 +84,7 @@ public:
     virtual void OnEnterWater() {}
 
     MBulletBase part{*this};
+    // The class; SetBulletClass holds a reference to it (a plain assignment holds none).
     MBulletClass* bulletClass = nullptr;
     // The flight ended: the projectile waits for its removal.
     bool ended = false;
@@ -86,6 +95,8 @@ public:
     SEntity* impactEntity = nullptr;
 
 private:
+    // The class whose reference this projectile holds (null for none).
+    MBulletClass* heldClass = nullptr;
     // The projectile's nodes in the world's update lists: the first pass moves it and stores the
     // previous position; the third advances it, in a later list than the units', so that its
     // flight is tested against the units where their own third pass left them, in whatever order

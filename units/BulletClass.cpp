@@ -122,13 +122,14 @@ const char* MBulletClass::GetClassName() const {
 }
 
 MBulletClass::~MBulletClass() {
-    // Projectiles in flight keep a plain pointer to their class: when the class goes they go
-    // too, and none is left pointing at it until its removal.
+    // Projectiles in flight hold a reference, so the last release comes after them; a class that
+    // its sole owner destroys takes those still in the world with it, and none is left pointing
+    // at it until its removal.
     if (!g_World || !g_World->worldObjects) return;
     for (SEntity* entity = g_World->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld) {
         auto* projectile = dynamic_cast<MBullet*>(entity);
         if (!projectile || projectile->bulletClass != this) continue;
-        projectile->bulletClass = nullptr;
+        projectile->ForgetBulletClass();
         if (!projectile->removalPending) projectile->Remove(KillReason::kNone);
     }
 }

@@ -50,10 +50,16 @@ int32_t GetProjectileTypeByName(const char* name);
 // The name of the type; null outside 0..19.
 const char* GetProjectileTypeName(int32_t type);
 
-class MBulletClass {
+// Reference counted: the registry holds one reference from the class's first request to the
+// scene's clean-up, and every projectile in flight holds one (MBullet::SetBulletClass), so a class
+// lives on while a projectile of it flies. A class made by its creator alone starts with that
+// creator's reference.
+class MBulletClass : public cRefCounted {
 public:
     MBulletClass(int32_t tableIndex, const cString& name, int32_t type = ProjectileType::kNone);
-    virtual ~MBulletClass();
+    // A class that goes while projectiles of it are still in the world (one destroyed by its sole
+    // owner, not by its last release) takes them out of play: none is left pointing at it.
+    ~MBulletClass() override;
     MBulletClass(const MBulletClass&) = delete;
     MBulletClass& operator=(const MBulletClass&) = delete;
 

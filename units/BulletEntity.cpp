@@ -67,7 +67,7 @@ MBulletEntity* MBulletEntity::Create(MBulletClass& bulletClass, WorldOperator* w
 void MBulletEntity::Launch(MBulletEntity* bullet, MBulletClass& bulletClass, WorldOperator* world,
                            const cWaterEnvironment* water, int32_t party, const cVector3& position,
                            const cVector3& direction, bool tracer, bool nearPlayer) {
-    bullet->bulletClass = &bulletClass;
+    bullet->SetBulletClass(&bulletClass);
     // Weapons fire from the world step's workers: joining the world takes the entity tree's lock.
     bullet->AddToScene(nullptr, world, cMatrix4{});
     bullet->party = party;
@@ -152,7 +152,7 @@ void MBulletEntity::Save(cPropertySink& sink) const {
 
 void MBulletEntity::ReadSaveRecord(const cScriptValue& record) {
     int32_t index = -1;
-    if (record.Field("bulletclass").GetWholeNumber(index)) bulletClass = GetPreparedBulletClass(index);
+    if (record.Field("bulletclass").GetWholeNumber(index)) SetBulletClass(GetPreparedBulletClass(index));
     part.Load(record.Field("_bullet").Field("_bulletBase"));
     part.lastPosition = part.previousPosition = localMatrix.Translation();
 }

@@ -99,6 +99,10 @@ void cParticlePart::SetIntensity(float value) {
     system->SetDetailScale(value);
 }
 
+void cParticlePart::SetEmitOneAtATime(bool on) {
+    if (system) system->SetEmitOneAtATime(on);
+}
+
 void cParticlePart::SetParameter(const char* name, float value) {
     system->SetEmitterFactor(name, value);
 }

@@ -48,6 +48,7 @@ public:
     void SetIntensity(float value) override;
     // The particle factor of the named emitter's states.
     void SetParameter(const char* name, float value) override;
+    void SetEmitOneAtATime(bool on) override;
 
     QkParticleSystem* System() const { return system; }
 

@@ -52,9 +52,9 @@ bool IsFinite(const cVector3& v) {
 
 } // namespace
 
-cTraceLine* cTraceLine::Create(const sTraceLineSettings* settings, cScene* scene) {
+cTraceLine* cTraceLine::Create(const sTraceLineSettings* settings, cScene* scene, const char* name) {
     cLockGuard guard(TraceLineLock());
-    auto* line = new cTraceLine(settings);
+    auto* line = new cTraceLine(settings, name);
     if (!line) return nullptr;
     if (scene) {
         line->AddRef();
@@ -63,7 +63,8 @@ cTraceLine* cTraceLine::Create(const sTraceLineSettings* settings, cScene* scene
     return line;
 }
 
-cTraceLine::cTraceLine(const sTraceLineSettings* settings) : c3dObject(cString("TraceLine")), settings(settings) {
+cTraceLine::cTraceLine(const sTraceLineSettings* settings, const char* name)
+    : c3dObject(cString(name)), settings(settings) {
     points.resize(static_cast<size_t>(std::max(settings->capacity, 0)));
     if (settings->animated) animTime = static_cast<float>(settings->firstFrame);
     currentFrame = settings->firstFrame;

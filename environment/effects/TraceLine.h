@@ -85,6 +85,8 @@ public:
 
     static constexpr const char* kVertexFormat = "pf43uf43ccuf44uf41.mvfm";
     static constexpr const char* kShader = "traceline.mshd";
+    static constexpr const char* kBulletNodeName = "TraceLine";
+    static constexpr const char* kParticleNodeName = "Traceline";
     // The vertices the head adds to the strip: the head quad, two that join it to the glow
     // without area, and the glow.
     static constexpr int32_t kHeadVertices = 10;
@@ -93,8 +95,9 @@ public:
     // by every thread that starts effects. Keeps the settings (which must outlive the line) and,
     // when a scene is given, moves the line into it; the scene's tree then holds a reference of
     // its own.
-    static cTraceLine* Create(const sTraceLineSettings* settings, cScene* scene);
-    explicit cTraceLine(const sTraceLineSettings* settings);
+    // A bullet's trail is a "TraceLine" node, a tracer particle's a "Traceline".
+    static cTraceLine* Create(const sTraceLineSettings* settings, cScene* scene, const char* name = kBulletNodeName);
+    explicit cTraceLine(const sTraceLineSettings* settings, const char* name = kBulletNodeName);
     ~cTraceLine() override;
 
     // Follows the owner to the point; ageOffset is how long ago in this frame the point was

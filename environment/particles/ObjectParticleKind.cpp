@@ -139,7 +139,7 @@ void cObjectParticleKind::InitParticle(cParticle& p, const sEmitterState& emitte
 }
 
 int32_t cObjectParticleKind::WriteVertices(cParticle& p, float lifePercent, const cMatrix4& space,
-                                           sParticleWriteContext&) {
+                                           sParticleWriteContext& context) {
     if (!p.model) return 0;
     const float scale = p.lifetime / 100.0f;
     const float angle =
@@ -154,7 +154,9 @@ int32_t cObjectParticleKind::WriteVertices(cParticle& p, float lifePercent, cons
     cMatrix4 spin, local;
     MatrixRotationZ(spin, angle);
     spin.Multiply(*p.orientation, local);
-    local.SetTranslation(pos);
+    // The model hangs in the scene, not under the system: particles of a system that keeps them in
+    // its own space are carried to where the system is, as their lights are.
+    local.SetTranslation(pos + context.lightOffset);
     p.model->GetRoot()->SetLocalMatrix(local);
     return 0;
 }

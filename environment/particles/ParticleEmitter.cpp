@@ -371,8 +371,9 @@ bool cEmitterPool::Step(sEmitterState& s, float time, float step, bool emitParti
             remainder += perUnit * type->bornRatio;
             if (remainder >= 1.0f) {
                 int32_t made = 0;
+                const float count = system->EmitsOneAtATime() ? 1.0f : remainder;
                 if (type->layerIndex >= 0 && type->layerIndex < system->LayerCount())
-                    made = system->Layer(type->layerIndex)->Emit(type, s, remainder);
+                    made = system->Layer(type->layerIndex)->Emit(type, s, count);
                 remainder =
                     e.partEmissionType == cParticleEmitterDef::kPerMeter ? 0.0f : remainder - static_cast<float>(made);
             }

@@ -133,6 +133,11 @@ public:
     const cMatrix4& SystemMatrix();
     const cVector3& Velocity() const { return velocity; }
     bool IsEmitting() const { return emitting; }
+    // One at a time: every emitter makes at most one particle of each type a step and keeps the
+    // rest of its count for the steps after; otherwise it makes all it has pending (a bubble trail
+    // thins to a string of single bubbles near the surface).
+    void SetEmitOneAtATime(bool on) { oneAtATime = on; }
+    bool EmitsOneAtATime() const { return oneAtATime; }
     bool KeepsLocalParticles() const { return localSpace || fakeLocalSpace; }
     float LodFactor() const { return lodFactor; }
     float ScaledDistance() const { return scaledDistance; }
@@ -180,6 +185,7 @@ private:
     std::vector<cRefPtr<cParticleLayer>> layers;
     float stepLength = 0.0f;
     bool emitting = true;
+    bool oneAtATime = false;
     bool emittersStarted = false;
     bool localSpace = false;
     bool fakeLocalSpace = false;

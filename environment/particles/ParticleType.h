@@ -96,8 +96,8 @@ struct sParticleWriteContext {
     float projectionFactor = 1.0f;
     // The layer's alpha: the smaller of the system's LOD factor and the layer's distance fade.
     float layerAlpha = 1.0f;
-    // Added to a particle's position to place its light in the world: the system's world
-    // translation when its particles live in its own space, else nothing.
+    // Added to a particle's position to place its light (and an object particle's model) in the
+    // world: the system's world translation when its particles live in its own space, else nothing.
     cVector3 lightOffset;
 };
 

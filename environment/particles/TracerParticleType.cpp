@@ -187,7 +187,8 @@ void cTracerParticleType::InitParticle(cParticle& p, const sEmitterState& emitte
         // Births run on the particle workers: the scene takes its new root under the effect lock,
         // as it takes the particles' lights.
         cLockGuard guard(GetEffectLock()->Lock());
-        p.traceLine = cTraceLine::Create(p.traceSettings, emitter.system ? emitter.system->GetScene() : nullptr);
+        p.traceLine = cTraceLine::Create(p.traceSettings, emitter.system ? emitter.system->GetScene() : nullptr,
+                                         cTraceLine::kParticleNodeName);
     }
 
     // The ribbon starts at the birth position.

@@ -1,6 +1,7 @@
 #include "platform/graphics/HlslTranslator.h"
 
 #include "platform/graphics/HlslTranslationFile.h"
+#include "platform/graphics/SpirvInputReads.h"
 
 // The packaged glslang is built with its HLSL front end; its headers show that part only with this.
 #define ENABLE_HLSL 1
@@ -302,9 +303,15 @@ bool CrossCompile(const sSpirv& spirv, bool pixel, sCross& out, bool findReads =
         if (base == "TEXCOORD" || base == "COLOR") {
             const spvc_type type = spvc_compiler_get_type_handle(compiler, list[i].type_id);
             const unsigned width = std::clamp(spvc_type_get_vector_size(type), 1u, 4u);
-            std::string lower = base == "TEXCOORD" ? "texcoord" : "color";
-            out.listing += "    dcl_" + lower + std::to_string(index) + " v" + std::to_string(i) + "." +
-                           std::string("xyzw").substr(0, width) + "\n";
+            // As a Direct3D 9 listing: the components the code reads, no line for an input it never reads.
+            const uint32_t read = SpirvInputReadMask(spirv.words, list[i].id, width);
+            if (!read) continue;
+            std::string components;
+            for (uint32_t c = 0; c < 4; ++c)
+                if (read >> c & 1) components += "xyzw"[c];
+            const std::string lower = base == "TEXCOORD" ? "texcoord" : "color";
+            out.listing +=
+                "    dcl_" + lower + std::to_string(index) + " v" + std::to_string(i) + "." + components + "\n";
         }
     }
     spvc_resources_get_resource_list_for_type(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT, &list, &count);

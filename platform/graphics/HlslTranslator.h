@@ -31,7 +31,7 @@ struct sHlslResult {
     bool ok = false;
     std::vector<uint8_t> code; // the compiled format
     // The layer's listing: a "dcl_texcoordN vN.mask" / "dcl_colorN vN.mask" line per input the
-    // pixel stage reads, then the GLSL.
+    // pixel stage reads, the mask naming the components its code reads, then the GLSL.
     std::string listing;
     std::string errors;
 };

@@ -34,7 +34,6 @@ public:
     virtual ~cAnimCurve() = default;
 
     float Evaluate(float time) const;
-    // Appends a copy; the caller keeps the times ascending.
     // Appends a copy; the caller keeps the times ascending. Drops the search index.
     void AddKey(const cAnimKey& key) {
         keys.push_back(key);

@@ -13,6 +13,7 @@
 #include "net/PlayerRecord.h"
 #include "net/SessionOwner.h"
 #include "online/SessionManager.h"
+#include "online/telemetry/MetricsSystem.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Help.h"
@@ -570,6 +571,9 @@ void GIMultiGameLobby::Update(float time) {
             if (session) session->ServerLoadScene();
             DebugPrintf("GIMultiGameLobby: load check passed");
             if (g_MultiMenuView && g_MultiMenuView->Host()) g_MultiMenuView->Host()->StartMatch();
+            // The host's telemetry opens the match's session id and hands it to every client.
+            if (IsHost())
+                if (MMetricsSystem* metrics = MMetricsSystem::Instance()) metrics->MissionStart(9, false);
             ClearPanes();
         } else if (check == 0) {
             starting = false;

@@ -437,6 +437,9 @@ int32_t GIOptions::SliderHitDirection(cGuiElement* notchGroup, bool buttonDown, 
 
 void GIOptions::ChooseMainItem(int32_t item) {
     if (item < 0 || item >= static_cast<int32_t>(mainGreyed.size()) || mainGreyed[static_cast<size_t>(item)]) return;
+    // The Enter that ends the clan tag's entry box reaches the list too: while the tag is still
+    // being typed or checked, it must not open the box again over the tag.
+    if (keyboardPending || verificationPending) return;
     rememberedMainIndex = item;
     openedInGame = InGame();
     switch (item) {

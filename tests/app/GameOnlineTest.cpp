@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "app/GameLeaderboardHost.h"
 #include "app/GameScoringContext.h"
+#include "app/Options.h"
 #include "ai/SupportManager.h"
 #include "core/SingletonRegistry.h"
 #include "mission/Scoring.h"
@@ -431,6 +432,16 @@ TEST_F(GameOnlineTest, TheProfilesDropRatesTakeTheLargerOfTheStoredOnesAndNoItem
     game->FillJoinInfo(join);
     EXPECT_EQ(join.onlineWords[0], 5u);
     EXPECT_EQ(join.onlineWords[1], 2u);
+    // The options' clan tag rides along, cut to its 4 characters (byte 36 stays 0).
+    const cString clan = g_Options.ClanText;
+    for (const auto& [tag, sent] : {std::pair{"ABCDEF", "ABCD"}, {"XY", "XY"}, {"", ""}}) {
+        g_Options.ClanText = tag;
+        MJoinInfo tagged;
+        game->FillJoinInfo(tagged);
+        EXPECT_STREQ(tagged.code, sent);
+        EXPECT_EQ(tagged.code[4], 0);
+    }
+    g_Options.ClanText = clan;
     manager->Update(0.0f);
     EXPECT_EQ(profile.DropRateTC, 5);
     EXPECT_EQ(profile.DropRateDC, 2);
@@ -442,6 +453,47 @@ TEST_F(GameOnlineTest, TheProfilesDropRatesTakeTheLargerOfTheStoredOnesAndNoItem
     manager->Update(0.0f);
     EXPECT_EQ(profile.DropRateTC, 0);
     EXPECT_EQ(profile.DropRateDC, 0);
+}
+
+// A friend-list notice runs the manager's mute refresh; the game hands it the present humans of
+// its eight slots and passes each answer to the session, so that only the muted human present is
+// silenced for the local player (not the absent one, not the computer player).
+TEST_F(GameOnlineTest, AFriendNoticeMutesThePresentHumansTheMuteListSilences) {
+    MMultiPlayer& session = game->world.session;
+    session.SetMode(MMultiPlayer::kModeHost);
+    XenonSystemManager* online = new XenonSystemManager();
+    online->SetSignedInUser(cString("Ann"));
+    CSessionManager* manager = CreateSessionManager(game.get());
+    manager->multiPlayer = &session;
+    GGame::InstallVoiceHooks(*manager);
+    struct sSeat {
+        bool computer;
+        bool present;
+        uint32_t idLow;
+    };
+    const sSeat seats[] = {{false, true, 11}, {false, true, 12}, {false, false, 13}, {true, true, 14}, {false, true, 15}};
+    for (size_t i = 0; i < std::size(seats); ++i) {
+        PlayerRecord& record = game->world.sessionPlayers[i];
+        record.used = true;
+        record.computer = seats[i].computer;
+        record.present = seats[i].present;
+        record.playerIdLow = seats[i].idLow;
+        record.playerIdHigh = 1;
+        game->world.players[i] = &record;
+        session.talkers.Add((1ull << 32) | seats[i].idLow);
+    }
+    game->world.SetLocalPlayerSlot(0);
+    auto id = [](uint32_t low) { return (1ull << 32) | low; };
+    Service().mutedIds = {id(12), id(13), id(14)};
+    // Muted before the notice: the refresh also lifts a mute the list no longer holds.
+    session.talkers.SetMute(id(11), id(15));
+
+    Service().PushNotification(kNotifyFriendsChanged, 0);
+    online->Update();
+    EXPECT_TRUE(session.AreMuted(id(11), id(12)));
+    EXPECT_FALSE(session.AreMuted(id(11), id(13)));
+    EXPECT_FALSE(session.AreMuted(id(11), id(14)));
+    EXPECT_FALSE(session.AreMuted(id(11), id(15)));
 }
 
 // From the first closing step of a match on, ending its online game is owed: the last step clears

@@ -2,6 +2,8 @@
 // runs on, its error paths, start, end and delete, and the players of the session; the service's
 // keys and address records.
 #include "online/NetworkClientXLive.h"
+#include "online/NetworkHostXLive.h"
+#include "online/SessionTransports.h"
 #include "online/OnlineService.h"
 #include "online/SessionManager.h"
 
@@ -136,6 +138,23 @@ TEST_F(OnlineSession, PlayersJoinInPrivateSlotsWhenInvitedAndTheOwnIdLeavesAsThe
 
     EXPECT_EQ(client->RegisterArbitration(), 0u);
     EXPECT_TRUE(session->arbitrationRegistered);
+}
+
+// Both transports start with the local player's record; in a LIVE game byte 89 carries the
+// manager's LIVE flag (1), in a system-link game and without a manager the record's own 0.
+TEST_F(OnlineSession, TheTransportsStartWithTheLiveFlagOfALiveGameAtByte89) {
+    MMultiPlayer session;
+    for (const auto& [mode, flag] : {std::pair{CSessionManagerBase::kModeLive, 1}, {CSessionManagerBase::kModeSystemLink, 0}}) {
+        SCOPED_TRACE(mode);
+        manager->SetOnlineMode(mode);
+        const auto hosting = CreateHostTransport(session, &console);
+        const auto joining = CreateClientTransport(session, &console);
+        ASSERT_TRUE(hosting && joining);
+        ASSERT_EQ(static_cast<const MNetworkHostXLive&>(*hosting).joinInfo.size(), 152u);
+        EXPECT_EQ(static_cast<const MNetworkHostXLive&>(*hosting).joinInfo[89], flag);
+        EXPECT_EQ(static_cast<const MNetworkClientXLive&>(*joining).joinInfo[89], flag);
+        EXPECT_EQ(static_cast<const MNetworkClientXLive&>(*joining).joinInfo[88], 0);
+    }
 }
 
 TEST(OnlineService, AddressRecordsConvertBackOnlyUnderARegisteredKey) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 #include <cstring>
@@ -503,4 +505,36 @@ TEST_F(SessionClient, StrayDatagramsReachTheServerPeerOnlyFromPlayersMachines) {
     client->isPlayerMachine = [](uint32_t ip) { return ip == 0x7F000007; };
     EXPECT_EQ(client->OnStrayPacket(platform::MakeSockAddr(0x7F000007, 9)), client->serverPeer);
     EXPECT_EQ(client->OnStrayPacket(platform::MakeSockAddr(0x7F000008, 9)), nullptr);
+}
+
+// The host's channels on the wire: 0 as unreliable data (kind 5), 1 as reliable data (kind 6), 2
+// as kind 5 without the connection; 3 is dropped. A packet of 17 bits is 3 bytes, counted per peer
+// slot for channels 0 and 1 only; one of 16 bits is 2 bytes with no byte added.
+TEST_F(SessionClient, EachChannelTravelsAsItsKindAndOnlyTheFirstTwoAreCounted) {
+    Connect();
+    MNetworkPeer* peer = host->Peers()[1].get();
+    const size_t slot = static_cast<size_t>(peer->peerIndex);
+    auto kindsSent = [&](int32_t channel, int32_t bits) {
+        uint8_t data[8] = {};
+        cBitWriter packet(data, sizeof data);
+        packet.WriteUInt32(0x15555u, bits);
+        const size_t before = wire->Sent().size();
+        host->SendDatagram(*peer, packet, channel);
+        hostConsole->SendStep();
+        std::vector<int32_t> kinds;
+        for (size_t i = before; i < wire->Sent().size(); ++i)
+            if (platform::SockAddrHost(wire->Sent()[i].to) == kClientIp) kinds.push_back(wire->Sent()[i].bytes[2] & 0x0F);
+        return kinds;
+    };
+    const std::array<uint32_t, 2> start = host->sentBytes[slot];
+    auto count = [](const std::vector<int32_t>& kinds, int32_t kind) { return std::count(kinds.begin(), kinds.end(), kind); };
+    EXPECT_EQ(count(kindsSent(0, 17), cNetworkConsoleSend::kKindUnreliableData), 1);
+    EXPECT_EQ(host->sentBytes[slot][0], start[0] + 3);
+    EXPECT_EQ(count(kindsSent(1, 16), cNetworkConsoleSend::kKindReliableData), 1);
+    EXPECT_EQ(host->sentBytes[slot][1], start[1] + 2);
+    EXPECT_EQ(count(kindsSent(2, 17), cNetworkConsoleSend::kKindUnreliableData), 1);
+    const std::vector<int32_t> dropped = kindsSent(3, 17);
+    EXPECT_EQ(count(dropped, cNetworkConsoleSend::kKindUnreliableData) + count(dropped, cNetworkConsoleSend::kKindReliableData), 0);
+    EXPECT_EQ(host->sentBytes[slot][0], start[0] + 3);
+    EXPECT_EQ(host->sentBytes[slot][1], start[1] + 2);
 }

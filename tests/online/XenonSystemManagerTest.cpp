@@ -3,6 +3,7 @@
 // transfer and the achievement upload, stepped frame by frame with a clock set by hand.
 #include "online/XenonSystemManager.h"
 #include "online/OnlineUser.h"
+#include "online/SessionManager.h"
 
 #include "core/Clock.h"
 #include "platform/process/ProcessPaths.h"
@@ -130,13 +131,25 @@ TEST_F(XenonSystemManagerTest, WithoutAUserTheFirstPressOpensTheSignInAndLaterOn
     EXPECT_EQ(manager->GetSigninStep(), 0); // the answer comes as a sign-in notification
     EXPECT_EQ(manager->GetSigninRequestStatus(), 0);
 
-    // Later presses ask: "continue without signing in" finishes the flow with nobody active.
+    // Later presses ask, once the service's interface is closed: "continue without signing in"
+    // finishes the flow with nobody active.
     service->messageBoxButton = 1;
     manager->RequestSignIn(0);
     EXPECT_EQ(manager->GetSigninStep(), 1);
+    service->PushNotification(kNotifyOverlay, 1);
+    Frames(2);
+    EXPECT_EQ(service->messageBoxesShown, 0);
+    EXPECT_EQ(manager->GetSigninStep(), 1);
+    service->PushNotification(kNotifyOverlay, 0);
     Frames(1);
     EXPECT_EQ(manager->GetSigninStep(), 2);
     EXPECT_EQ(service->messageBoxesShown, 1);
+    // The question waits while the player has not answered.
+    service->holdOperations = true;
+    Frames(2);
+    EXPECT_EQ(manager->GetSigninStep(), 2);
+    EXPECT_EQ(manager->GetSigninRequestStatus(), 1);
+    service->holdOperations = false;
     Frames(3);
     EXPECT_EQ(manager->GetSigninRequestStatus(), 2);
     EXPECT_FALSE(manager->IsActive());
@@ -217,8 +230,14 @@ TEST_F(XenonSystemManagerTest, NotificationsOfTheConnectionOverlayAndFriends) {
     ActiveUser();
     std::vector<bool> overlay;
     XenonSystemManager::SetOverlayHook([&](bool open) { overlay.push_back(open); });
-    int32_t friendRefreshes = 0;
-    manager->friendsChangedHook = [&] { ++friendRefreshes; };
+    // The friend-list notices run the session manager's mute refresh: each present player is
+    // told the mute list's answer, once per notice.
+    CSessionManager* sessions = CreateSessionManager(nullptr);
+    sessions->multiPlayerMode = [] { return 1; };
+    sessions->presentPlayers = [] { return std::vector<uint64_t>{0x11, 0x22}; };
+    std::vector<std::pair<uint64_t, bool>> muteCalls;
+    sessions->setMuted = [&](uint64_t id, bool muted) { muteCalls.emplace_back(id, muted); };
+    service->mutedIds = {0x22};
 
     service->PushNotification(kNotifyOverlay, 1);
     Frames(1);
@@ -230,8 +249,10 @@ TEST_F(XenonSystemManagerTest, NotificationsOfTheConnectionOverlayAndFriends) {
     Frames(1);
     EXPECT_FALSE(manager->IsOverlayOpen());
     EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
-    EXPECT_EQ(friendRefreshes, 2);
+    const std::vector<std::pair<uint64_t, bool>> twice = {{0x11, false}, {0x22, true}, {0x11, false}, {0x22, true}};
+    EXPECT_EQ(muteCalls, twice);
     XenonSystemManager::SetOverlayHook(nullptr);
+    DestroySessionManager();
 
     // The account signed in elsewhere; a later refresh that finds the user online clears it while
     // no user has settled.
@@ -246,11 +267,54 @@ TEST_F(XenonSystemManagerTest, NotificationsOfTheConnectionOverlayAndFriends) {
     Frames(1);
     EXPECT_FALSE(manager->duplicateSignin);
 
-    // Downloaded content and invitations are only recorded; the local service itself raises none.
+    // Downloaded content is only recorded; the local service itself raises none.
     service->PushNotification(kNotifyContentInstalled, 0);
     Frames(1);
     EXPECT_TRUE(manager->contentInstalled);
     EXPECT_FALSE(manager->TakeInviteAccepted(false));
+}
+
+// An accepted invitation's notice takes the service's 84-byte record for the user: invitee and
+// inviter ids, title, session and the from-game-invite flag become the game's invitation. A notice
+// without a record to take leaves everything as it was.
+TEST_F(XenonSystemManagerTest, AnAcceptedInvitationIsReadFromTheServicesRecord) {
+    ActiveUser();
+    service->PushNotification(kNotifyInviteAccepted, 0);
+    Frames(1);
+    EXPECT_FALSE(manager->TakeInviteAccepted(false));
+    EXPECT_FALSE(manager->invitationPending);
+
+    cOnlineService::tInviteRecord record{};
+    auto put = [&](size_t at, uint64_t value, int32_t bytes) {
+        for (int32_t i = 0; i < bytes; ++i)
+            record[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    put(0, 0x00090000000000AAull, 8); // Ann, signed in here
+    put(8, 0x00090000000000BBull, 8);
+    put(16, 0x11223344u, 4);
+    put(20, 0x0102030405060708ull, 8);
+    for (bool fromGame : {true, false}) {
+        put(80, fromGame ? 1 : 0, 4);
+        service->acceptedInvite = record;
+        service->PushNotification(kNotifyInviteAccepted, 0);
+        Frames(1);
+        EXPECT_TRUE(manager->TakeInviteAccepted(true));
+        EXPECT_TRUE(manager->invitationPending);
+        EXPECT_EQ(manager->GetInvite(), record);
+        EXPECT_EQ(manager->invitation.titleId, 0x11223344u);
+        EXPECT_EQ(manager->invitation.sessionId, 0x0102030405060708ull);
+        EXPECT_EQ(manager->invitation.joinRequest, !fromGame);
+        EXPECT_EQ(manager->invitation.invitedUserIndex, 0);
+        EXPECT_EQ(manager->FindInviteeUser(), 0);
+        EXPECT_EQ(manager->inviterXuid, 0x00090000000000BBull);
+        EXPECT_EQ(manager->FindInviterUser(), XenonSystemManager::kNoUser);
+    }
+    // Sent to someone else: nobody here is the invitee.
+    put(0, 0x00090000000000CCull, 8);
+    service->acceptedInvite = record;
+    service->PushNotification(kNotifyInviteAccepted, 0);
+    Frames(1);
+    EXPECT_EQ(manager->invitation.invitedUserIndex, XenonSystemManager::kNoUser);
 }
 
 TEST_F(XenonSystemManagerTest, ThePresenceIsRefreshedEveryTwoSecondsForASignedInUserNotMadeActive) {
@@ -429,6 +493,19 @@ TEST_F(XenonSystemManagerTest, AchievementsWithoutAnActiveOnlineCapableUserAreDr
     ASSERT_TRUE(manager->IsActive());
     manager->QueueAchievement(1);
     EXPECT_TRUE(manager->AchievementQueue().empty());
+
+    // A user signed in with a local profile (state 1) whose account may use the features keeps
+    // what is queued.
+    delete manager;
+    manager = nullptr;
+    service->userSigninState = 1;
+    service->userInfoFlags = 1;
+    Make();
+    manager->RequestSignIn(0);
+    manager->SettleSignIn();
+    ASSERT_EQ(manager->GetSigninState(), 1);
+    manager->QueueAchievement(7);
+    EXPECT_EQ(manager->AchievementQueue(), std::vector<uint32_t>{7});
 }
 
 TEST_F(XenonSystemManagerTest, AnInvitationForAnotherUserFindsNobody) {
@@ -445,6 +522,16 @@ TEST_F(XenonSystemManagerTest, AnInvitationForAnotherUserFindsNobody) {
     EXPECT_TRUE(restricted);
     service->refusedPrivileges = {kPrivilegeCommunications, kPrivilegeCommunicationsFriendsOnly};
     EXPECT_FALSE(manager->CheckVoicePrivilege(&restricted));
+
+    // Once the refreshes store the signed-out state (id 0), neither side is found, even with ids
+    // that match.
+    service->userSigninState = 0;
+    service->PushNotification(kNotifySigninChanged, 1);
+    Frames(1);
+    Frames(1, 1100);
+    manager->inviteeXuid = manager->inviterXuid = 0;
+    EXPECT_EQ(manager->FindInviteeUser(), XenonSystemManager::kNoUser);
+    EXPECT_EQ(manager->FindInviterUser(), XenonSystemManager::kNoUser);
 }
 
 // Two instances of the local service over one documents folder, one after the other: the second

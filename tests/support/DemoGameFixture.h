@@ -60,9 +60,11 @@ protected:
     // the mission runs; frames advance by `ticks`. Further command-line switches (each followed by a
     // space) go before the scene. The tests of the engine's parts use the scene without the
     // mission's objectives and end (a sunk escort would end the play); with missionEnds the
-    // mission runs as a player plays it. Call through ASSERT_NO_FATAL_FAILURE.
-    void StartDemoMission(int64_t ticks, const std::string& switches = std::string(), bool missionEnds = false) {
-        ASSERT_NE(app->Init(0, cString(("cachedload fixfps " + switches + "demo01.scn").c_str())), nullptr);
+    // mission runs as a player plays it. Another scene than demo01 runs its own mission as it is.
+    // Call through ASSERT_NO_FATAL_FAILURE.
+    void StartDemoMission(int64_t ticks, const std::string& switches = std::string(), bool missionEnds = false,
+                          const std::string& scene = "demo01.scn") {
+        ASSERT_NE(app->Init(0, cString(("cachedload fixfps " + switches + scene).c_str())), nullptr);
         Frame(ticks);
         ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
         input.HoldKey(kSpace, true);
@@ -71,7 +73,7 @@ protected:
         Frame(ticks);
         ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
         SkipCutScene();
-        if (!missionEnds) {
+        if (!missionEnds && scene == "demo01.scn") {
             ASSERT_EQ(g_Game->Context().DoString("demo01Ended = true\n"), 0);
         }
     }

@@ -36,6 +36,10 @@ TEST(DemoModelTest, DataFilesAreTheBuildersOutput) {
     EXPECT_EQ(ReadData("units/carrier/carrier.mmod"), BuildCarrier());
     EXPECT_EQ(ReadData("units/fort/coastfort.mmod"), BuildCoastFort());
     EXPECT_EQ(ReadData("units/landingship/landingship.mmod"), BuildLandingShip());
+    EXPECT_EQ(ReadData("units/cargoship/cargoship.mmod"), BuildCargoShip());
+    EXPECT_EQ(ReadData("units/cargoship/thrower.mmod"), BuildDepthChargeThrower());
+    EXPECT_EQ(ReadData("units/cargoship/depthcharge.mmod"), BuildLoadedDepthCharge());
+    EXPECT_EQ(ReadData("units/drogue/drogue.mmod"), BuildTargetDrogue());
     EXPECT_EQ(ReadData("units/submarine/submarine.mmod"), BuildSubmarine());
     EXPECT_EQ(ReadData("units/destroyer/destroyer.mmod"), BuildDestroyer());
     EXPECT_EQ(ReadData("units/destroyer/destroyer_gun.mmod"), BuildDestroyerGun());

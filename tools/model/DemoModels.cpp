@@ -515,6 +515,10 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"units/carrier/carrier.mmod", BuildCarrier()});
     files.push_back({"units/landingship/landingship.mmod", BuildLandingShip()});
     files.push_back({"units/watermine/watermine.mmod", BuildWaterMine()});
+    files.push_back({"units/cargoship/cargoship.mmod", BuildCargoShip()});
+    files.push_back({"units/cargoship/thrower.mmod", BuildDepthChargeThrower()});
+    files.push_back({"units/cargoship/depthcharge.mmod", BuildLoadedDepthCharge()});
+    files.push_back({"units/drogue/drogue.mmod", BuildTargetDrogue()});
     files.push_back({"units/fort/coastfort.mmod", BuildCoastFort()});
     for (auto& prop : BuildPropModels())
         files.push_back(std::move(prop));

@@ -86,6 +86,18 @@ std::vector<uint8_t> BuildSubmarine();
 std::vector<uint8_t> BuildCarrier();
 // The landing ship: a flat-bottomed hull, a bow ramp "rampa1" and the two "soldierbox" points.
 std::vector<uint8_t> BuildLandingShip();
+// The cargo ship "units/cargoship/cargoship.mmod": a full-bodied 120 m hull with three hatches and
+// two derrick posts, the bridge house and funnel aft, a propeller and a rudder, with the ship's
+// point lists.
+std::vector<uint8_t> BuildCargoShip();
+// The cargo ship's depth-charge thrower "units/cargoship/thrower.mmod" (its muzzle "fire" 0) and
+// the charge that shows on it while it is loaded, "units/cargoship/depthcharge.mmod".
+std::vector<uint8_t> BuildDepthChargeThrower();
+std::vector<uint8_t> BuildLoadedDepthCharge();
+// The target drogue "units/drogue/drogue.mmod" that a target tug drops: a striped sleeve under a
+// parachute canopy (node "canopy"), whose first animation (group "default", one second) unfolds
+// the canopy from a bundle to its full width.
+std::vector<uint8_t> BuildTargetDrogue();
 // The moored mine "units/watermine/watermine.mmod": a horned ball on the node "body", whose
 // collision box (the zone "body") is what projectiles strike once the mine is armed.
 std::vector<uint8_t> BuildWaterMine();

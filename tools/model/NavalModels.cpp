@@ -1,9 +1,11 @@
-// The demo's other ships: the submarine, the carrier and the landing ship, each with the named
-// nodes and point lists its ship kind looks up.
+// The demo's other ships: the submarine, the carrier, the landing ship and the cargo ship, each with
+// the named nodes and point lists its ship kind looks up; and the target drogue a tug drops.
 #include "tools/model/DemoModels.h"
 #include "tools/model/DemoPaint.h"
 #include "tools/model/ShapeKit.h"
 #include "tools/model/ShipHull.h"
+
+#include <cmath>
 
 using namespace demopaint;
 
@@ -330,6 +332,153 @@ std::vector<uint8_t> BuildCarrier() {
                  {0, "csavar_1", Place(2, -4, -95), {2}, 0, {}},
                  {0, "rudder", Place(0, -3.5f, -98), {3}, 0, {}}});
     w.BoundingBox({-16, -6, -105}, {16, 32, 105});
+    w.Finish();
+    return sink->bytes;
+}
+
+std::vector<uint8_t> BuildCargoShip() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    // Version 12: the convex part carries its leading value.
+    cModelWriter w(sink.Get(), 12);
+    const std::pair<cVector3, cVector3> hull{{0, 0, 0}, {8, 5, 60}};
+    shiphull::sHullLines lines;
+    lines.length = 120.0f;
+    lines.halfBeam = 8.0f;
+    lines.keel = -5.0f;
+    lines.water = 0.0f;
+    lines.deckMid = 5.0f;
+    lines.deckBow = 7.0f;
+    lines.flare = 1.05f;
+    lines.flatBottom = 0.6f;
+    lines.bowStart = 0.5f;
+    lines.sternStart = -0.7f;
+    lines.transom = 0.75f;
+    lines.sternRise = 0.3f;
+    lines.rake = 3.0f;
+    lines.texScale = 12.0f;
+    w.Begin("Resource");
+    // 0: the full-bodied hull with its three hatches, the derricks between them and the
+    // superstructure with the funnel aft, 1: a propeller, 2: the rudder, 3: the hull's convex
+    // collision part, on the root.
+    // One mesh for the hull and what stands on it: a node shows one mesh.
+    shapekit::cPartMesh body;
+    {
+        shapekit::cPartMesh& mesh = body;
+        // The deck's part first, then the sides': the order of the subsets in the file, made
+        // explicit (inside one call's arguments each compiler picks its own).
+        sShapeBuilder& deck = mesh.Part(kDeck, Shade(0.9f));
+        shiphull::Build(lines, -60.0f, 60.0f, mesh.Part(kHullOwn, Shade(0.7f)), deck, 28, true);
+        // The hatch coamings with their covers, fore and aft of the derrick posts.
+        sShapeBuilder& hatch = mesh.Part(kSteelOwn, Shade(0.6f));
+        for (const float z : {34.0f, 14.0f, -12.0f})
+            shapekit::Box(hatch, {0, 5.6f, z}, {4.5f, 0.6f, 7.0f}, 4.0f);
+        // The derrick posts between the hatches, each with its boom slung fore and aft.
+        sShapeBuilder& rig = mesh.Part(kSteelOwn, Shade(0.45f));
+        for (const float z : {24.0f, 2.0f}) {
+            shapekit::Tube(rig, {0, 5.0f, z}, {0, 17.0f, z}, 0.35f, 0.25f, 8, true, 1.0f);
+            shapekit::Tube(rig, {0, 7.0f, z + 0.5f}, {0, 13.0f, z + 9.0f}, 0.15f, 0.1f, 6, true, 1.0f);
+            shapekit::Tube(rig, {0, 7.0f, z - 0.5f}, {0, 13.0f, z - 9.0f}, 0.15f, 0.1f, 6, true, 1.0f);
+        }
+    }
+    {
+        // The bridge house aft with its glazing, and the funnel behind it.
+        shapekit::cPartMesh& mesh = body;
+        sShapeBuilder& s = mesh.Part(kSteelOwn, Shade(1.05f));
+        shapekit::Taper(s, 0, -34.0f, 5.0f, 10.0f, 7.0f, 7.0f, 6.5f, 6.5f);
+        shapekit::Taper(s, 0, -32.0f, 10.0f, 13.5f, 5.0f, 4.0f, 4.8f, 3.8f);
+        shapekit::Taper(mesh.Part(kPlain, kNavalGlass), 0, -32.0f, 12.2f, 13.0f, 5.02f, 4.02f, 4.96f, 3.96f);
+        shapekit::Lathe(mesh.Part(kSteelOwn, kNavalBlack), {0, 13.5f, -38.0f}, {0, 1, 0},
+                        {{0.0f, 1.6f}, {5.0f, 1.5f}, {5.0f, 0.0f}}, 12, 2.0f, 1.3f);
+        w.Mesh("Mesh", mesh.Mesh(kLitShader));
+    }
+    w.Mesh("Mesh", ShipPropellerMesh(1.6f));
+    w.Mesh("Mesh", ShipRudderMesh(2.0f, 1.4f));
+    w.ConvexObject(Corners(hull));
+    PointList(w, "deckline", 0, {{8, 5, -60}, {8, 5, 0}, {8, 7, 60}});
+    PointList(w, "bottomline", 0, {{0, -4, -60}, {0, -5, 0}, {0, -4, 60}});
+    PointList(w, "wave", 0, {{0, 3, 60}, {0, -3, 60}});
+    PointList(w, "wave_stern", 0, {{0, 3, -60}, {0, -3, -60}});
+    PointList(w, "shipcenter", 0, {{0, 0, 0}});
+    // The depth-charge thrower on the poop (platform 0): its mount faces ahead, and its platform
+    // turns it astern.
+    PointList(w, "slot", 0, {{0, 5, -52}, {1, 5, -52}, {0, 5, -51}});
+    w.End();
+    // The hull stands as section 0's intact part ("ep_").
+    w.Hierarchy({{-1, "cargoship", {}, {3}, 0, {}},
+                 {0, "ep_fizika_00", {}, {0}, 0, {}},
+                 {0, "csavar_1", Place(0, -3.2f, -57.5f), {1}, 0, {}},
+                 {0, "rudder", Place(0, -2.8f, -59.0f), {2}, 0, {}}});
+    w.BoundingBox({-8.4f, -5, -61}, {8.4f, 18.5f, 61});
+    w.Finish();
+    return sink->bytes;
+}
+
+std::vector<uint8_t> BuildTargetDrogue() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 7);
+    w.Begin("Resource");
+    // 0: the drogue, a striped cloth sleeve on its ring, 1: the canopy with its lines, 2: the
+    // canopy's opening (its "default" group), which the drogue poses as its parachute opens.
+    w.Mesh("Mesh", NavalPart(kPlain, Lit(0.95f, 0.45f, 0.1f, 0.1f), [](sShapeBuilder& s) {
+               shapekit::Lathe(s, {0, -0.5f, 0}, {0, -1, 0},
+                               {{0.0f, 0.6f}, {1.0f, 0.55f}, {3.0f, 0.35f}, {4.0f, 0.15f}, {4.05f, 0.0f}}, 10, 2.0f);
+               shapekit::Tube(s, {0, -0.5f, 0}, {0, -0.3f, 0}, 0.65f, 0.65f, 10, true, 1.0f);
+           }));
+    w.Mesh("Mesh", NavalPart(kPlain, Lit(0.92f, 0.92f, 0.88f, 0.1f), [](sShapeBuilder& s) {
+               shapekit::Lathe(s, {0, 6.0f, 0}, {0, -1, 0}, {{0.0f, 0.0f}, {0.6f, 2.4f}, {1.6f, 3.6f}, {1.7f, 0.0f}},
+                               14, 2.0f);
+               for (const float angle : {0.0f, 1.5708f, 3.1416f, 4.7124f})
+                   shapekit::Tube(s, {0, 0, 0}, {3.4f * std::cos(angle), 4.4f, 3.4f * std::sin(angle)}, 0.03f, 0.03f, 4,
+                                  false, 1.0f);
+           }));
+    // The canopy unfolds from a bundle over the drogue to its full width in one second.
+    w.Animation({{"default",
+                  {{"Scale.X", 1, 1, {{3, 0.1f, 0.0f}, {3, 1.0f, 1.0f}}},
+                   {"Scale.Y", 1, 1, {{3, 0.3f, 0.0f}, {3, 1.0f, 1.0f}}},
+                   {"Scale.Z", 1, 1, {{3, 0.1f, 0.0f}, {3, 1.0f, 1.0f}}}}}});
+    w.End();
+    w.Hierarchy({{-1, "targetdrogue", {}, {}, 0, {}},
+                 {0, "drogue", {}, {0}, 0, {}},
+                 {0, "canopy", {}, {1, 2}, 0, {}}});
+    w.BoundingBox({-3.6f, -4.6f, -3.6f}, {3.6f, 6.0f, 3.6f});
+    w.Finish();
+    return sink->bytes;
+}
+
+std::vector<uint8_t> BuildDepthChargeThrower() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    // A mortar standing on its deck plate: the charge's arbor stands in its mouth ("fire" 0),
+    // where the loaded charge sits.
+    w.Mesh("Mesh", NavalPart(kSteelOwn, Shade(0.5f), [](sShapeBuilder& s) {
+               shapekit::Box(s, {0, 0.05f, 0}, {0.6f, 0.05f, 0.6f}, 1.0f);
+               shapekit::Tube(s, {0, 0.1f, 0}, {0, 1.0f, 0}, 0.2f, 0.18f, 10, true, 1.0f);
+               shapekit::Tube(s, {0, 1.0f, 0}, {0, 1.25f, 0}, 0.06f, 0.06f, 6, true, 1.0f);
+           }));
+    PointList(w, "fire", 0, {{0, 1.25f, 0}});
+    w.End();
+    w.Hierarchy({{-1, "depthcharge_thrower", {}, {}, 0, {}}, {0, "thrower", {}, {0}, 0, {}}});
+    w.BoundingBox({-0.6f, 0, -0.6f}, {0.6f, 1.3f, 0.6f});
+    w.Finish();
+    return sink->bytes;
+}
+
+std::vector<uint8_t> BuildLoadedDepthCharge() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    // A drum on its side across the arbor, centred on the point it is put at.
+    w.Mesh("Mesh", NavalPart(kPlain, Lit(0.2f, 0.22f, 0.2f, 0.4f), [](sShapeBuilder& s) {
+               shapekit::Tube(s, {-0.32f, 0, 0}, {0.32f, 0, 0}, 0.28f, 0.28f, 12, true, 1.0f);
+           }));
+    w.End();
+    w.Hierarchy({{-1, "depthcharge", {}, {}, 0, {}}, {0, "charge", {}, {0}, 0, {}}});
+    w.BoundingBox({-0.32f, -0.28f, -0.28f}, {0.32f, 0.28f, 0.28f});
     w.Finish();
     return sink->bytes;
 }

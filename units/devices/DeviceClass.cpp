@@ -9,6 +9,7 @@
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/DeviceKinds.h"
 #include "scene/resources/Aux.h"
+#include "scene/SceneGeometryFactory.h"
 #include "scene/resources/SceneGeometryResource.h"
 #include "units/BulletClass.h"
 #include "units/weapons/BulletClassRegistry.h"
@@ -62,6 +63,10 @@ void MDeviceBaseClass::LoadClass(const cScriptValue& entry) {
     explosionEffect = loaded;
 }
 
+MDeviceClass::~MDeviceClass() {
+    ReleaseRef(loadedBulletMesh);
+}
+
 void MDeviceClass::LoadClass(const cScriptValue& table) {
     MDeviceBaseClass::LoadClass(table);
     const cScriptValue functionName = table.Field("Function");
@@ -78,6 +83,9 @@ void MDeviceClass::LoadClass(const cScriptValue& table) {
     // the step that fires it.
     oneTimeBulletAmount = std::clamp(table.Field("OneTimeBulletAmount").ToIntOr(1), 1, kMaxBulletsPerShot);
     multiBulletConeAngle = table.Field("MultiBulletConeAngle").ToFloatOr(0.0f);
+    const cScriptValue loadedMesh = table.Field("LoadedBulletMesh");
+    ReleaseRef(loadedBulletMesh);
+    if (loadedMesh.IsString()) loadedBulletMesh = ToResource(cString(loadedMesh.ToString()));
     firePower = std::max(table.Field("FirePower").ToIntOr(1), 0);
     aimFeedback = table.Field("AimFeedback").ToBoolOr(false);
     addsSpeed = table.Field("AddsSpeed").ToBoolOr(false);

@@ -81,10 +81,11 @@ public:
     static constexpr int32_t kMaxBulletsPerShot = 64;
 
     MDeviceClass() = default;
-    ~MDeviceClass() override = default;
+    // Releases the loaded-shell model.
+    ~MDeviceClass() override;
 
-    // The base step, then the device keys: "Function", the model flags, the turret rates, the fire
-    // modes of "Bullet", "BarrelRecoil" and "OverHeat".
+    // The base step, then the device keys: "Function", the model flags, the turret rates,
+    // "LoadedBulletMesh", the fire modes of "Bullet", "BarrelRecoil" and "OverHeat".
     void LoadClass(const cScriptValue& entry) override;
     // Once: the base's preparation (model and its points), then the projectile class of every fire
     // mode with its derived values; a class the projectile registry refuses leaves the mode
@@ -125,6 +126,9 @@ public:
     int32_t firePower = 1;
     bool aimFeedback = false;
     bool addsSpeed = false;
+    // "LoadedBulletMesh": the model of the round that shows at each muzzle while its barrel is
+    // loaded (a charge on its thrower, a rocket on its rail); null for none. Counted.
+    cSceneGeometryResource* loadedBulletMesh = nullptr;
     MFireModeArray fireModes;
     // Barrel recoil; distMax 0 means none. Backwards speeds and distMax are negative.
     float backSpeedStart = 0.0f;

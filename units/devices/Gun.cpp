@@ -8,7 +8,9 @@
 #include "units/weapons/TorpedoClass.h"
 
 #include "core/properties/PropertySink.h"
+#include "core/LockGuard.h"
 #include "environment/Effect.h"
+#include "environment/EffectLock.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/MessageTypes.h"
@@ -129,6 +131,7 @@ public:
 };
 
 MGun::~MGun() {
+    DeleteLoadedShells();
     ReleaseClassModel();
     if (stepItem) {
         stepItem->gun = nullptr;
@@ -196,6 +199,8 @@ void MGun::AttachClassModel() {
 void MGun::ReleaseClassModel() {
     if (!ownsClassModel) return;
     ownsClassModel = false;
+    // The rounds hang under the model's aim node.
+    DropLoadedShellNodes();
     c3dNode* node = modelNode;
     modelNode = baseNode = barrelNode = aimNode = underwaterNode = nullptr;
     // The entity model's parts point at the nodes: it goes before the tree does.
@@ -234,6 +239,8 @@ void MGun::InitFromClass() {
     nextFireBarrel = 0;
     reloadTime.assign(static_cast<size_t>(barrelCount), 0.0f);
     fullReloadTime.assign(static_cast<size_t>(barrelCount), 0.0f);
+    DeleteLoadedShells();
+    if (deviceClass && deviceClass->loadedBulletMesh) loadedShells.resize(static_cast<size_t>(barrelCount));
     fireModeStates.clear();
     if (!deviceClass) return;
     const int32_t modes = deviceClass->fireModes.Count();
@@ -305,6 +312,52 @@ void MGun::StoreReloadTime(int32_t barrel, float seconds, bool alsoFull) {
     if (barrel < 0 || barrel >= static_cast<int32_t>(reloadTime.size())) return;
     reloadTime[static_cast<size_t>(barrel)] = seconds;
     if (alsoFull) fullReloadTime[static_cast<size_t>(barrel)] = seconds;
+    UpdateLoadedShell(barrel);
+}
+
+void MGun::UpdateLoadedShell(int32_t barrel) {
+    if (barrel < 0 || barrel >= static_cast<int32_t>(loadedShells.size())) return;
+    sLoadedShell& shell = loadedShells[static_cast<size_t>(barrel)];
+    const bool loaded = reloadTime[static_cast<size_t>(barrel)] <= 0.0f;
+    if (loaded == (shell.root.Get() != nullptr)) return;
+    // Guns load on the world step's workers, while other jobs release shared models.
+    cLockGuard guard(GetEffectLock()->Lock());
+    if (!loaded) {
+        if (!shell.root->IsReleased()) shell.root->Detach();
+        shell = sLoadedShell{};
+        return;
+    }
+    const MDeviceClass* deviceClass = DeviceClass();
+    cSceneGeometryResource* mesh = deviceClass ? deviceClass->loadedBulletMesh : nullptr;
+    if (!mesh || !aimNode) return;
+    shell.instance.Attach(mesh->BuildInstance(0));
+    if (!shell.instance || !shell.instance->GetRootNode()) {
+        shell = sLoadedShell{};
+        return;
+    }
+    shell.root = cRefPtr<c3dNode>(shell.instance->GetRootNode());
+    cMatrix4 at;
+    if (barrel < deviceClass->MuzzlePointCount())
+        at.SetTranslation(deviceClass->muzzlePoints[static_cast<size_t>(barrel)]);
+    shell.root->SetLocalMatrix(at);
+    shell.root->SetParent(aimNode);
+}
+
+void MGun::DropLoadedShellNodes() {
+    for (sLoadedShell& shell : loadedShells) {
+        if (shell.root && !shell.root->IsReleased()) shell.root->Detach();
+        shell = sLoadedShell{};
+    }
+}
+
+void MGun::DeleteLoadedShells() {
+    DropLoadedShellNodes();
+    loadedShells.clear();
+}
+
+c3dNode* MGun::LoadedShellNode(int32_t barrel) const {
+    if (barrel < 0 || barrel >= static_cast<int32_t>(loadedShells.size())) return nullptr;
+    return loadedShells[static_cast<size_t>(barrel)].root.Get();
 }
 
 // --- Firing ---

@@ -9,6 +9,7 @@
 // by the class's factor each step until the barrel passes the class's limit, then it runs forward
 // at the class's start speed until it is home.
 #include "core/math/Vector3.h"
+#include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
 #include "units/devices/BulletGenParam.h"
 #include "units/devices/Device.h"
@@ -20,6 +21,8 @@
 #include <vector>
 
 class MBot;
+class c3dNode;
+class cSceneGeometryInstance;
 class cClearingEntityLink;
 class MFiringGroup;
 class MVehicle;
@@ -149,8 +152,11 @@ public:
     // Stores the barrel's time (and its full time); a time below "never" is divided by the owner's
     // reload power-up. Barrels the gun does not have are ignored.
     void SetReloadTime(int32_t barrel, float seconds, bool alsoFull);
-    // Stores the time as it is: the world step's countdown of a reload already shortened.
+    // Stores the time as it is: the world step's countdown of a reload already shortened. A class
+    // with a loaded-shell model shows the barrel's round while its time is 0 or less.
     void StoreReloadTime(int32_t barrel, float seconds, bool alsoFull);
+    // The round shown at the barrel's muzzle while it is loaded, or null.
+    c3dNode* LoadedShellNode(int32_t barrel) const;
     // After a shot: a barrel the owner has no stock for never reloads; otherwise the owner pays
     // one round and, with reload, the barrel takes a random time of the current fire mode's range.
     void StartReload(int32_t barrel, bool reload);
@@ -303,6 +309,19 @@ public:
     c3dNode* aimNode = nullptr;
     // The first part named "underwater": hidden while the model is built.
     c3dNode* underwaterNode = nullptr;
+    // One entry a barrel when the class has a loaded-shell model: the round's instance, made at the
+    // barrel's muzzle under aimNode while the barrel is loaded, and a reference to its root node,
+    // which keeps the node readable when the owner's tree goes first.
+    struct sLoadedShell {
+        cRefPtr<cSceneGeometryInstance> instance;
+        cRefPtr<c3dNode> root;
+    };
+    std::vector<sLoadedShell> loadedShells;
+    // Makes or deletes the barrel's round as its time says (loaded at 0 or less).
+    void UpdateLoadedShell(int32_t barrel);
+    // Takes every round off its muzzle; the entries stay for a model built again.
+    void DropLoadedShellNodes();
+    void DeleteLoadedShells();
     // The class's model, instantiated for this gun and hung under the owner's model; the gun
     // takes it off again when it goes.
     bool ownsClassModel = false;

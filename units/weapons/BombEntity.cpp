@@ -89,7 +89,7 @@ void MBombEntity::SetForward(const cVector3& forward) {
 void MBombEntity::Place(MBulletClass& cls, int32_t newParty, const cVector3& position, const cVector3& direction,
                         WorldOperator* inWorld) {
     party = newParty;
-    bulletClass = &cls;
+    SetBulletClass(&cls);
     // Weapons fire from the world step's workers: joining the world takes the entity tree's lock.
     AddToScene(nullptr, inWorld, cMatrix4{});
     part.velocity = direction * cls.v0;
@@ -380,7 +380,7 @@ void MBombEntity::Save(cPropertySink& sink) const {
 void MBombEntity::ReadSaveRecord(const cScriptValue& record) {
     int32_t index = -1;
     if (record.Field("bulletclass").GetWholeNumber(index))
-        if (MBulletClass* cls = GetPreparedBulletClass(index)) bulletClass = cls;
+        if (MBulletClass* cls = GetPreparedBulletClass(index)) SetBulletClass(cls);
     const cScriptValue section = record.Field("_bomb");
     if (!section.IsTable()) return;
     part.Load(section.Field("_bulletBase"));

@@ -17,7 +17,7 @@ MBulletClassRegistry::~MBulletClassRegistry() = default;
 
 MBulletClass* MBulletClassRegistry::Get(int32_t index) {
     if (index < 0) return nullptr;
-    if (auto found = classes.find(index); found != classes.end()) return found->second.get();
+    if (auto found = classes.find(index); found != classes.end()) return found->second.Get();
     cScriptContext* context = GetGameScriptContext();
     if (!context) return nullptr;
     const cScriptValue entry = context->Globals().Field("Bullets").Index(index);
@@ -53,9 +53,10 @@ MBulletClass* MBulletClassRegistry::Get(int32_t index) {
     else
         built = std::make_unique<MBulletClass>(index, cString(""), type);
     built->Load(entry);
-    std::unique_ptr<MBulletClass>& slot = classes[index];
-    slot = std::move(built);
-    return slot.get();
+    // The registry's reference is the one the class was made with.
+    cRefPtr<MBulletClass>& slot = classes[index];
+    slot.Attach(built.release());
+    return slot.Get();
 }
 
 MBulletClass* MBulletClassRegistry::GetPrepared(int32_t index) {

@@ -2,7 +2,9 @@
 // The projectile classes of the game, by their index in the script table "Bullets": each is built
 // from its entry on the first request and the same object answers every later one, until the
 // scene's clean-up clears them. Weapons, plane classes and scene data name projectile classes
-// only by that index.
+// only by that index. The registry holds one reference to each class; a class whose projectiles
+// still fly when the registry lets go lives on until the last of them is gone.
+#include "core/RefCounted.h"
 #include "core/Singleton.h"
 
 #include <cstdint>
@@ -25,13 +27,14 @@ public:
     // The class, with its derived values made on first use; null as Get, and for a class that
     // Prepare refuses.
     MBulletClass* GetPrepared(int32_t index);
-    // Deletes every class; the next request reads the table again.
+    // Releases every class (each goes with its last reference); the next request reads the table
+    // again and builds a new class.
     void Clear() { classes.clear(); }
     int32_t Count() const { return static_cast<int32_t>(classes.size()); }
 
 private:
     // Sparse: a stray large index from a scene costs one slot, not an array up to it.
-    std::map<int32_t, std::unique_ptr<MBulletClass>> classes;
+    std::map<int32_t, cRefPtr<MBulletClass>> classes;
 };
 
 MBulletClass* GetBulletClass(int32_t index);

@@ -1,5 +1,6 @@
 #include "units/weapons/DummyTargetVehicle.h"
 
+#include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/TypedValue.h"
@@ -113,8 +114,10 @@ bool MDummyTargetVehicle::HandleHit(HitRecord&) {
         const cScriptValue table = GetScriptTable();
         if (table.IsTable()) table.SetFieldBool("HitOnTheFly", true);
     }
-    if (const MDummyTargetVehicleClass* cls = TargetClass())
-        PlayOutEffectAt(cls->explosionEffect.Get(), GetWorldPosition());
+    const cVector3 at = GetWorldPosition();
+    if (const MDummyTargetVehicleClass* cls = TargetClass()) PlayOutEffectAt(cls->explosionEffect.Get(), at);
+    DebugPrintf("MDummyTargetVehicle %u: hit on the fly at %.0f %.0f %.0f", static_cast<unsigned>(Id()), at.x, at.y,
+                at.z);
     Remove(KillReason::kSoft);
     return false;
 }
@@ -155,6 +158,7 @@ void MDummyTargetVehicle::Step(float dt) {
     const float e = std::min(dt * openState * slowing, 1.0f);
     velocity = velocity * (1.0f - e);
     if (localMatrix.Translation().y < 0.0f) {
+        DebugPrintf("MDummyTargetVehicle %u: in the sea", static_cast<unsigned>(Id()));
         Remove(KillReason::kSoft);
         return;
     }

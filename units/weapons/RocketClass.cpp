@@ -21,7 +21,7 @@ std::unique_ptr<MRocket> MRocketClass::CreateEntity(int32_t party, const cVector
                                                     const cVector3& direction) {
     auto rocket = std::make_unique<MRocket>();
     rocket->party = party;
-    rocket->bulletClass = this;
+    rocket->SetBulletClass(this);
     rocket->part.velocity = direction * v0;
     cMatrix4 frame;
     frame.SetAxis(2, direction);

@@ -47,6 +47,8 @@ public:
     cVector3 bubblePoint;
 
     bool Homes() const { return homingHorzTurn > 0.0f; }
+    // It turns in pitch towards what it homes on (a deep-running submarine hunter).
+    bool HomesVertically() const { return homingVertTurn > 0.0f; }
     // What a carrier must keep to when it drops the torpedo: its highest entry speed (0) and the
     // highest fall into the water (1); no limit for any other number.
     float GetDropLimit(int32_t which) const override;

@@ -282,6 +282,10 @@ void MTorpedoEntity::UpdateBubbles(float dt) {
     bubbles->direction = world.Axis(2);
     // An effect with nothing left to emit starts again.
     if (bubbles->stopped && !bubbles->HasParts()) bubbles->Start();
+    // A torpedo that dives on its quarry trails a thick stream deep down, deeper than twice its
+    // running depth, and single bubbles nearer the surface (set after a restart, for its new parts).
+    if (const MTorpedo* cls = TorpedoClass(); cls && cls->HomesVertically())
+        bubbles->SetEmitOneAtATime(!(world.Translation().y < 2.0f * swimdepth));
 }
 
 void MTorpedoEntity::UpdateFrame(float frameTime) {

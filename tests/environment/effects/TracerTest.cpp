@@ -301,7 +301,8 @@ class TracerElementTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
-        // cloud_snake, a ribbon of frames 000 to 005 (and a stray 007), the bullet's sprites.
+        // cloud_snake, a ribbon of frames 000 to 005 (and a stray 007, and an item of the ribbon's
+        // plain name), the bullet's sprites.
         atlases = new cTextureAtlasManager();
         std::string text = "TextureAtlas fx.dds\n{\n";
         auto item = [&](const std::string& name, float u1) {
@@ -312,6 +313,8 @@ protected:
         for (int i = 0; i < 6; ++i)
             item("trail00" + std::to_string(i) + ".dds", 0.1f * static_cast<float>(i + 1));
         item("trail007.dds", 0.8f);
+        // A plain item of the sequence's own name, which a sequence leaves out.
+        item("trail.dds", 0.95f);
         item("tr_bullet.dds", 0.9f);
         item("tr_glow_add", 0.5f);
         cParticleDefReader reader;
@@ -377,7 +380,7 @@ TEST_F(TracerElementTest, KeysAndTheirDefaults) {
     EXPECT_EQ(t.firstFrame, 2);
     EXPECT_EQ(t.lastFrame, 2); // the end frame defaults to the start
     EXPECT_FLOAT_EQ(t.frameRate, 10.0f);
-    // Frames 000 to 005 exist: six frames, whatever follows the gap.
+    // Frames 000 to 005 exist: six frames, whatever follows the gap, and not the plain "trail.dds".
     ASSERT_EQ(t.frames.size(), 6u);
     for (size_t i = 0; i < 6; ++i)
         EXPECT_NEAR(t.frames[i]->u1, 0.1f * static_cast<float>(i + 1), 1e-5f);

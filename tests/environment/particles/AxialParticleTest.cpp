@@ -2,6 +2,7 @@
 // follows the motion, and what the type leaves out (lights, the emitter's carrying).
 #include "environment/particles/AxialParticleType.h"
 
+#include "core/random/RandomThreads.h"
 #include "environment/particles/ParticleEmitter.h"
 #include "support/BytesAt.h"
 #include "tests/environment/particles/ParticleTestText.h"
@@ -225,4 +226,49 @@ TEST(AxialParticle, NoLightNoCarryingAndFadedStrips) {
     faded.context.layerAlpha = 0.003f;
     EXPECT_EQ(faded.Write(), 0);
     EXPECT_EQ(faded.particle.position.x, 0.0f);
+}
+
+TEST(AxialParticle, WindCarriesTheStripAndTurnsAFollowingAxis) {
+    sAxialFixture f;
+    f.type.windSensitivity = cKeyframeCurve::MakeConst(2.0f);
+    f.type.followDirection = true;
+    f.particle.windFactor = 0.5f;
+    ASSERT_EQ(f.Write(), 1);
+    // Half its life (s = 0.02, 50 percent): (3, 0, 4) x 1, and the wind (0.7071, 0, 0.7071) x 2 x 1 x 0.5.
+    EXPECT_NEAR(f.particle.position.x, 3.0f + 0.7071068f, 1e-5f);
+    EXPECT_NEAR(f.particle.position.z, 14.0f + 0.7071068f, 1e-5f);
+    // The motion of the moment: (3, 0, 4) x 0.02 + wind x 2 x 0.02 x 0.5 = (0.0741, 0, 0.0941), normalised.
+    EXPECT_NEAR(At<float>(f.quads, 20), 0.6187154f, 1e-5f);
+    EXPECT_NEAR(At<float>(f.quads, 24), 0.0f, 1e-6f);
+    EXPECT_NEAR(At<float>(f.quads, 28), 0.7856152f, 1e-5f);
+}
+
+TEST(AxialParticle, EachBirthFactorComesFromItsOwnCurve) {
+    cAxialParticleType type("t", nullptr, nullptr);
+    const float ranges[] = {0.5f, 0.3f, 0.0f, 0.2f, 0.4f, 0.1f};
+    std::unique_ptr<cKeyframeCurve>* curves[] = {&type.speed,  &type.verticalSpeed, &type.windSensitivity,
+                                                 &type.length, &type.alpha,         &type.animPlaySpeed};
+    for (size_t i = 0; i < 6; ++i) {
+        *curves[i] = cKeyframeCurve::MakeConst(1.0f);
+        (*curves[i])->range = ranges[i];
+    }
+    type.width = cKeyframeCurve::MakeConst(1.0f);
+    type.width->range = 0.9f; // the width's spread is never drawn
+    sEmitterState state;
+    SeedRandom(0, 3);
+    bool spread[6] = {};
+    for (int i = 0; i < 300; ++i) {
+        cParticle p;
+        p.velocity = {0.0f, 2.0f, 0.0f};
+        type.InitParticle(p, state);
+        const float factors[6] = {p.velocity.y / 2.0f, p.verticalSpeedFactor, p.windFactor,
+                                  p.sizeFactor,        p.alphaFactor,         p.animSpeedFactor};
+        for (size_t k = 0; k < 6; ++k) {
+            ASSERT_GE(factors[k], 1.0f - ranges[k]) << k;
+            ASSERT_LE(factors[k], 1.0f + ranges[k]) << k;
+            spread[k] |= factors[k] != 1.0f;
+        }
+    }
+    for (size_t k = 0; k < 6; ++k)
+        EXPECT_EQ(spread[k], ranges[k] > 0.0f) << k;
 }

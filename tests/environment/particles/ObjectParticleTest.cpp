@@ -3,6 +3,7 @@
 #include "environment/particles/ObjectParticleKind.h"
 
 #include "core/SingletonRegistry.h"
+#include "core/random/RandomThreads.h"
 #include "environment/EffectDef.h"
 #include "environment/effects/ParticleElement.h"
 #include "environment/particles/ParticleEmitter.h"
@@ -49,7 +50,8 @@ protected:
 
 TEST_F(ObjectParticleTest, NumberedNamesGiveTheirVariants) {
     for (const char* name : {"models/crate01.mmod", "models/crate02.mmod", "models/crate03.mmod", "models/crate04.mmod",
-                             "models/crate.mmod", "models/box7.mmod", "5.mmod", "6.mmod"})
+                             "models/crate.mmod", "models/box7.mmod", "5.mmod", "6.mmod", "models/set.v01.mmod",
+                             "models/set.v02.mmod"})
         WriteCrate(name);
     struct sCase {
         const char* model;
@@ -65,6 +67,8 @@ TEST_F(ObjectParticleTest, NumberedNamesGiveTheirVariants) {
         {"models/box7.mmod", 1},
         // The first character never counts as a digit: "5" is a plain name, not the start of 5, 6, ...
         {"5.mmod", 1},
+        // The name splits at its first dot: "set" has no number, so the file is taken alone.
+        {"models/set.v01.mmod", 1},
     };
     for (const sCase& c : cases) {
         cObjectParticleKind kind("debris", nullptr, nullptr);
@@ -202,4 +206,87 @@ TEST(ObjectParticleData, CrateDebrisThrowsTheFourCrates) {
     context.Close();
     def.Reset();
     DestroySingletons();
+}
+
+TEST_F(ObjectParticleTest, BirthDrawsEachFactorFromItsOwnCurve) {
+    cObjectParticleKind kind("debris", nullptr, nullptr);
+    kind.speed = cKeyframeCurve::MakeConst(1.0f);
+    kind.speed->range = 0.5f;
+    kind.verticalSpeed = cKeyframeCurve::MakeConst(1.0f);
+    kind.verticalSpeed->range = 0.3f;
+    kind.windSensitivity = cKeyframeCurve::MakeConst(1.0f);
+    kind.rotationSpeed = cKeyframeCurve::MakeConst(90.0f);
+    kind.rotationSpeed->range = 0.2f;
+    sEmitterState emitter;
+    SeedRandom(0, 11);
+    for (bool randomDirection : {false, true}) {
+        kind.randomRotationDirection = randomDirection;
+        int reversed = 0;
+        bool speedSpread = false, verticalSpread = false;
+        for (int i = 0; i < 400; ++i) {
+            cParticle p;
+            p.type = &kind;
+            p.velocity = {2.0f, 0.0f, 0.0f};
+            kind.InitParticle(p, emitter);
+            ASSERT_GE(p.velocity.x, 1.0f);
+            ASSERT_LT(p.velocity.x, 3.0f);
+            ASSERT_GE(p.verticalSpeedFactor, 0.7f);
+            ASSERT_LT(p.verticalSpeedFactor, 1.3f);
+            ASSERT_EQ(p.windFactor, 1.0f); // no spread, no draw
+            ASSERT_GE(std::fabs(p.typeWord2), 0.8f);
+            ASSERT_LT(std::fabs(p.typeWord2), 1.2f);
+            ASSERT_GE(p.typeWord1, 0.0f);
+            ASSERT_LE(p.typeWord1, 6.2831855f);
+            speedSpread |= p.velocity.x != 2.0f;
+            verticalSpread |= p.verticalSpeedFactor != 1.0f;
+            reversed += p.typeWord2 < 0.0f;
+        }
+        EXPECT_TRUE(speedSpread);
+        EXPECT_TRUE(verticalSpread);
+        if (randomDirection) {
+            EXPECT_GT(reversed, 150);
+            EXPECT_LT(reversed, 250);
+        } else {
+            EXPECT_EQ(reversed, 0);
+        }
+    }
+}
+
+TEST_F(ObjectParticleTest, WindTheSpacesUpAndTheEmittersMotionCarryIt) {
+    WriteCrate("crate01.mmod");
+    cObjectParticleKind kind("debris", nullptr, nullptr);
+    kind.SetModel("crate01.mmod");
+    kind.lifetime = cKeyframeCurve::MakeConst(2.0f);
+    kind.speed = cKeyframeCurve::MakeConst(1.0f);
+    kind.verticalSpeed = cKeyframeCurve::MakeConst(2.0f);
+    kind.windSensitivity = cKeyframeCurve::MakeConst(1.0f);
+    kind.inheritedSpeed = cKeyframeCurve::MakeConst(0.5f);
+    sEmitterState emitter;
+    cParticle p;
+    p.type = &kind;
+    p.velocity = {3.0f, 0.0f, 0.0f};
+    p.birthPosition = {0.0f, 0.0f, 5.0f};
+    p.inheritedVelocity = {0.0f, 0.0f, 4.0f};
+    kind.InitParticle(p, emitter);
+    ASSERT_NE(p.model, nullptr);
+    p.verticalSpeedFactor = 0.5f;
+    p.windFactor = 2.0f;
+    // A space turned a quarter about z: its second row, the particles' up, is (-1, 0, 0).
+    cMatrix4 space;
+    MatrixRotationZ(space, 1.5707964f);
+    sParticleWriteContext context;
+    EXPECT_EQ(kind.WriteVertices(p, 100.0f, space, context), 0);
+    // At death (s = 0.02): speed 3 x 2; up -1 x 2 x 2 x 0.02 x 100 x 0.5 = -2 along x;
+    // wind (0.7071, 0, 0.7071) x 1 x 2 x 2 = 2.8284 each way; carried (0, 0, 4) x 0.5 x 2 = 4.
+    EXPECT_NEAR(p.position.x, 6.0f - 2.0f + 2.8284271f, 1e-4f);
+    EXPECT_NEAR(p.position.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(p.position.z, 5.0f + 2.8284271f + 4.0f, 1e-4f);
+    EXPECT_NEAR(p.model->GetRoot()->GetLocalMatrix().Translation().x, p.position.x, 1e-5f);
+    // A system that keeps its particles in its own space stands 100 m along x: the model goes there
+    // with it, the particle's own position stays in the system's space.
+    context.lightOffset = {100.0f, 0.0f, 0.0f};
+    kind.WriteVertices(p, 100.0f, space, context);
+    EXPECT_NEAR(p.model->GetRoot()->GetLocalMatrix().Translation().x, 100.0f + p.position.x, 1e-4f);
+    EXPECT_NEAR(p.position.x, 6.0f - 2.0f + 2.8284271f, 1e-4f);
+    EXPECT_TRUE(kind.ReleaseParticle(p, false));
 }

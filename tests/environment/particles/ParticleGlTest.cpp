@@ -184,3 +184,77 @@ TEST_F(ParticleGlTest, FloatingCardsLieFlatInTheFloatingScene) {
     system->SetFloatingScene(nullptr);
     EXPECT_EQ(system->FloatingNode(), nullptr);
 }
+
+// Axial strips stand along their axis: a strip 20 m long (Length 10 about its centre) and 2 m wide,
+// laid along x by AngleHeading 90 and along y by AngleElevation 90, seen from 40 m ahead, shows as a
+// bar about ten times as long one way as the other; the same vertices drawn as sprites would meet in
+// one point and show nothing.
+TEST_F(ParticleGlTest, AxialStripsStandAlongTheirAxis) {
+    Start(kWidth, kHeight);
+    if (IsSkipped()) return;
+    cShaderCache::devShaders = true;
+    cFileSystemX86* files = MountDemoData({"shaderfx\\", "shaderfx\\particles\\"});
+    files->AddSearchGroupExtension("textures", "dds");
+    new cTextureAtlasManager(); // these three are owned by the singleton registry
+    new cParticleRenderResources();
+    auto* manager = new cParticleManager();
+    BuildSunlitScene({0.3f, -0.8f, 0.5f});
+    camera.Attach(new cCamera(cString("view")));
+    camera->SetPassIndex(8); // the pipeline's particle pass, drawn here straight into the frame
+    camera->SetNearPlane(1.0f);
+    camera->SetFarPlane(1000.0f);
+    camera->SetAspect(1.0f);
+    camera->LookAt({0.0f, 0.0f, -40.0f}, {0.0f, 0.0f, 0.0f});
+
+    struct sCase {
+        const char* angle;
+        bool horizontal;
+    };
+    for (const sCase c : {sCase{"Param AngleHeading 0 Const 90\n", true}, sCase{"Param AngleElevation 0 Const 90\n", false}}) {
+        SCOPED_TRACE(c.angle);
+        const cRefPtr<cParticleSystemDef> def = ParticleDefFromText(
+            std::string("ParticleSystem strip\n{\nParam LODInnerDistance 0 Const 2000\nParam LODOuterDistance 0 Const "
+                        "4000\nLayer main\n{\nParam MaxParticles 0 Const 4\n}\nEmitter e ConeEmitter\n{\n"
+                        "Param Lifetime 0 Const 100\nParticle spark AxialParticle\n{\nParam Texture puff000.dds\n"
+                        "Param Lifetime 0 Const 100\nParam Alpha 0 Const 1\nParam Length 0 Const 10\n"
+                        "Param Width 0 Const 1\nParam Color_R 0 Const 1\nParam Color_G 0 Const 0.8\n"
+                        "Param Color_B 0 Const 0.3\n") +
+            c.angle + "}\n}\n}\nBoundSphere\n{\nParam Coords 0 0 0 20 20\n}\n");
+        system.Attach(new QkParticleSystem(def.Get()));
+        system->SetScene(scene.Get());
+        system->AddRef(); // the scene's tree holds a reference of its own
+        system->Update(0.0f, false);
+        ASSERT_EQ(system->Layer(0)->Emit(def->Emitter(0)->Type(0), system->Emitters().Live(0), 1.0f), 1);
+        cParticle& spark = system->Layer(0)->Pool()->Live(0);
+        spark.birthPosition = {};
+        spark.velocity = {};
+        manager->Update(camera.Get(), camera.Get());
+        ASSERT_EQ(system->spritesWritten, 1);
+
+        renderer->BeginFrame();
+        renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
+        GetRenderBatchManager()->AddBatch(scene.Get(), camera.Get(), nullptr, "X");
+        GetRenderBatchManager()->RenderAll();
+        renderer->EndFrame();
+        const std::vector<uint32_t> pixels = ReadBack();
+        int32_t left = kWidth, right = -1, top = kHeight, bottom = -1;
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x) {
+                const uint32_t p = pixels[static_cast<size_t>(y * kWidth + x)];
+                if (static_cast<int32_t>((p >> 16) & 0xFF) < 0x20 + 40) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        ASSERT_GE(right, 0);
+        const float across = static_cast<float>(right - left + 1), upright = static_cast<float>(bottom - top + 1);
+        const float along = c.horizontal ? across : upright, wide = c.horizontal ? upright : across;
+        EXPECT_GT(along, 5.0f * wide);
+        // Centred on the picture: the strip spans its particle both ways.
+        EXPECT_NEAR((left + right) * 0.5f, kWidth / 2.0f, 3.0f);
+        EXPECT_NEAR((top + bottom) * 0.5f, kHeight / 2.0f, 3.0f);
+        system->Detach();
+        system.Reset();
+    }
+}

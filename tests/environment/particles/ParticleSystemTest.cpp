@@ -85,6 +85,24 @@ TEST(ParticleSystem, BornRatiosShareTheCount) {
     EXPECT_EQ(b, 30);
 }
 
+TEST(ParticleSystem, OneAtATimeKeepsTheRestPendingUntilAllMayGo) {
+    // 30 a second at 10 steps a second: 3 a step.
+    auto system =
+        MakeSystem(OneEmitterSystem("Param FrameRate 0 Const 10\n", "Param ParticleEmission 0 Const 30\n", ""));
+    system->SetEmitOneAtATime(true);
+    system->Update(0.0f, false);
+    for (int i = 0; i < 4; ++i)
+        system->Update(0.1f, false);
+    // One a step; 4 x 3 - 4 = 8 wait.
+    EXPECT_EQ(Live(*system), 4);
+    // All at once again: the next step makes the 8 pending and its own 3.
+    system->SetEmitOneAtATime(false);
+    system->Update(0.1f, false);
+    EXPECT_EQ(Live(*system), 15);
+    system->Update(0.1f, false);
+    EXPECT_EQ(Live(*system), 18);
+}
+
 TEST(ParticleSystem, PerMeterEmitsOnlyWhenMovingAndDropsRemainders) {
     auto system = MakeSystem(OneEmitterSystem(
         "Param FrameRate 0 Const 10\n", "Param PartEmissionType PerMeter\nParam ParticleEmission 0 Const 3\n", ""));

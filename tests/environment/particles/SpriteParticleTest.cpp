@@ -139,3 +139,80 @@ TEST(SpriteParticle, BirthDrawsItsFactors) {
     EXPECT_GT(reversed, 400);
     EXPECT_LT(reversed, 600);
 }
+
+TEST(SpriteParticle, WindTheSpacesUpAndTheFrames) {
+    sSpriteFixture f;
+    f.type.windSensitivity = cKeyframeCurve::MakeConst(3.0f);
+    f.particle.verticalSpeedFactor = 0.5f;
+    f.particle.windFactor = 2.0f;
+    // Frames 0 to 3; the particle stands a quarter of the way from frame 1 towards frame 3.
+    for (int i = 1; i < 4; ++i)
+        f.type.MutableFrames().emplace_back(0.25f * static_cast<float>(i), 0.0f, 0.25f * static_cast<float>(i + 1),
+                                            0.5f);
+    f.type.animEndFrame = 3;
+    f.particle.frame = 1.25f;
+    f.particle.nextFrame = 3.0f;
+    // A space turned a quarter about z: its second row, the particles' up, is (-1, 0, 0).
+    cMatrix4 space;
+    MatrixRotationZ(space, 1.5707964f);
+    ASSERT_EQ(f.type.WriteVertices(f.particle, 50.0f, space, f.context), 1);
+    // Half its life (s = 0.02, 50 percent): speed (1, 0, 0) x 1; up -1 x 2 x 1 x 0.5 = -1 along x;
+    // wind (0.7071, 0, 0.7071) x 3 x 1 x 2 = 4.2426 each way.
+    EXPECT_NEAR(f.particle.position.x, 1.0f - 1.0f + 4.2426405f, 1e-4f);
+    EXPECT_NEAR(f.particle.position.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(f.particle.position.z, 10.0f + 4.2426405f, 1e-4f);
+    EXPECT_FLOAT_EQ(At<float>(f.quads, 32), 0.25f); // the blend towards the next frame
+    for (size_t corner = 0; corner < 4; ++corner) {
+        // Corners 1 to 4 take umin, umax, umin, umax of frame 1 (0.25 to 0.5) and of frame 3 (0.75 to 1).
+        const bool right = corner % 2 == 1;
+        EXPECT_EQ(At<uint16_t>(f.quads, corner * 56 + 36), FloatToHalf(right ? 0.5f : 0.25f)) << corner;
+        EXPECT_EQ(At<uint16_t>(f.quads, corner * 56 + 40), FloatToHalf(right ? 1.0f : 0.75f)) << corner;
+        EXPECT_EQ(At<uint16_t>(f.quads, corner * 56 + 42), FloatToHalf(corner < 2 ? 0.5f : 0.0f)) << corner;
+    }
+}
+
+TEST(SpriteParticle, NearTheCameraTheSquaredFadeDecides) {
+    // Alpha 0.5 at depth 10: a size of q x 10 fades by (1 - q)^2, and a sprite whose faded alpha is
+    // below 0.007 is skipped (the fade does not dim what is drawn).
+    struct sCase {
+        float size;
+        int32_t written;
+    };
+    for (const sCase c : {sCase{8.5f, 1}, sCase{9.0f, 0}, sCase{9.5f, 0}}) {
+        sSpriteFixture f;
+        f.type.verticalSpeed.reset();
+        f.type.size = cKeyframeCurve::MakeConst(c.size);
+        EXPECT_EQ(f.Write(), c.written) << c.size;
+        if (c.written) {
+            EXPECT_EQ(At<uint32_t>(f.quads, 16) >> 24, 127u);
+        }
+    }
+}
+
+TEST(SpriteParticle, EachBirthFactorComesFromItsOwnCurve) {
+    cSpriteParticleType type("t", nullptr, nullptr);
+    const float ranges[] = {0.5f, 0.3f, 0.0f, 0.2f, 0.4f};
+    std::unique_ptr<cKeyframeCurve>* curves[] = {&type.speed, &type.verticalSpeed, &type.windSensitivity, &type.size,
+                                                 &type.alpha};
+    for (size_t i = 0; i < 5; ++i) {
+        *curves[i] = cKeyframeCurve::MakeConst(1.0f);
+        (*curves[i])->range = ranges[i];
+    }
+    sEmitterState state;
+    SeedRandom(0, 7);
+    bool spread[5] = {};
+    for (int i = 0; i < 300; ++i) {
+        cParticle p;
+        p.velocity = {0.0f, 2.0f, 0.0f};
+        type.InitParticle(p, state);
+        const float factors[5] = {p.velocity.y / 2.0f, p.verticalSpeedFactor, p.windFactor, p.sizeFactor,
+                                  p.alphaFactor};
+        for (size_t k = 0; k < 5; ++k) {
+            ASSERT_GE(factors[k], 1.0f - ranges[k]) << k;
+            ASSERT_LE(factors[k], 1.0f + ranges[k]) << k;
+            spread[k] |= factors[k] != 1.0f;
+        }
+    }
+    for (size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(spread[k], ranges[k] > 0.0f) << k;
+}

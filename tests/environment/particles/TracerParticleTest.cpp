@@ -1,17 +1,24 @@
-// Tracer particles: the ribbon settings handed to the trace line, the default textures, and a
-// particle that waits in its pool until its ribbon is gone.
+// Tracer particles: the ribbon settings handed to the trace line, the default textures, a particle
+// that waits in its pool until its ribbon is gone, and the demo's burst that throws them.
 #include "environment/particles/TracerParticleType.h"
 
 #include "core/SingletonRegistry.h"
+#include "environment/particles/AxialParticleType.h"
 #include "environment/particles/ParticleEmitter.h"
 #include "environment/particles/ParticlePool.h"
 #include "environment/particles/ParticleSystem.h"
 #include "gui/text/ParticleDefReader.h"
 #include "gui/text/TextureAtlasManager.h"
+#include "scene/lights/PointLight.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
+#include "support/TestPaths.h"
 #include "tests/environment/particles/ParticleTestText.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -128,7 +135,8 @@ TEST_F(TracerParticleTest, TextureKeysAndHostileCounts) {
 
 TEST_F(TracerParticleTest, ParticleWaitsForItsRibbon) {
     cTracerParticleType* type = Load("Param Lifetime 0 Const 1\nParam Speed 0 Const 1\nParam MaxSegmentNum 0 Const 8\n"
-                                     "Param MinSegmentLength 0 Const 1\nParam SegmentLifeTime 0 Const 2\n");
+                                     "Param MinSegmentLength 0 Const 1\nParam SegmentLifeTime 0 Const 2\n"
+                                     "Param EmitLight 1\n");
     ASSERT_NE(type, nullptr);
     Start();
     ASSERT_EQ(Layer().Emit(type, system->Emitters().Live(0), 1.0f), 1);
@@ -137,6 +145,7 @@ TEST_F(TracerParticleTest, ParticleWaitsForItsRibbon) {
     ASSERT_NE(p.traceLine, nullptr);
     ASSERT_NE(p.traceSettings, nullptr);
     EXPECT_EQ(p.traceLine->Settings(), p.traceSettings);
+    EXPECT_STREQ(p.traceLine->GetName().CStr(), "Traceline");
     // Birth lays the ribbon's first point where the particle is.
     ASSERT_EQ(p.traceLine->PointCount(), 1);
     EXPECT_FLOAT_EQ(p.traceLine->Point(0).position.z, p.birthPosition.z);
@@ -146,6 +155,13 @@ TEST_F(TracerParticleTest, ParticleWaitsForItsRibbon) {
     EXPECT_EQ(system->spriteCount, 1);
     EXPECT_EQ(system->floatingCount, 1);
     EXPECT_EQ(system->distortionCount, 0);
+
+    // Its light is born where it is, as small as a light gets (the tracer gives no light range).
+    ASSERT_NE(p.light, nullptr);
+    EXPECT_STREQ(p.light->GetName().CStr(), "dynamic_light_test");
+    const cVector3 born = p.light->GetLightPosition();
+    EXPECT_FLOAT_EQ(born.z, p.birthPosition.z);
+    EXPECT_FLOAT_EQ(p.light->GetRange(), 0.01f);
 
     // Past its lifetime with points left: the line is stopped and the particle stays.
     EXPECT_EQ(pool.Update(1.2f), 1);
@@ -161,7 +177,7 @@ TEST_F(TracerParticleTest, ParticleWaitsForItsRibbon) {
 
 TEST_F(TracerParticleTest, StoppingAndLinelessParticlesLeaveAtOnce) {
     cTracerParticleType* type = Load("Param Lifetime 0 Const 5\nParam Stops 1\nParam MaxSegmentNum 0 Const 8\n"
-                                     "Param SegmentLifeTime 0 Const 10\n");
+                                     "Param SegmentLifeTime 0 Const 10\nParam EmitLight 1\n");
     ASSERT_NE(type, nullptr);
     Start();
     ASSERT_EQ(Layer().Emit(type, system->Emitters().Live(0), 2.0f), 2);
@@ -174,4 +190,118 @@ TEST_F(TracerParticleTest, StoppingAndLinelessParticlesLeaveAtOnce) {
     // Stopping the system takes stopping tracers out with their ribbons (the leak check sees them go).
     pool.StopParticles();
     EXPECT_EQ(pool.LiveCount(), 0);
+}
+
+TEST_F(TracerParticleTest, EveryRibbonDrawsItsOwnFactors) {
+    cTracerParticleType* type = Load("Param Width 50 Const 0.4\nParam WidthSpeed 20 Const 1\n"
+                                     "Param WidthSpeedEnd 10 Const 3\nParam BulletRadius 30 Const 3\n"
+                                     "Param BulletLifeTime 0 Const 2\nParam BulletFadeBegin 40 Const 0.5\n"
+                                     "Param OuterColor_R 20 Const 0.5\n");
+    ASSERT_NE(type, nullptr);
+    struct sField {
+        float value, range;
+        float sTraceLineSettings::*field;
+    };
+    const sField fields[] = {{0.4f, 0.5f, &sTraceLineSettings::width},
+                             {1.0f, 0.2f, &sTraceLineSettings::growthAtBirth},
+                             {3.0f, 0.1f, &sTraceLineSettings::growthAtEnd},
+                             {3.0f, 0.3f, &sTraceLineSettings::glowSize},
+                             {0.5f, 0.4f, &sTraceLineSettings::headFadeStart}};
+    bool spread[5] = {}, redSpread = false;
+    for (int i = 0; i < 200; ++i) {
+        const sTraceLineSettings s = type->MakeSettings();
+        for (size_t k = 0; k < 5; ++k) {
+            const float v = s.*fields[k].field;
+            ASSERT_GE(v, fields[k].value * (1.0f - fields[k].range) - 1e-6f) << k;
+            ASSERT_LE(v, fields[k].value * (1.0f + fields[k].range) + 1e-6f) << k;
+            spread[k] |= v != fields[k].value;
+        }
+        // The fade lasts from its drawn start to the bullet's fixed lifetime.
+        ASSERT_FLOAT_EQ(s.headFadeLength, 2.0f - s.headFadeStart);
+        // Red 0.5 x (0.8 to 1.2) x 255: bytes 102 to 153.
+        const uint32_t red = (s.colour >> 16) & 0xFFu;
+        ASSERT_GE(red, 101u);
+        ASSERT_LE(red, 153u);
+        redSpread |= red != 127u;
+    }
+    for (size_t k = 0; k < 5; ++k)
+        EXPECT_TRUE(spread[k]) << k;
+    EXPECT_TRUE(redSpread);
+}
+
+TEST_F(TracerParticleTest, WindTheSpacesUpAndTheEmittersMotionMoveTheRibbonsHead) {
+    cTracerParticleType* type =
+        Load("Param Lifetime 0 Const 2\nParam Speed 0 Const 1\nParam VerticalSpeed 0 Const 2\n"
+             "Param WindSensitivity 0 Const 1\nParam InheritedSpeed 0 Const 0.5\nParam MaxSegmentNum 0 Const 8\n"
+             "Param SegmentLifeTime 0 Const 10\nParam EmitLight 1\n");
+    ASSERT_NE(type, nullptr);
+    Start();
+    ASSERT_EQ(Layer().Emit(type, system->Emitters().Live(0), 1.0f), 1);
+    cParticle& p = Layer().Pool()->Live(0);
+    ASSERT_NE(p.traceLine, nullptr);
+    p.birthPosition = {0.0f, 0.0f, 5.0f};
+    p.velocity = {3.0f, 0.0f, 0.0f};
+    p.inheritedVelocity = {0.0f, 0.0f, 4.0f};
+    p.lifetime = 2.0f;
+    p.verticalSpeedFactor = 0.5f;
+    p.windFactor = 2.0f;
+    // A space turned a quarter about z: its second row, the particles' up, is (-1, 0, 0).
+    cMatrix4 space;
+    MatrixRotationZ(space, 1.5707964f);
+    sParticleWriteContext context;
+    EXPECT_EQ(type->WriteVertices(p, 100.0f, space, context), 1);
+    // At death (s = 0.02): speed 3 x 2; up -1 x 2 x 2 x 0.5 = -2 along x; wind (0.7071, 0, 0.7071)
+    // x 1 x 2 x 2 = 2.8284 each way; carried (0, 0, 4) x 0.5 x 2 = 4.
+    EXPECT_NEAR(p.position.x, 6.0f - 2.0f + 2.8284271f, 1e-4f);
+    EXPECT_NEAR(p.position.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(p.position.z, 5.0f + 2.8284271f + 4.0f, 1e-4f);
+    // The ribbon's live end is where the particle is.
+    const int32_t last = p.traceLine->PointCount() - 1;
+    ASSERT_GE(last, 0);
+    EXPECT_NEAR(p.traceLine->Point(last).position.x, p.position.x, 1e-5f);
+    EXPECT_NEAR(p.traceLine->Point(last).position.z, p.position.z, 1e-5f);
+    // Its light stays where the particle was born: the tracer moves no light.
+    ASSERT_NE(p.light, nullptr);
+    EXPECT_FLOAT_EQ(p.light->GetLightPosition().z, 100.0f);
+}
+
+// A dying destroyer and a plane blowing up (effects 150 and 157) burst into the fireball, a spray of
+// sparks stretched along their flight and a handful of embers trailing smoke ribbons.
+TEST_F(TracerParticleTest, ADyingHullThrowsSparksAndSmokingEmbers) {
+    std::ifstream in(VARDECK_SOURCE_PATH("/data/particles/destroyer_death.pes"), std::ios::binary);
+    def = ParticleDefFromText({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    ASSERT_EQ(def->EmitterCount(), 3);
+    const auto* spark = dynamic_cast<const cAxialParticleType*>(def->Emitter(1)->Type(0));
+    ASSERT_NE(spark, nullptr);
+    EXPECT_TRUE(spark->followDirection);
+    EXPECT_EQ(spark->axialScaleType, cAxialParticleType::kBottom);
+    EXPECT_TRUE(spark->additive);
+    EXPECT_EQ(spark->layerIndex, def->FindLayer("sparks"));
+    EXPECT_STREQ(def->Layer(spark->layerIndex)->vertexFormat.CStr(), "ParticleAxial.mvfm");
+    const auto* ember = dynamic_cast<const cTracerParticleType*>(def->Emitter(2)->Type(0));
+    ASSERT_NE(ember, nullptr);
+    EXPECT_TRUE(ember->showBullet);
+    EXPECT_EQ(ember->layerIndex, def->FindLayer("embers"));
+
+    Start();
+    for (int i = 0; i < 6; ++i)
+        system->Update(0.05f, false);
+    ASSERT_NE(system->Layer(spark->layerIndex)->Pool(), nullptr);
+    EXPECT_GT(system->Layer(spark->layerIndex)->Pool()->LiveCount(), 10);
+    cParticlePool* embers = system->Layer(ember->layerIndex)->Pool();
+    ASSERT_NE(embers, nullptr);
+    ASSERT_GT(embers->LiveCount(), 2);
+    EXPECT_GT(embers->Live(0).traceLine->PointCount(), 0);
+
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    std::ifstream effects(VARDECK_SOURCE_PATH("/data/scripts/datatables/autoload/effects.lua"));
+    const std::string text{std::istreambuf_iterator<char>(effects), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(context.DoString(text.c_str()), 0);
+    for (int32_t id : {150, 157}) {
+        const char* particle = context.Globals().Field("Effects").Index(id).Field("Fire").Field("Particle").ToString();
+        ASSERT_NE(particle, nullptr) << id;
+        EXPECT_STREQ(particle, "destroyer_death.pes") << id;
+    }
+    context.Close();
 }

@@ -181,6 +181,68 @@ TEST_F(MMetricsSystemTest, SessionIdsTravelFromHostToClient) {
     EXPECT_EQ(game.sent.size(), 1u);
     metrics->SetSessionId(cString("short"));
     EXPECT_STREQ(metrics->GetSessionId(), "short");
+    metrics->SetSessionId(cString("ABCDEFGHIJKLMNOPQRSTUVW")); // exactly 23: whole
+    EXPECT_STREQ(metrics->GetSessionId(), "ABCDEFGHIJKLMNOPQRSTUVW");
+}
+
+std::string Pairs(const MMetricsSystem::Pairs& pairs, size_t from);
+
+// The game-kind letter that each mission start puts at position 0 of the id; a mission end after a
+// start keeps that id (its "Mod" is the letter's code) and reports the start's checkpoint flag.
+TEST_F(MMetricsSystemTest, EachMissionStartMarksItsGameKindAndTheMissionEndKeepsIt) {
+    struct sCase {
+        int32_t kind;
+        int32_t gameMode;
+        char letter;
+    };
+    const sCase cases[] = {{1, 8, 'S'}, {5, 8, 'T'}, {3, 8, 'K'}, {9, 0, 'I'}, {9, 3, 'I'}, {9, 4, 'D'},
+                           {9, 5, 'E'}, {9, 6, 'G'}, {9, 7, 'C'}, {9, 8, 'X'}, {2, 4, 'A'}, {1, 8, 'S'}};
+    cScriptedHttpServer server(std::vector<std::optional<std::string>>(
+        std::size(cases) + 1, std::string("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n")));
+    Make(server.Url("/m"));
+    ASSERT_TRUE(metrics->IsInitialised());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const sCase& c = cases[i];
+        game.gameMode = c.gameMode;
+        metrics->MissionStart(c.kind, i + 1 == std::size(cases));
+        EXPECT_EQ(metrics->GetSessionId()[0], c.letter) << c.kind << " " << c.gameMode;
+        ASSERT_TRUE(server.WaitForRequests(i + 1, 5000));
+        for (int wait = 0; wait < 200 && !metrics->GetQueue()->HasRoom(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const std::string id = metrics->GetSessionId();
+    game.record.playTime = 7.9f;
+    metrics->MissionEnd();
+    const MMetricsSystem::Pairs& summary = metrics->GetRecord(0);
+    ASSERT_EQ(summary.size(), 25u);
+    EXPECT_STREQ(summary[0].second.CStr(), id.c_str());
+    EXPECT_STREQ(summary[1].second.CStr(), "83");
+    EXPECT_STREQ(summary[10].first.CStr(), "play_time");
+    EXPECT_STREQ(summary[10].second.CStr(), "7");
+    EXPECT_STREQ(summary[22].first.CStr(), "CheckPoint");
+    EXPECT_STREQ(summary[22].second.CStr(), "1");
+}
+
+// A full queue holds the upload where it is, even at a record that is not built (which would
+// otherwise only cost its frame).
+TEST_F(MMetricsSystemTest, AFullQueueHoldsTheUploadBeforeItSkipsARecord) {
+    cScriptedHttpServer server({std::string("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n")});
+    Make(server.Url("/m"));
+    ASSERT_TRUE(metrics->IsInitialised());
+    game.record.soldUnits = {{0, 1}}; // records 0 and 3: 1 and 2 are not built
+    metrics->MissionEnd();
+    xqmetrics::ZQueue* queue = metrics->GetQueue();
+    queue->SetTransmitThreshold(100); // nothing leaves the queue before the end
+    metrics->Upload(0.0f);
+    EXPECT_EQ(metrics->GetUploadIndex(), 1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(queue->Add(queue->CreateMetric("Filler")));
+    ASSERT_FALSE(queue->HasRoom());
+    metrics->Upload(0.0f);
+    metrics->Upload(0.0f);
+    EXPECT_EQ(metrics->GetUploadIndex(), 1);
+    queue->Flush();
+    EXPECT_TRUE(server.WaitForRequests(1, 5000));
 }
 
 std::string Pairs(const MMetricsSystem::Pairs& pairs, size_t from) {
@@ -209,6 +271,8 @@ TEST_F(MMetricsSystemTest, MissionEndBuildsTheRecordsFromTheScoreRecord) {
     r.playerDamage[3][1][6] = 12;
     r.playerDamage[3][0][1] = 5;
     r.playerDamage[25][1][1] = 5;
+    r.unitsRemaining[0][1] = 4; // only group 0 remains
+    r.unitsRemaining[1][2] = 9;
     metrics->MissionEnd();
     // No mission start in this session: an id of its own, with its blank ("Mod" 32).
     const MMetricsSystem::Pairs& summary = metrics->GetRecord(0);
@@ -224,10 +288,11 @@ TEST_F(MMetricsSystemTest, MissionEndBuildsTheRecordsFromTheScoreRecord) {
     EXPECT_TRUE(metrics->IsRecordReady(7));
     EXPECT_EQ(metrics->GetRecord(7).size(), 3u);
     EXPECT_EQ(Pairs(metrics->GetRecord(8), 3), "bb-landing=12;");
-    for (int32_t index : {2, 3, 4, 6, 9})
+    EXPECT_EQ(Pairs(metrics->GetRecord(4), 3), "dd=4;");
+    for (int32_t index : {2, 3, 6, 9})
         EXPECT_FALSE(metrics->IsRecordReady(index)) << index;
 
-    // Records 0, 1, 5, 7 and 8 are ready: every index takes a frame.
+    // Records 0, 1, 4, 5, 7 and 8 are ready: every index takes a frame.
     int frames = 0;
     while (metrics->GetUploadIndex() < MMetricsSystem::kRecordCount && frames < 40) {
         metrics->Upload(0.0f);
@@ -239,16 +304,16 @@ TEST_F(MMetricsSystemTest, MissionEndBuildsTheRecordsFromTheScoreRecord) {
     EXPECT_EQ(frames, 10);
     metrics.reset(); // flushes and posts what is left
     // Without a mission start the queue keeps its threshold of 4: the first four records travel
-    // together, the last one with the flush at shut-down.
+    // together, the last two with the flush at shut-down.
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
     const std::string first = Body(requests[0]);
     size_t at = 0;
-    for (const char* name : {"<Score_MissionEnd ", "<Score_Spawns ", "<Score_UnitUsages ", "<Score_PlayerKills "}) {
+    for (const char* name : {"<Score_MissionEnd ", "<Score_Spawns ", "<Score_RemainingUnits ", "<Score_UnitUsages "}) {
         at = first.find(name, at);
         EXPECT_NE(at, std::string::npos) << name;
     }
-    EXPECT_EQ(Body(requests[1]).find("<?xml version=\"1.0\"?><Game><Score_PlayerDamages "), 0u);
+    EXPECT_EQ(Body(requests[1]).find("<?xml version=\"1.0\"?><Game><Score_PlayerKills "), 0u);
     EXPECT_NE(Body(requests[1]).find(" bb-landing=\"12\" "), std::string::npos);
 }
 

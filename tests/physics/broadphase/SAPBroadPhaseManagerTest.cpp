@@ -94,6 +94,16 @@ TEST(SAPBroadPhaseManager, TheEleventhPendingProxyTakesTheBulkPath) {
                         false);
     far.Update();
     EXPECT_EQ(far.GetSweepAxis(), 1);
+    // Centres spread alike on all three axes: the variances tie and a later axis wins only when
+    // strictly larger, so the sweep stays on x.
+    Dyn::SAPBroadPhaseManager diagonal;
+    for (int i = 0; i < 11; ++i) {
+        const float at = 3.0f * static_cast<float>(i);
+        diagonal.CreateProxy(nullptr, Box(at, at, at, 0.5f), false);
+    }
+    diagonal.Update();
+    EXPECT_EQ(diagonal.GetSweepAxis(), 0);
+    EXPECT_EQ(diagonal.GetPairCount(), 0);
 }
 
 TEST(SAPBroadPhaseManager, StaticProxiesNeverPairAndASeparatedPairGoes) {

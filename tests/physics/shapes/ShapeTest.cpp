@@ -333,7 +333,14 @@ TEST(TriangleShape, SupportKeepsTheFirstOfEqualVerticesAndNormalsOfDegenerateTri
     ExpectNear(out, {0, 1, 0});
     ExpectNear(Dyn::TriangleNormal({0, 0, 0}, {1, 1, 1}, {2, 2, 2}), {1, 0, 0});
     ExpectNear(Dyn::TriangleNormal({0, 0, 0}, {1, 0, 0}, {0, 0, 1}), {0, 1, 0});
+    // (p1 - p2) x (p0 - p1) = (2, 0, -2) x (-2, 0, 0) = (0, 4, 0), made unit; the other winding
+    // faces down.
+    ExpectNear(Dyn::TriangleNormal({0, 0, 0}, {2, 0, 0}, {0, 0, 2}), {0, 1, 0});
+    ExpectNear(Dyn::TriangleNormal({0, 0, 0}, {0, 0, 2}, {2, 0, 0}), {0, -1, 0});
+    // (0, -4, 0) x (-3, 0, 0) = (0, 0, -12).
+    ExpectNear(Dyn::TriangleNormal({0, 0, 5}, {3, 0, 5}, {3, 4, 5}), {0, 0, -1});
     ExpectNear(Dyn::NormalizeOrZero({}), {});
+    ExpectNear(Dyn::NormalizeOrZero({3, 0, -4}), {0.6f, 0, -0.8f});
 }
 
 // A cell is cut along its diagonal from (x, z) to (x + 1, z + 1): first (A, B, C), then (A, C, D).
@@ -408,6 +415,38 @@ TEST_F(ShapeTest, FilterSettersDropTheBodysManifoldsAndNewContactsFollowTheFilte
     ground->GetShape()->SetMaskBits(2);
     scene.Simulate(0.05f);
     EXPECT_EQ(crate->GetManifolds().Count(), 1u);
+}
+
+// Each setter on a resting crate (group 0b0110, mask 0b1001): the bits it leaves, and the body's
+// manifolds dropped at once.
+TEST_F(ShapeTest, EachFilterSetterChangesItsBitsAndDropsTheManifolds) {
+    physicsdemo::AddGround(scene, 10.0f);
+    Dyn::Body* crate = physicsdemo::AddBox(scene, {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    Dyn::Shape* shape = crate->GetShape();
+    const struct {
+        const char* what;
+        void (Dyn::Shape::*set)(uint32_t);
+        uint32_t bits, group, mask;
+    } cases[] = {
+        {"ClearMaskBits", &Dyn::Shape::ClearMaskBits, 0b0011, 0b0110, 0b1000},
+        {"SetMaskBits", &Dyn::Shape::SetMaskBits, 0b0011, 0b0110, 0b1011},
+        {"ClearGroupBits", &Dyn::Shape::ClearGroupBits, 0b0011, 0b0100, 0b1001},
+        {"SetGroupBits", &Dyn::Shape::SetGroupBits, 0b0011, 0b0111, 0b1001},
+        {"AssignMask", &Dyn::Shape::AssignMask, 0b0011, 0b0110, 0b0011},
+        {"AssignGroup", &Dyn::Shape::AssignGroup, 0b0011, 0b0011, 0b1001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Ground and crate pair whatever the crate's bits: the ground's mask names every group.
+        shape->AssignGroup(0b0110);
+        shape->AssignMask(0b1001);
+        scene.Simulate(0.02f);
+        ASSERT_EQ(crate->GetManifolds().Count(), 1u);
+        (shape->*c.set)(c.bits);
+        EXPECT_EQ(shape->GetGroupBits(), c.group);
+        EXPECT_EQ(shape->GetMaskBits(), c.mask);
+        EXPECT_EQ(crate->GetManifolds().Count(), 0u);
+    }
 }
 
 TEST(ShapeSimplexCache, KeepsTheNewestFourEntries) {

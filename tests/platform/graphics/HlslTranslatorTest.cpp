@@ -232,3 +232,32 @@ float4 main() : COLOR { return tint * fixedA; }
     EXPECT_EQ(tint->reg, 3u);
     EXPECT_EQ(Find(code, "bones"), nullptr);
 }
+
+// The listing names only the components the code reads (the shader generator drops the others from
+// the interpolators), as a Direct3D 9 disassembly does: TEXCOORD0 gives x and y to the result,
+// COLOR0 only w, TEXCOORD2 only z; TEXCOORD1 is copied into a member nothing reads and gets no line.
+// A dynamic index reads every component.
+TEST(HlslTranslatorTest, PixelListingNamesTheComponentsTheCodeReads) {
+    const char* source = R"(
+struct sIn { float4 a : TEXCOORD0; float4 b : TEXCOORD1; float4 c : COLOR0; float3 d : TEXCOORD2; };
+struct sP { float2 uv; float w; float4 unused; float3 n; };
+sP Unpack(sIn i) { sP p; p.uv = i.a.yx; p.w = i.c.w; p.unused = i.b; p.n = i.d; return p; }
+float4 main(sIn i) : COLOR {
+    sP p = Unpack(i);
+    return float4(p.uv, p.w, p.n.z);
+}
+)";
+    const sHlslResult result = TranslateHlsl(source, "main", "ps_3_0");
+    ASSERT_TRUE(result.ok) << result.errors;
+    const std::string declared = result.listing.substr(0, result.listing.find("#version"));
+    EXPECT_EQ(declared, "    dcl_texcoord0 v0.xy\n    dcl_color0 v1.w\n    dcl_texcoord2 v2.z\n");
+
+    const char* dynamic = R"(
+int pick : register(c0);
+float4 main(float4 a : TEXCOORD3, float2 b : COLOR1) : COLOR { return float4(a[pick], b.y, 0, 1); }
+)";
+    const sHlslResult indexed = TranslateHlsl(dynamic, "main", "ps_3_0");
+    ASSERT_TRUE(indexed.ok) << indexed.errors;
+    EXPECT_NE(indexed.listing.find("dcl_texcoord3 v0.xyzw\n"), std::string::npos) << indexed.listing;
+    EXPECT_NE(indexed.listing.find("dcl_color1 v1.y\n"), std::string::npos) << indexed.listing;
+}

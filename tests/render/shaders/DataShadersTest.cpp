@@ -20,8 +20,8 @@ namespace {
 struct sPassTexts {
     bool ok = false;
     std::string errors;
-    // The final stages' listings.
-    std::string vertexListing, pixelListing;
+    // The analysis pixel shader's listing and the final stages' listings.
+    std::string analysisListing, vertexListing, pixelListing;
 };
 
 // Generates and compiles one pass as the pass builder does: analysis pixel shader, reduction by the listing's masks,
@@ -60,9 +60,15 @@ sPassTexts CompilePass(const cShaderFileDesc& main, const cShaderFileDesc& combi
         return result;
     }
     result.ok = true;
+    result.analysisListing = analysis.listing;
     result.vertexListing = vertex.listing;
     result.pixelListing = pixel.listing;
     return result;
+}
+
+// The "dcl_" lines at the head of a pixel listing.
+std::string Declarations(const std::string& listing) {
+    return listing.substr(0, listing.find("#version"));
 }
 
 size_t CountOf(const std::string& text, const std::string& word) {
@@ -211,4 +217,26 @@ TEST(DataShadersTest, LitPassesWithoutShadowsLeaveTheShadowMapAndItsCoordinatesO
     ASSERT_FALSE(prepass.receiveShadows);
     EXPECT_EQ(CompilePass(main, prepass, true, true, false, true).pixelListing,
               CompilePass(main, prepass, true, true, false, false).pixelListing);
+}
+
+// The pass builder's round trip on a demo pass: the analysis shader of the lit shader's depth
+// pre-pass (mode 6) hands over every interpolator component, and its pixel code reads three of
+// them (TEXCOORD0's x and y, TEXCOORD2's x); the final pair hands over just those three, packed
+// into one register, and the final pixel stage reads all three.
+TEST(DataShadersTest, TheFinalPairHandsOverOnlyTheComponentsTheAnalysisFoundRead) {
+    cFileSystemX86 fileSystem;
+    fileSystem.Mount(VARDECK_SOURCE_PATH("/data/"), ".", 0, true, -1);
+    cRenderStateNames names;
+    cSystemConstants constants;
+    cShaderFileDesc main;
+    main.Read(cString("shaderfx/common/lit_textured.shfx"), 3);
+    cShaderFileDesc combiner;
+    combiner.Read(main.combiners[6], 3);
+    combiner.renderMode = 6;
+    const sPassTexts pass = CompilePass(main, combiner, combiner.writeDepth, main.visibilityFade, false);
+    ASSERT_TRUE(pass.ok) << pass.errors;
+    EXPECT_EQ(Declarations(pass.analysisListing), "    dcl_texcoord0 v0.xy\n    dcl_texcoord2 v1.x\n");
+    EXPECT_EQ(Declarations(pass.pixelListing), "    dcl_texcoord0 v0.xyz\n");
+    EXPECT_NE(pass.vertexListing.find("out vec3 vd_TEXCOORD0;"), std::string::npos) << pass.vertexListing;
+    EXPECT_EQ(pass.vertexListing.find("vd_TEXCOORD1"), std::string::npos) << pass.vertexListing;
 }

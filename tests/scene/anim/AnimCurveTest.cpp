@@ -106,6 +106,100 @@ TEST(AnimCurveTest, WorkedSegmentsWithTheirTangents) {
         EXPECT_NEAR(c.curve->Evaluate(c.time), c.expected, 2e-4f) << c.what;
 }
 
+// Tangents of the other key types, worked by hand (u = 0.5: h1 = 0.5, h2 = 0.125, h3 = -0.125).
+// - Explicit tangents, keys (0 s, 0) out 2; (1 s, 1) in 3, out 5; (3 s, 1) in 4: key 1's incoming
+//   tangent is 3 x 1/3 = 1, so 0.5 + 0.25 - 0.125 = 0.625 at 0.5 s; its outgoing one 5 x 2/3, so
+//   1 + 0.125 x 10/3 - 0.125 x 4 = 0.9166667 at 2 s. Extrapolated linearly: after the last key with
+//   slope 4 / 2, 3 at 4 s; before the first with slope 2 / 1, -2 at -1 s.
+// - A Bezier segment after a linear key: handles a third of the way in time, so u is the time; value
+//   points 0, 10/3 (the linear key's tangent 10 over 3), 10 - 6, 10: (0 + 10 + 12 + 10) / 8 = 4 at
+//   0.5 s, 3 x 0.25 x 0.5625 x 10/3 + 3 x 0.0625 x 0.75 x 4 + 0.015625 x 10 = 2.125 at 0.25 s.
+// - A Hermite segment after a Bezier key leaves with 2 x 1 / 0.5 = 4: 2 + 0.5 = 2.5 at 1 s; with a
+//   handle time of 0 the factor is 100000: 2 x 0.00001 x 100000 = 2, so 2 + 0.25 = 2.25.
+// - A Bezier last key comes in with 2 x (-1) / (-0.5) = 4: extrapolated 4 + 4 / 2 = 6 at 3 s.
+// - Linear keys (1 s, 2) and (3 s, 6) extrapolate with slope 4 / 2 both ways: 0 at 0 s, 8 at 4 s.
+// - A key of no known type gives only the cycle's offset: 0 at 0.5 s, 2 a cycle on at 1.5 s.
+// - Ping-pong before the first key plays the odd cycle backwards: 2.5 at -0.5 s where repeating
+//   gives 7.5.
+TEST(AnimCurveTest, OtherTangentTypesAndTheirEnds) {
+    cAnimCurve explicitTangents;
+    cAnimKey k0 = Key(cAnimKey::kTangent1, 0, 0);
+    k0.outTangent = 2;
+    cAnimKey k1 = Key(cAnimKey::kTangent2, 1, 1);
+    k1.inTangent = 3;
+    k1.outTangent = 5;
+    cAnimKey k2 = Key(cAnimKey::kTangent1, 3, 1);
+    k2.inTangent = 4;
+    for (const cAnimKey& key : {k0, k1, k2})
+        explicitTangents.AddKey(key);
+    explicitTangents.modeBefore = explicitTangents.modeAfter = cAnimCurve::kLinearOut;
+
+    cAnimCurve bezierAfterLinear;
+    bezierAfterLinear.AddKey(Key(cAnimKey::kLinear, 0, 0));
+    cAnimKey b = Key(cAnimKey::kBezier, 1, 10);
+    b.inTangent = -1.0f / 3.0f;
+    b.outTangent = -6.0f;
+    bezierAfterLinear.AddKey(b);
+
+    const auto hermiteAfterBezier = [](float handleTime, float handleValue) {
+        cAnimCurve curve;
+        cAnimKey a = Key(cAnimKey::kBezier, 0, 0);
+        a.outHandleTime = handleTime;
+        a.outHandleValue = handleValue;
+        curve.AddKey(a);
+        curve.AddKey(Key(cAnimKey::kTangent1, 2, 4));
+        return curve;
+    };
+    const cAnimCurve handle = hermiteAfterBezier(0.5f, 1.0f);
+    const cAnimCurve flatHandle = hermiteAfterBezier(0.0f, 0.00001f);
+
+    cAnimCurve bezierLast;
+    bezierLast.AddKey(Key(cAnimKey::kLinear, 0, 0));
+    cAnimKey last = Key(cAnimKey::kBezier, 2, 4);
+    last.inTangent = -0.5f;
+    last.outTangent = -1.0f;
+    bezierLast.AddKey(last);
+    bezierLast.modeAfter = cAnimCurve::kLinearOut;
+
+    cAnimCurve unknown;
+    unknown.AddKey(Key(cAnimKey::kLinear, 0, 3));
+    unknown.AddKey(Key(9, 1, 5));
+    unknown.modeAfter = cAnimCurve::kRepeatOffset;
+
+    // Keys from 1 s: the slope before them is the tangent 4 over the first segment's 2 s.
+    cAnimCurve late;
+    late.AddKey(Key(cAnimKey::kLinear, 1, 2));
+    late.AddKey(Key(cAnimKey::kLinear, 3, 6));
+    late.modeBefore = late.modeAfter = cAnimCurve::kLinearOut;
+
+    const cAnimCurve pingPong = Linear02(cAnimCurve::kPingPong);
+    const cAnimCurve repeat = Linear02(cAnimCurve::kRepeat);
+
+    const struct {
+        const char* what;
+        const cAnimCurve* curve;
+        float time, expected;
+    } cases[] = {
+        {"explicit tangents, first segment", &explicitTangents, 0.5f, 0.625f},
+        {"explicit tangents, second segment", &explicitTangents, 2.0f, 0.9166667f},
+        {"explicit tangents extrapolated after", &explicitTangents, 4.0f, 3.0f},
+        {"explicit tangents extrapolated before", &explicitTangents, -1.0f, -2.0f},
+        {"bezier after linear, middle", &bezierAfterLinear, 0.5f, 4.0f},
+        {"bezier after linear, quarter", &bezierAfterLinear, 0.25f, 2.125f},
+        {"hermite after a bezier key", &handle, 1.0f, 2.5f},
+        {"hermite after a bezier key with no handle time", &flatHandle, 1.0f, 2.25f},
+        {"bezier last key extrapolated", &bezierLast, 3.0f, 6.0f},
+        {"keys from 1 s extrapolated before", &late, 0.0f, 0.0f},
+        {"keys from 1 s extrapolated after", &late, 4.0f, 8.0f},
+        {"unknown type", &unknown, 0.5f, 0.0f},
+        {"unknown type a cycle on", &unknown, 1.5f, 2.0f},
+        {"ping-pong before the first key", &pingPong, -0.5f, 2.5f},
+        {"repeat before the first key", &repeat, -0.5f, 7.5f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(c.curve->Evaluate(c.time), c.expected, 2e-4f) << c.what;
+}
+
 TEST(AnimCurveTest, SegmentTypesAndExactKeys) {
     cAnimCurve step;
     step.AddKey(Key(cAnimKey::kLinear, 0, 1));
@@ -211,5 +305,26 @@ TEST(AnimCurveTest, TrackLengthAndSampling) {
     EXPECT_NEAR(position.x, 1.2f, 1e-5f);
     EXPECT_EQ(position.y, 9.0f) << "an absent channel keeps what was there";
     EXPECT_EQ(angles.x, 5.0f);
+    // A shorter curve leaves the length; scale z and roll are channels 8 and 5, the zoom writes none
+    // of the three, an index past the channels is ignored.
+    auto scaleZ = std::make_unique<cAnimCurve>(Linear02(cAnimCurve::kHold));
+    track->SetChannel(8, std::move(scaleZ));
+    auto roll = std::make_unique<cAnimCurve>();
+    roll->AddKey(Key(cAnimKey::kLinear, 0, -1));
+    roll->AddKey(Key(cAnimKey::kLinear, 4, 3));
+    track->SetChannel(5, std::move(roll));
+    auto zoom = std::make_unique<cAnimCurve>(Linear02(cAnimCurve::kHold));
+    track->SetChannel(cAnimTrack::kZoomChannel, std::move(zoom));
+    track->SetChannel(cAnimTrack::kChannelCount, std::make_unique<cAnimCurve>(Linear02(cAnimCurve::kHold)));
+    EXPECT_EQ(track->GetLength(), 5.0f);
+    track->Sample(3.0f, position, angles, scale);
+    EXPECT_NEAR(position.x, 1.6f, 1e-5f);
+    EXPECT_EQ(angles.x, 10.0f);
+    EXPECT_EQ(angles.y, 9.0f);
+    EXPECT_NEAR(angles.z, 2.0f, 1e-5f);
+    EXPECT_EQ(scale.x, 1.0f);
+    EXPECT_EQ(scale.y, 1.0f);
+    EXPECT_EQ(scale.z, 10.0f);
+    EXPECT_EQ(track->GetChannel(cAnimTrack::kZoomChannel)->Evaluate(1.0f), 5.0f);
     track->Release();
 }

@@ -10,6 +10,9 @@
 #include "media/GuiSoundPlayer.h"
 #include "media/InputDeviceManager.h"
 #include "media/PlayerSettings.h"
+#include "net/messages/PlayerInfoMsgs.h"
+#include "online/XenonSystemManager.h"
+#include "online/telemetry/MetricsSystem.h"
 #include "screens/DialogBox.h"
 #include "screens/MissionTree.h"
 #include "screens/MultiGlobals.h"
@@ -226,6 +229,48 @@ TEST_F(LobbyActionsTest, TheHostStartsOnlyWhenEveryPlayerHasTheContent) {
     EXPECT_TRUE(lobby->StartOrReady());
     EXPECT_TRUE(lobby->IsStarting());
     EXPECT_TRUE(CSessionManager::Instance()->joinsClosed);
+}
+
+// Once the load check passes, the host's telemetry records the multiplayer mission start: a new
+// session id goes to every client before anything else, with its blank still at position 0.
+TEST_F(LobbyActionsTest, TheHostsPassedLoadCheckStartsTheTelemetrysMultiplayerMission) {
+    class cHostSource : public cMetricsGameSource {
+    public:
+        int32_t MultiplayerMode() const override { return 1; }
+        void SendToAllClients(MMultiMsg& message) override {
+            sent.push_back(static_cast<MMetricsSessionMsg&>(message).sessionId.CStr());
+        }
+        int32_t GameMode() const override { return 4; }
+        cString SceneName() const override { return cString("demo01"); }
+        int32_t Difficulty() const override { return 0; }
+        cString PlayerName() const override { return cString("Host"); }
+        cString LocalUnitClassName(int32_t, bool) const override { return cString(); }
+        const MScoreRecord* LocalScoreRecord() const override { return nullptr; }
+        std::vector<std::string> sent;
+    };
+    cOnlineService::Install(nullptr);
+    XenonSystemManager* online = new XenonSystemManager();
+    online->SetSignedInUser(cString("Host"));
+    auto source = std::make_unique<cHostSource>();
+    cHostSource* host = source.get();
+    MMetricsSystem* metrics = new MMetricsSystem(std::string(), std::move(source));
+    Game().gameMode = kDuel;
+    Game().slots[0].ready = true;
+    Seat(1, 1, "Guest", true);
+    ASSERT_TRUE(lobby->StartOrReady());
+    lobby->Show();
+    EXPECT_TRUE(host->sent.empty()) << "nothing before the load check";
+    lobby->Update(0.0f);
+    EXPECT_FALSE(lobby->IsStarting());
+    ASSERT_EQ(host->sent.size(), 1u);
+    EXPECT_EQ(host->sent[0].size(), 23u);
+    EXPECT_EQ(host->sent[0][0], ' ');
+    EXPECT_STREQ(metrics->GetSessionId(), host->sent[0].c_str());
+    lobby->Update(0.0f);
+    EXPECT_EQ(host->sent.size(), 1u) << "one start per match";
+    delete metrics;
+    delete online;
+    cOnlineService::Install(nullptr);
 }
 
 TEST_F(LobbyActionsTest, AnUnmetStartRuleTogglesTheHostsReadyFlag) {

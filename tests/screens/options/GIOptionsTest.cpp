@@ -621,7 +621,12 @@ TEST_F(GIOptionsTest, TheClanTagTypedInTheDialogBoxIsStored) {
     EXPECT_STREQ(ShownKey(), "FE.keyboard_prompt|.: k7 _");
     entry.HandleInput(13, false);
     EXPECT_FALSE(entry.IsOpen());
+    // The same Enter reaches the main list, before and after the tag's check starts: it opens
+    // nothing over the tag.
+    screen->ChooseMainItem(5);
     screen->Update(0.0f);
+    screen->ChooseMainItem(5);
+    EXPECT_FALSE(entry.IsOpen());
     screen->Update(0.0f);
     EXPECT_STREQ(active.ClanText.CStr(), "k7 ");
     // Escape leaves the tag as it was.

@@ -42,6 +42,25 @@ TEST(NetPathTest, EditsTravelAsMessagesAndBadIndicesAreRefused) {
     path.HandleMessage(append);
     EXPECT_EQ(path.path.GetPointCount(), 4);
 
+    // An insert goes before the point that had its index, a delete moves the later points up;
+    // both leave the segments stale.
+    path.path.ApplyDelete(3);
+    MPathInsertMsg before;
+    before.pointIndex = 1;
+    before.point = {5, 0, 0};
+    path.path.EnsureSegments();
+    EXPECT_TRUE(path.HandleMessage(before));
+    EXPECT_FALSE(path.path.IsSegmentsValid());
+    MPathDeleteMsg first;
+    first.pointIndex = 0;
+    path.path.EnsureSegments();
+    EXPECT_TRUE(path.HandleMessage(first));
+    EXPECT_FALSE(path.path.IsSegmentsValid());
+    const cVector3 order[] = {{5, 0, 0}, {10, 0, 0}, {1, 2, 3}};
+    ASSERT_EQ(path.path.GetPointCount(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(path.path.GetPoint(i), order[i]) << i;
+
     MPathCreateMsg create;
     EXPECT_FALSE(path.HandleMessage(create));
     EXPECT_EQ(GetEntityPath(&path), &path.path);

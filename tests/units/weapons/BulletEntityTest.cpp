@@ -499,3 +499,49 @@ TEST_F(ShellAtShipTest, TheKillingShellsShooterIsTheKillersNotTheOneWhoHitBefore
     }
     SetUnitDestroyedHook(nullptr);
 }
+
+namespace {
+
+// A class that notes its destruction by its last release.
+class cCountedClass : public MBulletClass {
+public:
+    explicit cCountedClass(bool& destroyed)
+        : MBulletClass(3, cString("MG 7.7mm"), ProjectileType::kBullet), destroyed(destroyed) {
+        range = 1000.0f;
+        v0 = 500.0f;
+        EXPECT_TRUE(Prepare());
+    }
+    void Destroy() override {
+        destroyed = true;
+        MBulletClass::Destroy();
+    }
+
+private:
+    bool& destroyed;
+};
+
+} // namespace
+
+TEST(BulletEntity, AClassLivesOnWhileItsProjectilesFlyAndGoesWithTheLastOfThem) {
+    bool destroyed = false;
+    // Made with one reference: the registry's.
+    auto* cls = new cCountedClass(destroyed);
+    ASSERT_EQ(cls->RefCount(), 1);
+    auto first = Fire(*cls, {0, 10, 0}, {0, 0, 1});
+    auto second = Fire(*cls, {0, 10, 5}, {0, 0, 1});
+    EXPECT_EQ(cls->RefCount(), 3);
+    // The registry lets go at a clear: the bullets in flight keep their class and fly on.
+    cls->Release();
+    EXPECT_FALSE(destroyed);
+    for (MBulletEntity* bullet : {first.get(), second.get()}) {
+        EXPECT_EQ(bullet->bulletClass, cls);
+        EXPECT_FALSE(bullet->removalPending);
+    }
+    EXPECT_STREQ(second->bulletClass->Name().CStr(), "MG 7.7mm");
+    first.reset();
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(cls->RefCount(), 1);
+    // The last projectile's end is the class's.
+    second.reset();
+    EXPECT_TRUE(destroyed);
+}

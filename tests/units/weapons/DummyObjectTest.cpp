@@ -183,6 +183,8 @@ TEST_F(DecoyTest, AKamikazeDecoyOpensAfterItsTimeIntoASquadronFlyingOn) {
     Step(decoy, 0.25f);
     EXPECT_EQ(opened.count, 1);
     EXPECT_FALSE(decoy.removalPending);
+    // The decoys hold their class: they go before it.
+    decoys.clear();
 }
 
 TEST_F(DecoyTest, ATargetDecoyOpensOnlyFallingFasterThanItsSpeed) {
@@ -214,6 +216,7 @@ TEST_F(DecoyTest, ATargetDecoyOpensOnlyFallingFasterThanItsSpeed) {
         Step(other, 0.25f);
     ASSERT_EQ(opened.count, 2);
     EXPECT_EQ(PropRead::Int(*opened.tree, "Party"), 0);
+    decoys.clear();
 }
 
 TEST_F(DecoyTest, ASubmarineDecoyIsKickedUpAtReleaseAndItsCarrierCountsTheSubmarine) {

@@ -9,7 +9,10 @@
 #include "core/BitWriter.h"
 #include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
+#include "environment/Effect.h"
 #include "environment/EffectDef.h"
+#include "environment/EffectElement.h"
+#include "environment/EffectPartBase.h"
 #include "environment/WaterEnvironment.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/MessageFactory.h"
@@ -421,5 +424,64 @@ TEST(TorpedoEntity, AHomingTorpedoDivesOnASubmergedBoatAndRunsLevelAtOneOnTheSur
         EXPECT_NEAR(run.torpedo.localMatrix.Axis(2).y, c.forwardY, 1e-5f) << c.boatY;
         EXPECT_NEAR(run.torpedo.ForwardHeading(), c.headingAfter, 1e-5f) << c.boatY;
         EXPECT_NEAR(run.torpedo.part.velocity.y, c.verticalSpeed, 1e-5f) << c.boatY;
+    }
+}
+
+namespace {
+
+// An effect element whose part notes how its particles are to be emitted.
+class cEmissionRecorder : public cEffectElement {
+public:
+    class cPart : public cEffectPartBase {
+    public:
+        cPart(cEmissionRecorder* element, cEffect* effect)
+            : cEffectPartBase(effect, element, kKindParticles), recorder(*element) {}
+        void SetEmitOneAtATime(bool on) override { recorder.oneAtATime = on ? 1 : 0; }
+
+    private:
+        cEmissionRecorder& recorder;
+    };
+    cEmissionRecorder() { autostart = true; }
+    int32_t GetKind() const override { return cEffectPartBase::kKindParticles; }
+    cEffectPartBase* CreateInstance(cEffect* effect) override { return new cPart(this, effect); }
+    // -1 until set, then 1 one at a time, 0 all pending.
+    int32_t oneAtATime = -1;
+};
+
+} // namespace
+
+TEST(TorpedoEntity, AVerticallyHomingTorpedoTrailsAllItsBubblesDeepAndOneAtATimeAbove) {
+    // Running depth -2.5: deeper than -5 every pending bubble goes each step.
+    const struct {
+        float homingVertTurn;
+        float y;
+        int32_t oneAtATime;
+    } cases[] = {
+        {0.4f, -5.01f, 0},
+        {0.4f, -5.0f, 1},
+        {0.4f, -3.0f, 1},
+        // A torpedo that homes only in heading leaves its trail's emission as the effect has it.
+        {0.0f, -40.0f, -1},
+    };
+    for (const auto& c : cases) {
+        auto cls = TravelClass(22.0f);
+        cls->homingHorzTurn = 0.5f;
+        cls->homingVertTurn = c.homingVertTurn;
+        cRefPtr<cEffectDef> wake;
+        wake.Attach(new cEffectDef());
+        auto* recorder = new cEmissionRecorder();
+        wake->AddElement(recorder);
+        cls->waterTravelEffect = wake.Get();
+        RunningTorpedo run(*cls, {0.0f, c.y, 0.0f}, 10.0f);
+        run.torpedo.part.StartReleaseTrails(1.0f);
+        ASSERT_TRUE(run.torpedo.part.IsUnderWater());
+        cEffect* trail = run.torpedo.part.WaterTrail();
+        ASSERT_NE(trail, nullptr);
+        // Running, as the effects' frame leaves a trail in the water: its part made.
+        trail->Start();
+        trail->Update(0.0f);
+        run.torpedo.UpdateBubbles(0.05f);
+        EXPECT_EQ(recorder->oneAtATime, c.oneAtATime) << c.y;
+        recorder->Release();
     }
 }

@@ -644,7 +644,9 @@ public:
         s.SetNosePitch(std::max(Lerp(reference + 50.0f, 0.0f, reference - 300.0f, climb, altitude),
                                 Lerp(60.0f, climb, 300.0f, 0.0f, altitude)));
         // 3.
+        // Nose below the horizon (still coming out of the dive): wings level first.
         if (plane->pitch < -0.08726647f) {
+            s.SetBank(0.0f);
             s.SetThrottle(Lerp(-0.5f, -1.0f, 0.0f, 1.0f, plane->pitch));
             return;
         }

@@ -263,7 +263,8 @@ float TakeoffCmd::RollState::Obstacles(MPlane& plane, const SEntity* base) const
     const cMatrix4& frame = plane.GetWorldMatrix();
     for (SEntity* unit : world->TypeList(EntityType::kVehicle)) {
         if (unit == &plane || unit == base) continue;
-        const cVector3 d = unit->GetWorldPosition() - frame.Translation();
+        // A long ship ahead counts from its near end, not its middle.
+        const cVector3 d = TakeoffContext::NearestPointOfUnit(*unit, frame.Translation()) - frame.Translation();
         c = std::max(c,
                      TakeoffContext::ObstacleFactor(cVector3::Dot(d, frame.Axis(0)), cVector3::Dot(d, frame.Axis(2))));
     }
@@ -507,6 +508,11 @@ TakeoffCmd::TakeoffCmd(MPilotBot* bot, bool prepared)
 
 TakeoffCmd::~TakeoffCmd() {
     LeaveState();
+}
+
+float TakeoffCmd::GetFormationReadiness() const {
+    const MPlaneSquadron* squadron = Squadron();
+    return squadron && squadron->Leader() && squadron->Leader() != plane ? 0.0f : -1.0f;
 }
 
 const char* TakeoffCmd::GetStateName() const {

@@ -35,6 +35,11 @@ public:
     bool IsManoeuvre() const override { return true; }
     // Its own run is the take-off: the pilot pushes no second one over it.
     bool AllowsTakeoff() const override { return false; }
+    // A forced release is taken and dropped: nothing leaves a plane on its take-off run.
+    bool DropOrdnance() override { return true; }
+    // A wingman still taking off holds its leader's formation back (0, not ready); a leader or a
+    // plane on its own has no formation value.
+    float GetFormationReadiness() const override;
     std::string GetDebugText() const override;
     const char* GetStateName() const override;
     void Update(float dt) override;

@@ -7,6 +7,9 @@
 #include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
 #include "units/UnitTypeId.h"
+#include "units/Vehicle.h"
+#include "units/classes/VehicleClass.h"
+#include "core/math/Matrix4.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
 
@@ -99,6 +102,25 @@ void TakeoffContext::Refresh(float terrainHeight) {
 float TakeoffContext::ObstacleFactor(float x, float z) {
     if (!(z > 5.0f && z < 100.0f && std::fabs(x) < 50.0f)) return 0.0f;
     return LerpClamped(100.0f, 0.0f, 40.0f, 1.0f, z);
+}
+
+cVector3 TakeoffContext::NearestPointOfUnit(SEntity& unit, const cVector3& point) {
+    const cMatrix4& frame = unit.GetWorldMatrix();
+    const cVector3 centre = frame.Translation();
+    auto* vehicle = unit.IsType(EntityType::kVehicle) ? dynamic_cast<MVehicle*>(&unit) : nullptr;
+    const MVehicleClass* cls = vehicle ? vehicle->VehicleClass() : nullptr;
+    if (!cls) return centre;
+    const float half[3] = {0.5f * cls->width, 0.5f * cls->height, 0.5f * cls->length};
+    const cVector3 d = point - centre;
+    cVector3 nearest = centre;
+    for (int32_t i = 0; i < 3; ++i) {
+        const cVector3 axis = frame.Axis(i);
+        const float length = axis.Length();
+        if (!(length > 0.0f) || !(half[i] > 0.0f)) continue;
+        const cVector3 unitAxis = axis * (1.0f / length);
+        nearest = nearest + unitAxis * std::clamp(cVector3::Dot(d, unitAxis), -half[i], half[i]);
+    }
+    return nearest;
 }
 
 float TakeoffContext::GroundPitch(bool large, float speed, float liftOffSpeed, float obstacle, float deckLeft,

@@ -79,6 +79,9 @@ public:
     // How much a unit ahead slows the lift: its nearest point in the plane's frame (x right, z
     // ahead) counts between 5 and 100 m ahead and within 50 m to the side, 1 from 40 m in.
     static float ObstacleFactor(float x, float z);
+    // The point of the unit's box nearest to the point: its class's width, height and length
+    // round its position, turned with it; the position itself for a unit without a class.
+    static cVector3 NearestPointOfUnit(SEntity& unit, const cVector3& point);
     // The nose wanted on the ground: large planes (level bombers, large recon) the most of the
     // speed, the deck left and the throttle-up clock; others the speed and the deck left.
     static float GroundPitch(bool large, float speed, float liftOffSpeed, float obstacle, float deckLeft,

@@ -83,4 +83,13 @@ Bullets = {
 		DiveSpeed = 1, FloatingDepth = -3, TriggerRadius = 5,
 		Blast = { BlastRange = 20, BlastDamageMin = 300, BlastDamageMax = 450 },
 	},
+	-- The target tug's drogue (a decoy): carried like a bomb, it is let go over the gunnery range,
+	-- falls for OpenAfterTime seconds and, once it falls faster than OpenAtFallingSpeed, opens into
+	-- the target drogue of VehicleClass[72], a unit of the other side for the guns to shoot at.
+	-- It looks like the drogue it opens into and does no damage where it strikes.
+	[40] = {
+		Type = "DummyTarget", Name = "Target drogue",
+		Mass = 40, FlyTime = 60, DamageMin = 0, DamageMax = 0,
+		OpenAfterTime = 1.5, OpenAtFallingSpeed = 10, DummyTargetVehicleClass = 72,
+	},
 }

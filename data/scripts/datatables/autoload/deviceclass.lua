@@ -85,4 +85,23 @@ DeviceClass = {
 			{ Bullet = 30 },
 		},
 	},
+	-- The target tug's drogue rack: two drogues, one each time the tug is told to let go.
+	[91] = {
+		Type = "BombPlatform", Function = "BOMBPLATFORM",
+		HP = 20, RepeatTime = 0.6,
+		Bullet = {
+			{ Bullet = 40, ReloadTime = 60, Ammo = 2 },
+		},
+	},
+	-- The cargo ship's depth-charge thrower on its poop: one charge at a time; the charge stands on
+	-- its arbor (LoadedBulletMesh) while the thrower is loaded, and is gone until it has reloaded.
+	[66] = {
+		Type = "Depth_Charge_Launcher", Function = "DEPTHCHARGELAUNCHER",
+		Mesh = "units/cargoship/thrower.mmod", LoadedBulletMesh = "units/cargoship/depthcharge.mmod",
+		HP = 40, Armour = 2,
+		HorzRotSpeed = 0.5, VertRotSpeed = 0.5,
+		Bullet = {
+			{ Bullet = 20, ReloadTime = { 8, 10 }, Ammo = 12 },
+		},
+	},
 }

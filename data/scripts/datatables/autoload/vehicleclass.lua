@@ -548,4 +548,84 @@ VehicleClass = {
 		},
 		DefaultEquipment = 1,
 	},
+	-- A slow merchant with a big hull and a depth-charge thrower astern. Lying still within the landing range of another
+	-- side's command building, it warns its side that it could start the building's capture.
+	[17] = {
+		Name = "units.cargoship",
+		Type = "Cargo",
+		Race = 0,
+		Mesh = "units/cargoship/cargoship.mmod",
+		UnitlibViewDistance = 200,
+		HP = 1500,
+		Armour = 3,
+		Width = 16, Length = 120, Height = 10, TotalHeight = 19, Mass = 6000000,
+		Cost = 150,
+		SoundEfx = { EngineSoundEfx = 160, HajoCsavarEfx = 161, OrrHullamEfx = 162 },
+		MaxRotAngle = 0.04, MaxRotAngleChangeRatio = 0.02, MaxSpeed = 7, MaxAccel = 0.3, Retardation = 0.8,
+		RotorSpd = 8, RotorSpdTurnDiff = 2,
+		Hull = { WaterLineRatio = 0.5, Segments = 12 },
+		ReconClass = 1,
+		-- Its one weapon: a depth-charge thrower on the poop, throwing astern.
+		Platforms = {
+			[0] = {
+				Name = "Depth-charge thrower", MainPlatform = true, Gun = { 66 },
+				Windows = {
+					{ MinHorzAngle = 2.4, MaxHorzAngle = -2.4, MinVertAngle = 0.2, MaxVertAngle = 0.8 },
+				},
+				RestAngles = { 3.1415, 0.5 },
+			},
+		},
+		DefaultEquipment = 1,
+		Equipments = {
+			{ [0] = 66 },
+		},
+	},
+	-- The target tug of the gunnery range: the transport's airframe with a rack of two target
+	-- drogues (Bullets[40]) in place of the paratroopers, flown as a level bomber.
+	[24] = {
+		Name = "units.targettug",
+		Type = "LevelBomber",
+		Race = 0,
+		NumEngines = 2,
+		Mesh = "units/transport/transport.mmod",
+		HP = 300,
+		Width = 30, Length = 19, Height = 5.5, Mass = 11000,
+		Cost = 100,
+		ReconClass = 3,
+		ShortName = "Target tug",
+		Accel = 6, StallSpd = 35, MaxSpd = 100, TravelSpeed = 75,
+		YDrag = 1.5, XDrag = 1.5, StallRotAccel = 0.8, WaterRotAccel = 1,
+		AirBrakeDrag = 1.0, WheelBrake = 4, BombControlLimit = 0.9, BombDelay = 0.8,
+		SwimHeight = 0.8, MinWaterSpd = 0, MaxWaterSpd = 20, WaterUnSpring = 0.5,
+		RollSpd = 1.0, PitchSpd = 0.5, YawSpd = 0.3, TurnRollSpd = 0.4,
+		YawLimitAngle = 0.3, PitchLimitAngle = 0.4, YawRollRatio = 0.3, SlideRatio = 0.1,
+		DragPitchRatio = 0.05, NegativePitchRatio = 0.7,
+		TurnRoll = 0.6, TurnRollLeader = 0.5, RollMaxforceLimit = 1, PitchMaxforceLimit = 1,
+		TurnCircleRadius = 600, WheelHeight = 2.5, GroundPitch = 0.1, WaterPitch = 0.05, GlideRate = 0.8,
+		EngineEfxes = { 1 },
+		ExplosionEfx = 157, EngineFireEfx = 159, DamageSmokeEfx = { 158 },
+		PartAnims = { Gears = { 20, 0, 2.5 } },
+		GearsPullTime = 2.5,
+		Platforms = {
+			[0] = { Name = "Drogue rack", Gun = { 91 } },
+		},
+		Equipments = {
+			{ [0] = { Platform = 91, Ammo = 2 } },
+		},
+		DefaultEquipment = 1,
+	},
+	-- The drogue the tug's decoy opens into: it hangs under its parachute, which opens over
+	-- OpenTime seconds, the open canopy taking SlowingFactor of its speed a second; the first hit
+	-- blows it apart (ExplosionEfx) and the sea takes it.
+	[72] = {
+		Name = "units.targetdrogue",
+		Type = "DummyTargetVehicle",
+		Race = 0,
+		Mesh = "units/drogue/drogue.mmod",
+		HP = 1,
+		Width = 7, Length = 7, Height = 10,
+		ExplosionEfx = 157,
+		OpenTime = 3,
+		SlowingFactor = 0.8,
+	},
 }

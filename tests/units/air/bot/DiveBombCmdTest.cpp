@@ -7,6 +7,7 @@
 #include "units/air/PlaneGlobals.h"
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/DiveBombCmd.h"
+#include "units/air/bot/PilotBotParams.h"
 
 #include <gtest/gtest.h>
 
@@ -333,4 +334,248 @@ TEST_F(DiveBombCmdTest, TheCommandEndsOnceTheTargetIsASafeDistanceAwayInThreeDim
     command.Enter(DiveBombCmd::kGoAway);
     command.context.hasOrdnance = true;
     EXPECT_FALSE(command.CanEnd());
+}
+
+namespace {
+
+// A dive at 70 degrees straight down the +z axis onto the ship at the origin, with the pilot's
+// dive values chosen by hand and the aim point held on the ship.
+class DiveBombAimDiveTest : public DiveBombCmdTest {
+protected:
+    static constexpr float kDive = 1.2217305f; // 70 degrees
+
+    void SetUp() override {
+        DiveBombCmdTest::SetUp();
+        skill.diveBombAimPrecDist = 20.0f;
+        skill.diveBombAimPrecMul = 2.0f;
+        skill.diveBombAimPrecPullPlus = 0.01f;
+        skill.diveBombAimPrecPullMinus = 0.02f;
+        skill.diveBombAimPitchRatio = 1.0f;
+        skill.diveBombMaxPowerCtrl = 0.9f;
+        skill.diveBombMinPowerCtrl = 0.3f;
+        skill.diveBombMinBrakeCtrl = 0.2f;
+        skill.diveBombMaxBrakeCtrl = 0.8f;
+        // A pitch rate equal to the dive angle: the pull-out takes speed x (1 - cos 70) + 50 m.
+        cls->pitchSpd = kDive;
+    }
+    DiveBombCmd& Dive(float height, float releaseAlt, float pitch = -kDive, float roll = 0.0f) {
+        plane = Fighter({0.0f, height, -100.0f});
+        MakeSquadron({plane}, nullptr).reloadEnabled = false;
+        Place(height, pitch, roll);
+        command = std::make_unique<DiveBombCmd>(plane->PilotBot(), &ship);
+        DiveBombContext& c = command->context;
+        c.skill = &skill;
+        c.Reaim();
+        c.attackAlt = 900.0f;
+        c.releaseAlt = releaseAlt;
+        c.diveStartAlt = 850.0f;
+        c.hasOrdnance = true;
+        c.inRange = true;
+        command->Enter(DiveBombCmd::kAimDive);
+        return *command;
+    }
+    void Place(float height, float pitch, float roll) {
+        plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, pitch, roll}, {0.0f, height, -100.0f}));
+        plane->heading = 0.0f;
+        plane->pitch = pitch;
+        plane->roll = roll;
+        plane->Dynamics().speed = 100.0f;
+    }
+    // One step of the dive's own update, then the command's choice read from the flags it left:
+    // "DiveBomb/aimglide" once the dive is broken off, "DiveBomb/goaway" once it is finished.
+    const char* Step(float dt = kStep) {
+        command->CurrentState()->Update(dt);
+        command->SelectState();
+        return command->GetStateName();
+    }
+
+    PilotBotParams skill;
+    MPlane* plane = nullptr;
+    std::unique_ptr<DiveBombCmd> command;
+};
+
+} // namespace
+
+TEST_F(DiveBombAimDiveTest, TheStickAndThrottleFollowTheAlongTrackMissAndThePullOutHeight) {
+    // The impact point 10 m left of and 40 m short of the target: its heading to the target is
+    // atan(10 / 40) = 0.2450 to the right of the flown heading 0 (the up axis's, 70 degrees down),
+    // so B = -0.2450 and the along-track miss cos(B) x 41.23 = 40 m.
+    const struct {
+        float height;
+        float releaseAlt;
+        cVector3 impact;
+        float stick;
+        float roll;
+        float power;
+        float brake;
+    } rows[] = {
+        // 800 m up, half way from 700 (release altitude + 100) to the attack altitude 900:
+        // x = (40 - 10) x 1.5 = 45, stick 0.45, roll linear 1 at -0.5 to -1 at 0.5: 0.49;
+        // power 0.9 - 0.6 x 0.45 = 0.63 and brake 0.2 + 0.6 x 0.45 = 0.47 (the pull-out far off).
+        {800.0f, 600.0f, {-10.0f, 0.0f, -40.0f}, 0.45f, 0.49f, 0.63f, 0.47f},
+        // At 700 m the miss counts whole: x = 40, stick 0.4.
+        {700.0f, 600.0f, {-10.0f, 0.0f, -40.0f}, 0.40f, 0.49f, 0.66f, 0.44f},
+        // Overshooting by 30 m pushes: x = -30 x 0.02 = -0.6; roll by the heading error to the
+        // target itself (0): 0; power and brake as for |stick| 0.6.
+        {700.0f, 600.0f, {0.0f, 0.0f, 30.0f}, -0.6f, 0.0f, 0.54f, 0.56f},
+        // Release altitude 100, 200 m up: the pull-out takes 100 x 0.658 + 50 = 115.8 m, leaving
+        // k = 84.2 / 120 = 0.7017; a 5 m miss (stick 0.05) would give power 0.87 and brake 0.23,
+        // the pull-out holds them to 0.7017 and 0.2983.
+        {200.0f, 100.0f, {0.0f, 0.0f, -5.0f}, 0.05f, 0.0f, 0.7017f, 0.2983f},
+        // Below the release altitude: idle and full brake.
+        {550.0f, 600.0f, {0.0f, 0.0f, -5.0f}, 0.05f, 0.0f, 0.05f, 1.0f},
+    };
+    for (const auto& row : rows) {
+        DiveBombCmd& dive = Dive(row.height, row.releaseAlt);
+        dive.context.impactPoint = row.impact;
+        EXPECT_STREQ(Step(), "DiveBomb/aimdive") << row.height;
+        const PilotControls& s = dive.controls;
+        EXPECT_EQ(s.verticalMode, 0);
+        EXPECT_EQ(s.lateralMode, 0);
+        EXPECT_EQ(s.speedMode, 0);
+        EXPECT_NEAR(s.pitch.Value(), row.stick, 2e-3f) << row.height << " " << row.impact.z;
+        EXPECT_NEAR(s.roll.Value(), row.roll, 2e-3f) << row.height << " " << row.impact.z;
+        EXPECT_NEAR(s.power.Value(), row.power, 2e-3f) << row.height << " " << row.impact.z;
+        EXPECT_NEAR(s.airBrake.Value(), row.brake, 2e-3f) << row.height << " " << row.impact.z;
+    }
+    // Less than 30 degrees of dive (and above the dive's start height, so not broken off): the
+    // stick is pushed fully forward.
+    DiveBombCmd& shallow = Dive(900.0f, 600.0f, -0.4f);
+    shallow.context.impactPoint = {0.0f, 0.0f, -40.0f};
+    Step();
+    EXPECT_FLOAT_EQ(shallow.controls.pitch.Value(), -1.0f);
+}
+
+TEST_F(DiveBombAimDiveTest, BombsGoOnlyBelowTheReleaseAltitudeHalfASecondToASecondApart) {
+    // At 700 m with the release altitude 600 and a 10 m miss: nothing goes.
+    DiveBombCmd& dive = Dive(700.0f, 600.0f);
+    dive.context.impactPoint = {0.0f, 0.0f, -10.0f};
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_EQ(dive.context.releaseRequests, 0);
+    // At 590 m the first goes at once, the next after 10 to 20 steps of 0.05 s.
+    Place(590.0f, -kDive, 0.0f);
+    Step();
+    EXPECT_EQ(dive.context.releaseRequests, -1);
+    int steps = 0;
+    while (dive.context.releaseRequests == -1 && steps < 40) {
+        Step();
+        ++steps;
+    }
+    EXPECT_GE(steps, 10);
+    EXPECT_LE(steps, 20);
+    EXPECT_EQ(dive.context.releaseRequests, -2);
+    // A 30 m miss holds the bombs however low.
+    DiveBombCmd& wide = Dive(590.0f, 600.0f);
+    wide.context.impactPoint = {0.0f, 0.0f, -30.0f};
+    Step();
+    EXPECT_EQ(wide.context.releaseRequests, 0);
+}
+
+TEST_F(DiveBombAimDiveTest, ADiveTooShallowCloseToTheTargetTurnsIntoAGlideAndEndsBelowHalfTheReleaseAltitude) {
+    // Below the dive's start height (850), above 60 degrees of dive and within 0.3 h + 150 of the
+    // target the dive is broken off; at 70 degrees, or farther out, it goes on.
+    const struct {
+        float height;
+        float pitch;
+        float distance;
+        const char* next;
+    } rows[] = {
+        {400.0f, -0.8f, 100.0f, "DiveBomb/aimglide"}, // 100 < 270
+        {400.0f, -0.8f, 260.0f, "DiveBomb/aimglide"},
+        {400.0f, -0.8f, 280.0f, "DiveBomb/aimdive"},
+        {400.0f, -kDive, 100.0f, "DiveBomb/aimdive"},
+        {900.0f, -0.8f, 100.0f, "DiveBomb/aimdive"},
+        // Below 300 (half the release altitude 600) the dive is finished.
+        {310.0f, -kDive, 100.0f, "DiveBomb/aimdive"},
+        {290.0f, -kDive, 100.0f, "DiveBomb/goaway"},
+    };
+    for (const auto& row : rows) {
+        DiveBombCmd& dive = Dive(row.height, 600.0f, row.pitch);
+        plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, row.pitch, 0.0f}, {0.0f, row.height, -row.distance}));
+        dive.context.impactPoint = {0.0f, 0.0f, -30.0f};
+        EXPECT_STREQ(Step(), row.next) << row.height << " " << row.pitch << " " << row.distance;
+    }
+}
+
+TEST_F(DiveBombCmdTest, TheGoAwayLevelsTheWingsAndThrottlesBackWhileTheNoseIsStillDown) {
+    MPlane* leader = Fighter({0.0f, 300.0f, -300.0f});
+    MakeSquadron({leader}, nullptr);
+    DiveBombCmd command(leader->PilotBot(), &ship);
+    command.Enter(DiveBombCmd::kGoAway);
+    PilotControls& s = command.controls;
+    // 20 degrees nose down: q = -1 + 2 x (0.5 - 0.349) / 0.5 = -0.396: no power, brake 0.396.
+    leader->pitch = -0.3490659f;
+    leader->roll = 2.0f;
+    s.SetRoll(0.5f);
+    command.CurrentState()->Update(kStep);
+    EXPECT_EQ(s.lateralMode, 1);
+    EXPECT_FLOAT_EQ(s.desiredBank, 0.0f);
+    EXPECT_NEAR(s.power.Value(), 0.0f, 1e-5f);
+    EXPECT_NEAR(s.airBrake.Value(), 0.3963f, 1e-3f);
+    // 4 degrees down counts as level: full power, no brake.
+    leader->pitch = -0.07f;
+    command.CurrentState()->Update(kStep);
+    EXPECT_FLOAT_EQ(s.power.Value(), 1.0f);
+    EXPECT_FLOAT_EQ(s.airBrake.Value(), 0.0f);
+}
+
+TEST_F(DiveBombAimDiveTest, TheGlidePitchesAndThrottlesByHowFarTheTargetLiesPastTheImpactPoint) {
+    // Glide release height G = 0.6 x 500 = 300; the plane 250 m up (50 m below it), flying +z at
+    // the target; the class climbs at most 0.4 rad. ratio = target distance / impact distance.
+    skill.diveBombNewReleaseMul = 0.6f;
+    cls->climbAngleAtLevelFlight = 0.4f;
+    const struct {
+        float targetDistance;
+        float impactZ;
+        float minPower;
+        float pitch;
+        float power;
+        float brake;
+        int32_t lateralMode;
+    } rows[] = {
+        // ratio 280 / 280 = 1: slope atan(50 / 1) capped at 0.4; by ratio -1 + 0.625 x 1.4 =
+        // -0.125, by height (250 on the line 0 at 210 to -1 at 330) -0.333: -0.125. Power
+        // 0.3 + 0.4 x 0.6 = 0.54. The impact on the target: wings level, rudder.
+        {280.0f, 0.0f, 0.3f, -0.125f, 0.54f, 0.0f, 1},
+        // ratio 400 / 200 = 2: the slope atan(50 / 200) = 0.245; full power 0.9. 200 m short:
+        // heading mode.
+        {400.0f, -200.0f, 0.3f, 0.24498f, 0.9f, 0.0f, 2},
+        // ratio 240 / 360 = 0.67, below 0.8: the least power, here -0.5, is a brake of 0.5; pitch
+        // by height. The impact 120 m past the target still counts as on it.
+        {240.0f, 120.0f, -0.5f, -0.33333f, 0.0f, 0.5f, 1},
+    };
+    for (const auto& row : rows) {
+        skill.diveBombMinPowerCtrl = row.minPower;
+        DiveBombCmd& glide = Dive(250.0f, 500.0f, 0.0f);
+        plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 250.0f, -row.targetDistance}));
+        glide.Enter(DiveBombCmd::kAimGlide);
+        glide.context.impactPoint = {0.0f, 0.0f, row.impactZ};
+        EXPECT_STREQ(Step(), "DiveBomb/aimglide") << row.targetDistance;
+        const PilotControls& s = glide.controls;
+        EXPECT_EQ(s.verticalMode, 2) << row.targetDistance;
+        EXPECT_NEAR(s.desiredPitch, row.pitch, 1e-4f) << row.targetDistance;
+        EXPECT_NEAR(s.power.Value(), row.power, 1e-4f) << row.targetDistance;
+        EXPECT_NEAR(s.airBrake.Value(), row.brake, 1e-4f) << row.targetDistance;
+        EXPECT_EQ(s.lateralMode, row.lateralMode) << row.targetDistance;
+    }
+    // ratio 150 / 300 = 0.5 with the nose down and the height's pitch above the ratio's: over.
+    // Level it goes on; with the target more than 1.5 rad off to either side it is over.
+    const struct {
+        float heading;
+        float pitch;
+        const char* next;
+    } ends[] = {{0.0f, -0.1f, "DiveBomb/goaway"},
+                {0.0f, 0.0f, "DiveBomb/aimglide"},
+                {1.7f, 0.0f, "DiveBomb/goaway"},
+                {-1.7f, 0.0f, "DiveBomb/goaway"},
+                {1.4f, 0.0f, "DiveBomb/aimglide"}};
+    for (const auto& end : ends) {
+        DiveBombCmd& glide = Dive(250.0f, 500.0f, 0.0f);
+        plane->SetLocalMatrix(PlaneMatrixFromAngles({end.heading, end.pitch, 0.0f}, {0.0f, 250.0f, -150.0f}));
+        plane->heading = end.heading;
+        plane->pitch = end.pitch;
+        glide.Enter(DiveBombCmd::kAimGlide);
+        glide.context.impactPoint = {0.0f, 0.0f, 150.0f};
+        EXPECT_STREQ(Step(), end.next) << end.heading << " " << end.pitch;
+    }
 }

@@ -313,3 +313,50 @@ TEST_F(PilotGunAimTest, ThePilotsTriggerReachesOnlyTheGunsOfThePilotsPlatforms) 
     plane.reset();
     ClearDeviceClasses();
 }
+
+TEST_F(PilotGunAimTest, TheNoseTurnsByEightTimesTheErrorOverTheRampAndEasesOffAsTheErrorCloses) {
+    // Yaw: speed 1, ramp 1 s; pitch: speed 1, ramp 0.5 s.
+    cls->yawSpd = 1.0f;
+    cls->yawAccel = 1.0f;
+    cls->pitchSpd = 1.0f;
+    cls->pitchAccel = 2.0f;
+    GetPlaneGlobals()->pilot.dogfight.fighterAimMulVersusAI = 1.8f;
+    GetPlaneGlobals()->pilot.dogfight.fighterAimMulVersusPlayer = 1.2f;
+    for (const bool player : {false, true}) {
+        MPlane* plane = Fighter({0.0f, 1000.0f, 0.0f}, 0.0f);
+        ASSERT_TRUE(plane->IsType(19));
+        // 8 m right, 4 m below and 400 m ahead, flying along: e = (8, -4) / 400.1 = (0.019995, -0.009998).
+        MPlane* target = Fighter({8.0f, 996.0f, 400.0f}, 0.0f, 1);
+        // A player in the target's pilot seat.
+        if (player) target->SetRoleOwner(MPilotBot::kPilotSeat, 1);
+        auto command = Command(plane);
+        PilotGunAim& aim = command->gunAim;
+        // The aim error held still at half its radius 0.01 to the right: 0.8 x 0.5 x 0.01 = 0.004,
+        // divided by 1.8 against the computer (0.00222), by 1.2 against a player (0.00333).
+        aim.errorWalk.changeSpeed = 0.0f;
+        aim.errorWalk.angle = 0.01f;
+        aim.errorWalk.innerRatio = 0.0f;
+        aim.errorWalk.position = {0.5f, 0.0f};
+        aim.errorWalk.velocity = {0.0f, 0.0f};
+        aim.steeringTolerance = 1.0f;
+        aim.ComputeLead(0.1f);
+        ASSERT_EQ(aim.GunTarget(), target);
+        ASSERT_TRUE(aim.Steered());
+        const PilotControls& s = command->controls;
+        const float ex = player ? 0.023328f : 0.022217f;
+        EXPECT_EQ(s.yawMode, 0);
+        EXPECT_EQ(s.verticalMode, 0);
+        EXPECT_NEAR(s.yaw.Value(), 8.0f * ex, 2e-4f) << player;
+        EXPECT_NEAR(s.pitch.Value(), -8.0f * 0.009998f / 0.5f, 2e-4f) << player;
+        // The next aimed step 0.1 s on, the error down to (0.0022, -0.001): it closes at
+        // ((ex - 0.0022) / 0.1, 0.08998) per second, so it is gone in tx and 0.01111 s; the inputs
+        // are held to 0.35 x that over the ramp: yaw 0.35 x 0.0022 / (ex - 0.0022) x 0.1, pitch
+        // -0.35 x 0.01111 / 0.5 = -0.00778 (undamped they would be 0.0176 and -0.016).
+        aim.SteerTowards({0.0022f, -0.001f}, 0.1f);
+        EXPECT_NEAR(s.yaw.Value(), 0.35f * 0.0022f * 0.1f / (ex - 0.0022f), 2e-5f) << player;
+        EXPECT_NEAR(s.pitch.Value(), -0.00778f, 2e-5f) << player;
+        for (auto& p : planes)
+            p->LeaveWorldList();
+        planes.clear();
+    }
+}

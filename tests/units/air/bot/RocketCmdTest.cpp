@@ -560,3 +560,33 @@ TEST(StrikeTargetClassTest, ShipKindsPickTheFiringDistanceClass) {
     }
     EXPECT_EQ(GetStrikeTargetClass(nullptr), 2);
 }
+
+TEST_F(RocketCmdTest, TheAimBeginsWithTheNoseWithin35DegreesAndTheTargetWithinTheFireDistancePlusTwoSecondsOfTopSpeed) {
+    // 300 m up; fire distance 1000 + 2 x 150 m/s: the aim begins inside 1300 m (straight line).
+    const struct {
+        float behind;
+        float heading;
+        const char* state;
+    } rows[] = {
+        {1200.0f, 0.0f, RocketCmd::kAim},        // 1236.9 m
+        {1200.0f, 0.6f, RocketCmd::kAim},        // 34.4 degrees off
+        {1200.0f, -0.6f, RocketCmd::kAim},
+        {1200.0f, 0.63f, RocketCmd::kGoTowards}, // 36.1 degrees off
+        {1200.0f, -0.63f, RocketCmd::kGoTowards},
+        {1280.0f, 0.0f, RocketCmd::kGoTowards},  // 1314.7 m
+    };
+    for (const auto& row : rows) {
+        MPlaneSquadron& wing = MakeSquadron(1, 1);
+        ShipTarget ship({0.0f, 0.0f, 0.0f});
+        CountingLauncher launcher;
+        RocketCmd command(wing.PlaneAt(0), &wing, &ship, params);
+        command.Controller().currentRocket = &launcher;
+        Place(wing.PlaneAt(0), {0.0f, 300.0f, -row.behind}, row.heading, 0.0f);
+        Tick(command);
+        ASSERT_STREQ(command.CurrentStateName(), RocketCmd::kGoTowards);
+        Tick(command);
+        EXPECT_STREQ(command.CurrentStateName(), row.state) << row.behind << " " << row.heading;
+        squadron.reset();
+        planes.clear();
+    }
+}

@@ -11,6 +11,7 @@
 #include "units/air/bot/TakeoffCmd.h"
 #include "units/air/bot/TakeoffContext.h"
 #include "units/net/NetEntity.h"
+#include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 
@@ -435,3 +436,120 @@ TEST_F(TakeoffRouteTest, OnARunwayRunningEastAPlaneNoseEastHoldsItsRudderCentred
 }
 
 } // namespace
+
+TEST_F(TakeoffCmdTest, AUnitAheadCountsFromTheNearEndOfItsBox) {
+    // A unit 120 m long and 20 m wide: turned along the run its near end lies 60 m nearer than
+    // its middle, turned across it only 10 m; to the side its box reaches 10 m towards the plane.
+    const struct {
+        float unitHeading;
+        float x, z;
+        float nearestX, nearestZ;
+    } rows[] = {{0.0f, 5.0f, 150.0f, 0.0f, 90.0f},
+                {kHalfPi, 5.0f, 150.0f, 0.0f, 140.0f},
+                {0.0f, 30.0f, 150.0f, 20.0f, 90.0f},
+                {0.0f, 5.0f, 40.0f, 0.0f, 0.0f}};
+    cls->length = 120.0f;
+    cls->width = 20.0f;
+    for (const auto& row : rows) {
+        MPlane* plane = AddFighter({0.0f, 10.0f, 0.0f});
+        MPlane* unit = AddFighter({row.x, 10.0f, row.z}, row.unitHeading);
+        const cVector3 nearest = TakeoffContext::NearestPointOfUnit(*unit, plane->GetWorldPosition());
+        EXPECT_NEAR(nearest.x, row.nearestX, 1e-3f) << row.unitHeading << " " << row.x << " " << row.z;
+        EXPECT_NEAR(nearest.z, row.nearestZ, 1e-3f) << row.unitHeading << " " << row.x << " " << row.z;
+    }
+    planes.clear();
+
+    // In the air 2 m over the ground and without a slot, the nose of a plane with such a unit
+    // 150 m ahead, its near end 90 m ahead, rises from 0.1 by 0.2083 of the way to the hold
+    // angle: c = (100 - 90) / 60 = 1/6, 5 c + 2 = 2.833 on the line from 2 to 6. Counted from
+    // the unit's middle it would not rise at all.
+    WorldOperator world;
+    MPlane* plane = AddFighter({0.0f, 10.0f, 0.0f});
+    MPlane* unit = AddFighter({0.0f, 10.0f, 150.0f});
+    plane->AddToScene(nullptr, &world, plane->localMatrix);
+    unit->AddToScene(nullptr, &world, unit->localMatrix);
+    plane->flight.planestate = PlaneState::kFlying;
+    plane->flight.heightAboveSurface = 2.0f;
+    plane->launchTimer = -1.0f;
+    {
+        TakeoffCmd takeoff(plane->PilotBot(), false);
+        takeoff.Update(0.1f);
+        const float ch = cls->reducedClimbAngle;
+        EXPECT_EQ(takeoff.controls.verticalMode, 1);
+        EXPECT_NEAR(takeoff.controls.desiredPitch, 0.1f + (0.8333333f / 4.0f) * (ch - 0.1f), 1e-4f);
+    }
+    for (auto& p : planes)
+        p->LeaveWorldList();
+    planes.clear();
+}
+
+TEST_F(TakeoffCmdTest, AWingmanStillTakingOffHoldsItsLeadersFormationBack) {
+    MPlane* leader = AddFighter({0.0f, 300.0f, 0.0f});
+    MPlane* wingman = AddFighter({30.0f, 20.0f, 0.0f});
+    MakeSquadron({leader, wingman}, nullptr);
+    wingman->flight.planestate = PlaneState::kFlying;
+    wingman->launchTimer = -1.0f;
+    // Lifted off but not yet clear: the value its leader's formation reads is 0, not ready.
+    wingman->PilotBot()->PushCommand(std::make_unique<TakeoffCmd>(wingman->PilotBot(), false));
+    EXPECT_FLOAT_EQ(wingman->GetCommandValue(), 0.0f);
+    // The leader's own take-off, and a plane on its own, give none.
+    TakeoffCmd lead(leader->PilotBot(), false);
+    EXPECT_FLOAT_EQ(lead.GetFormationReadiness(), -1.0f);
+    MPlane* alone = AddFighter({0.0f, 20.0f, 500.0f});
+    TakeoffCmd solo(alone->PilotBot(), false);
+    EXPECT_FLOAT_EQ(solo.GetFormationReadiness(), -1.0f);
+}
+
+TEST_F(TakeoffCmdTest, ThePreparationHoldsTheBrakesCirclesTheStickAndEndsAfterItsTimeOrForAMateTooClose) {
+    GetPlaneGlobals()->pilot.takeOff.prepareTime = 3.0f;
+    MPlane* plane = AddFighter({0.0f, 10.0f, 0.0f});
+    plane->flight.planestate = PlaneState::kRunway;
+    plane->launchTimer = -1.0f;
+    TakeoffCmd takeoff(plane->PilotBot(), true);
+    ASSERT_STREQ(takeoff.GetStateName(), "takeoff/prepare");
+    const PilotControls& s = takeoff.controls;
+    // Brakes on, a whisper of throttle, rudder centred; the stick still for the first 0.1 s.
+    takeoff.controls.SetBank(0.3f);
+    takeoff.Update(0.05f);
+    EXPECT_FLOAT_EQ(s.power.Value(), 0.01f);
+    EXPECT_FLOAT_EQ(s.airBrake.Value(), 1.0f);
+    EXPECT_EQ(s.yawMode, 0);
+    EXPECT_FLOAT_EQ(s.yaw.Value(), 0.0f);
+    EXPECT_EQ(s.lateralMode, 1);
+    // From 0.1 s the stick circles at 0.6 to 0.95 x 3 s / 2 pi per radian: a 0.05 s step turns it
+    // by 0.110 to 0.175 rad one way or the other.
+    float last = 0.0f;
+    for (int32_t i = 0; i < 4; ++i) {
+        takeoff.Update(0.05f);
+        EXPECT_EQ(s.lateralMode, 0);
+        EXPECT_EQ(s.verticalMode, 0);
+        const float angle = std::atan2(s.pitch.Value(), s.roll.Value());
+        if (i > 0) {
+            const float turn = std::fabs(AngleDiff(angle, last));
+            EXPECT_GE(turn, 0.05f / (0.95f * 3.0f / kTwoPi) - 1e-3f) << i;
+            EXPECT_LE(turn, 0.05f / (0.6f * 3.0f / kTwoPi) + 1e-3f) << i;
+        }
+        last = angle;
+    }
+    // Without a slot the launch is granted once the 3 s are past: on to the run (no shipyard roll).
+    for (int32_t i = 0; i < 50; ++i)
+        takeoff.Update(0.05f);
+    EXPECT_STREQ(takeoff.GetStateName(), "takeoff/prepare");
+    for (int32_t i = 0; i < 10; ++i)
+        takeoff.Update(0.05f);
+    EXPECT_STREQ(takeoff.GetStateName(), "takeoff/Takeoff");
+
+    // A squadron mate 9.9 m away ends it at once; one 10.1 m away does not.
+    for (const float apart : {9.9f, 10.1f}) {
+        MPlane* first = AddFighter({0.0f, 10.0f, 100.0f});
+        MPlane* second = AddFighter({apart, 10.0f, 100.0f});
+        MakeSquadron({first, second}, nullptr);
+        first->flight.planestate = PlaneState::kRunway;
+        first->launchTimer = -1.0f;
+        TakeoffCmd prepare(first->PilotBot(), true);
+        prepare.Update(0.05f);
+        prepare.Update(0.05f);
+        EXPECT_STREQ(prepare.GetStateName(), apart < 10.0f ? "takeoff/Takeoff" : "takeoff/prepare") << apart;
+        squadron.reset();
+    }
+}
