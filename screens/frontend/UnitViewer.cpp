@@ -16,6 +16,7 @@
 #include "render/shadow/ShadowBufferPass.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
+#include "scene/anim/AnimationPlayer.h"
 #include "scene/FogSettings.h"
 #include "scene/MeshSubset.h"
 #include "scene/lights/AmbientLight.h"
@@ -89,9 +90,19 @@ cScriptValue GlobalTable(const char* name) {
     return context ? context->Globals().Field(name) : cScriptValue();
 }
 
-// The named part of the model (a note naming a node), or null.
+// The named part of a model: the node a note of that text names, else the node of that name (the
+// models made by our tools name their rotors and cockpits by node, as the planes in play find
+// them); null when neither is.
+c3dNode* FindPart(const cSceneGeometryInstance& instance, const char* name) {
+    if (c3dNode* noted = FindNamedPart(instance, name)) return noted;
+    c3dNode* root = instance.GetRootNode();
+    if (!root) return nullptr;
+    if (std::strcmp(root->GetName().CStr(), name) == 0) return root;
+    return root->FindChild(cString(name), true);
+}
+
 c3dNode* FindPart(const MEntityModel& model, const char* name) {
-    return model.Resource() ? FindNamedPart(*model.Resource(), name) : nullptr;
+    return model.Resource() ? FindPart(*model.Resource(), name) : nullptr;
 }
 
 // The hull's bounding sphere: its root's, or for a root that carries none (a plain node above the
@@ -428,10 +439,13 @@ void cUnitViewer::ModelLoadedCallback(cSceneGeometryResource* resource, UnitMode
             if (!std::strstr(node->GetName().CStr(), "ep_fizika")) HideAway(node);
         });
     }
-    for (c3dNode* inside : FindNamedParts(*instance, "hajobelso"))
+    std::vector<c3dNode*> insides = FindNamedParts(*instance, "hajobelso");
+    if (insides.empty())
+        if (c3dNode* inside = FindPart(*instance, "hajobelso")) insides.push_back(inside);
+    for (c3dNode* inside : insides)
         HideAway(inside);
     for (size_t r = 0; r < std::size(kRotorNames); ++r) {
-        if (c3dNode* rotor = FindNamedPart(*instance, kRotorNames[r])) {
+        if (c3dNode* rotor = FindPart(*instance, kRotorNames[r])) {
             rotor->SetDissolve(1.0f, false);
             rotors.push_back(rotor);
             DebugPrintf("+Rotor %d=0x%x", static_cast<int32_t>(r),
@@ -440,7 +454,7 @@ void cUnitViewer::ModelLoadedCallback(cSceneGeometryResource* resource, UnitMode
         const std::string still = std::string("rotor_still") + kRotorStillSuffixes[r];
         const std::string damaged = std::string("rotor_still_dam") + kRotorStillSuffixes[r];
         for (const std::string& name : {still, damaged})
-            if (c3dNode* node = FindNamedPart(*instance, name.c_str())) node->SetDissolve(0.0f, false);
+            if (c3dNode* node = FindPart(*instance, name.c_str())) node->SetDissolve(0.0f, false);
     }
     root->SetScene(scene.GetScene());
 
@@ -489,6 +503,17 @@ void cUnitViewer::BuildHull(UnitModelPart& part, cSceneGeometryResource& resourc
     viewDistance = distance.IsNumber() ? distance.ToFloat() : defaultViewDistance;
     viewDistanceValue = viewDistance;
     if (vehicle.IsTable()) RequestGuns(resource, vehicle, devices);
+    // An aircraft shows the pose of its wings' first frame (spread, gear down), not the model's
+    // rest frame.
+    if (isAircraft && vehicle.IsTable()) {
+        cScriptValue wings;
+        bool found = false;
+        vehicle.FieldPath(wings, "PartAnims.Wings.1", found);
+        if (found) {
+            cAnimationPlayer player(root);
+            player.SetFrame(player.FindAnimation("default"), wings.IsNumber() ? wings.ToFloat() : 0.0f, 1);
+        }
+    }
 }
 
 void cUnitViewer::RequestGuns(cSceneGeometryResource& resource, const cScriptValue& vehicle,

@@ -241,6 +241,67 @@ TEST_F(LibraryScreenTest, TheViewKeySwitchesTheThreeDViewOnTheKeyboardToo) {
     EXPECT_EQ(screen->ViewMode(), 0);
 }
 
+// Pointer events. A disabled side arrow (state 3) neither moves the carousel nor takes the pressed
+// look; an enabled one moves it and shows pressed (2), then on release 0 with the pointer away and
+// hovered 1. A text whose first character is a button glyph works as that button: 167 (the view
+// glyph) switches to the 3-D view, 163 (back) leaves it; it shows alpha 1 when pressed, 0.5 while
+// hovered. Activating a list entry brings the slide to 0.0021 short of its target.
+TEST_F(LibraryScreenTest, ArrowsAndGlyphTextsAnswerThePointerAndActivatingEndsTheSlide) {
+    Open(GIAchievements::kPageUnits);
+    cGuiIcon* left = screen->SideArrow(false);
+    cGuiIcon* right = screen->SideArrow(true);
+    ASSERT_EQ(left->GetCurrentState(), 3);
+    screen->OnPress(left);
+    EXPECT_EQ(screen->carousel.carouselTarget, 0);
+    EXPECT_EQ(left->GetCurrentState(), 3);
+    screen->OnRelease(left);
+    EXPECT_EQ(left->GetCurrentState(), 3);
+
+    screen->OnPress(right);
+    EXPECT_EQ(screen->carousel.carouselTarget, 1);
+    EXPECT_EQ(right->GetCurrentState(), 2);
+    screen->OnRelease(right);
+    EXPECT_EQ(right->GetCurrentState(), 0);
+    screen->OnHoverChanged(right, true);
+    EXPECT_EQ(right->GetCurrentState(), 1);
+    screen->OnHoverChanged(right, false);
+    EXPECT_EQ(right->GetCurrentState(), 0);
+    // An arrow that shows disabled is not pressed, whatever the carousel could still do.
+    SetFrame(left, 3);
+    screen->OnPress(left);
+    EXPECT_EQ(screen->carousel.carouselTarget, 1);
+    EXPECT_EQ(left->GetCurrentState(), 3);
+
+    // The slide from the first entry (position 0.003) toward the second ends 0.0021 short of it.
+    const float before = screen->carousel.carouselPosition;
+    ASSERT_LT(before, 1.0f);
+    screen->OnListActivate(screen->CurrentList()->GetItem(0), screen->CurrentList());
+    EXPECT_FLOAT_EQ(screen->carousel.carouselPosition, 1.0f - 0.0021f);
+    // From beyond the target it stops 0.0021 past it.
+    screen->carousel.carouselPosition = 1.5f;
+    screen->OnListActivate(screen->CurrentList()->GetItem(0), screen->CurrentList());
+    EXPECT_FLOAT_EQ(screen->carousel.carouselPosition, 1.0f + 0.0021f);
+
+    cGuiText* text = screen->ContentText();
+    text->SetAlpha(0.25f);
+    text->SetWideText(std::u16string(1, char16_t{167}) + u" 3-D view");
+    screen->OnPress(text);
+    EXPECT_EQ(screen->ViewMode(), 1);
+    EXPECT_FLOAT_EQ(text->GetColor().w, 1.0f);
+    screen->OnHoverChanged(text, true);
+    EXPECT_FLOAT_EQ(text->GetColor().w, 0.5f);
+    screen->OnHoverChanged(text, false);
+    EXPECT_FLOAT_EQ(text->GetColor().w, 1.0f);
+    // Another glyph (the navigate one) does nothing; the back glyph leaves the 3-D view only.
+    text->SetWideText(std::u16string(1, char16_t{179}) + u" navigate");
+    screen->OnPress(text);
+    EXPECT_EQ(screen->ViewMode(), 1);
+    text->SetWideText(std::u16string(1, char16_t{163}) + u" back");
+    screen->OnPress(text);
+    EXPECT_EQ(screen->ViewMode(), 0);
+    EXPECT_TRUE(screen->IsShown());
+}
+
 TEST_F(LibraryScreenTest, AchievementsGroupByTheirNamesAndALockedSecretHidesItsDescription) {
     screen->ReadAchievementEntries({{cString("RANK_1"), cString("r.tga")},
                                     {cString("ca_usa"), cString()},

@@ -4,6 +4,7 @@
 // manager on the model-loading thread over the scripted device.
 #include "screens/frontend/UnitViewer.h"
 
+#include "core/math/MatrixAngles.h"
 #include "core/math/Scalar.h"
 #include "files/FileStore.h"
 #include "files/FileSystemX86.h"
@@ -26,6 +27,7 @@
 #include "support/ModelFiles.h"
 #include "support/ScriptedRenderer.h"
 #include "support/TempFolder.h"
+#include "tools/model/DemoModels.h"
 #include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +53,9 @@ VehicleClass = {
           } },
   [5] = { Type = "Fighter", Mesh = "units/test/plane.mmod", UnitlibViewDistance = 250 },
   [6] = { Type = "Cargo", Mesh = "units/test/bare.mmod" },
+  [7] = { Type = "Fighter", Mesh = "units/fighter/fighter.mmod", PartAnims = { Wings = { 30, 40, 3 } } },
+  [8] = { Type = "Submarine", Mesh = "units/test/sub.mmod" },
+  [9] = { Type = "Destroyer", Mesh = "units/test/sub.mmod" },
 }
 )lua";
 constexpr const char* kDeviceClasses = R"lua(
@@ -96,6 +101,18 @@ void WriteBareHull(cModelWriter& w) {
     w.BoundingBox({-5, -4, -53}, {5, 13, 53});
 }
 
+// A boat with a waterline band and a wake plane: a submarine's hides both, a surface ship's not.
+void WriteSub(cModelWriter& w) {
+    w.Begin("Resource");
+    w.Mesh("Mesh", FanMesh(4));
+    w.End();
+    w.Hierarchy({{-1, "boat", {}, {0}, 0, std::array<float, 4>{0, 0, 0, 20}},
+                 {0, "waterline", {}, {0}, 0, {}},
+                 {1, "wake_water_fx", {}, {}, 0, {}},
+                 {0, "tower", {}, {}, 0, {}}});
+    w.BoundingBox({-2, -2, -20}, {2, 4, 20});
+}
+
 void WritePlane(cModelWriter& w) {
     w.Begin("Resource");
     w.Mesh("Mesh", FanMesh(4));
@@ -115,6 +132,11 @@ protected:
         folder.Write("units/test/gun.mmod", cModelFolder::Build(WriteGun, 12));
         folder.Write("units/test/plane.mmod", cModelFolder::Build(WritePlane, 12));
         folder.Write("units/test/bare.mmod", cModelFolder::Build(WriteBareHull, 12));
+        folder.Write("units/test/sub.mmod", cModelFolder::Build(WriteSub, 12));
+        const std::vector<uint8_t> fighter = BuildFighter();
+        folder.Write("units/fighter/fighter.mmod", std::string(fighter.begin(), fighter.end()));
+        folder.Write("mpak/Class_7.mpak", std::string(4096, 'z'));
+        folder.Write("mpak/Class_own_7.mpak", std::string(4096, 'z'));
         fileSystem = std::make_unique<cFileSystemX86>();
         fileSystem->AddDeviceFactory(cFileStoreFactory::GetOrCreate());
         disk = static_cast<cPhysicalDirectoryX86*>(
@@ -372,4 +394,66 @@ TEST_F(UnitViewerTest, AHullWithoutABoundingSphereIsSeenFromTheSphereRoundItsBox
     ASSERT_EQ(viewer->ModelParts().size(), 1u);
     EXPECT_NEAR(viewer->defaultViewDistance, 1.5f * std::sqrt(25.0f + 72.25f + 2809.0f), 1e-3f);
     EXPECT_FLOAT_EQ(viewer->viewDistance, viewer->defaultViewDistance);
+}
+
+// The tool-made fighter: its spinning rotor is kept and shown, the still blades and the broken-off
+// wing are hidden, and the model takes the pose of its wings' first frame (30: half folded, gear
+// down) instead of its rest frame (gear up). The rotor then spins -2t about its own Z axis and
+// stays where it was.
+TEST_F(UnitViewerTest, TheFighterSpinsItsRotorAndStandsInItsWingsPose) {
+    viewer->viewMode = 1;
+    // The class's own archive comes before the shared one.
+    EXPECT_STREQ(cUnitViewer::ArchivePathFor(7).CStr(), "mpak/Class_own_7.mpak");
+    viewer->viewedClass = 7;
+    viewer->ShowSelectedVehicle();
+    FrameUntilDone();
+    ASSERT_EQ(viewer->ModelParts().size(), 1u);
+    ASSERT_TRUE(viewer->IsAircraft());
+    c3dNode* root = HullRoot();
+    ASSERT_EQ(viewer->Rotors().size(), 1u);
+    c3dNode* rotor = viewer->Rotors()[0];
+    EXPECT_STREQ(rotor->GetName().CStr(), "rotor");
+    EXPECT_EQ(rotor->GetDissolve(), 1.0f);
+    EXPECT_EQ(FindNode(root, "rotor_still")->GetDissolve(), 0.0f);
+    EXPECT_EQ(FindNode(root, "jobbszarny letorik")->GetDissolve(), 0.0f);
+    EXPECT_EQ(FindNode(root, "balszarny letorik")->GetDissolve(), 0.0f);
+    // Frame 30 of the fighter: the gear is down (roll 0, -1.5 when up) and the wing half folded.
+    EXPECT_NEAR(MatrixToYawPitchRoll(FindNode(root, "gear_l")->GetLocalMatrix()).z, 0.0f, 1e-4f);
+    EXPECT_NEAR(MatrixToYawPitchRoll(FindNode(root, "lwing")->GetLocalMatrix()).z, 0.7f, 1e-4f);
+
+    const cVector3 hub = rotor->GetLocalMatrix().Translation();
+    viewer->DrawViewer(0.25f * kPi);
+    cMatrix4 quarter;
+    MatrixRotationZ(quarter, -0.5f * kPi);
+    for (int32_t r = 0; r < 3; ++r)
+        for (int32_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(rotor->GetLocalMatrix().m[r][c], quarter.m[r][c], 1e-5f) << r << "," << c;
+    EXPECT_EQ(rotor->GetLocalMatrix().Translation(), hub);
+
+    // A wings entry whose first value is no number shows frame 0: the gear up.
+    viewer->viewedClass = cUnitViewer::kNoClass;
+    viewer->ShowSelectedVehicle();
+    Run("VehicleClass[7].PartAnims.Wings = { 'open' }");
+    viewer->viewedClass = 7;
+    viewer->ShowSelectedVehicle();
+    FrameUntilDone();
+    ASSERT_EQ(viewer->ModelParts().size(), 1u);
+    EXPECT_NEAR(MatrixToYawPitchRoll(FindNode(HullRoot(), "gear_l")->GetLocalMatrix()).z, -1.5f, 1e-4f);
+}
+
+// A submarine hides every node whose name holds "water"; a destroyer of the same model hides none.
+TEST_F(UnitViewerTest, OnlyASubmarineHidesItsWaterNodes) {
+    const struct {
+        int32_t classId;
+        float shown;
+    } cases[] = {{8, 0.0f}, {9, 1.0f}};
+    for (const auto& c : cases) {
+        viewer->viewedClass = c.classId;
+        viewer->ShowSelectedVehicle();
+        FrameUntilDone();
+        ASSERT_EQ(viewer->ModelParts().size(), 1u) << c.classId;
+        for (const char* name : {"waterline", "wake_water_fx"})
+            EXPECT_EQ(FindNode(HullRoot(), name)->GetDissolve(), c.shown) << c.classId << " " << name;
+        EXPECT_EQ(FindNode(HullRoot(), "tower")->GetDissolve(), 1.0f) << c.classId;
+    }
 }
