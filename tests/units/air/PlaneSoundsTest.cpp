@@ -135,3 +135,58 @@ TEST_F(PlaneSoundsTest, TheEngineAndWindSoundsTakePitchVolumeAndTheEngineParamet
     rotors.windSound.Stop();
     EXPECT_EQ(rotors.windSound.SoundPart(), nullptr);
 }
+
+// The engine's volume when it should not run, and the dying sound of a shot-down plane.
+TEST_F(PlaneSoundsTest, IdleEngineVolumeAndTheDyingSoundRamp) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    const cRefPtr<cEffectDef> engine = Effect("Engine"), dying = Effect("Wind");
+    SetRef(cls->soundEffects[static_cast<int32_t>(VehicleSoundEffect::Engine)], engine.Get());
+    SetRef(cls->soundEffects[static_cast<int32_t>(VehicleSoundEffect::DeadMeat)], dying.Get());
+    plane = MakePlane(cls.Get(), 300.0f, 100.0f);
+    cRefPtr<c3dNode> root;
+    root.Attach(new c3dNode(cString("root")));
+    plane->modelRoot = root.Get();
+    MRotorManager& rotors = plane->Rotors();
+    rotors.Init(true);
+    rotors.Reset(true);
+    rotors.listenerSet = true;
+    cSoundEvent* running = Played(rotors.runningSound);
+    ASSERT_NE(running, nullptr);
+    const float engineVolume = running->Params().volume;
+
+    // On the deck, no longer flying, idling at level 0.06: e = 1 - 0.06 / IdleOffVolume 0.3 = 0.8,
+    // v = IdleAndEngineVolMax 1 - 0.8 = 0.2; the volume falls from 1 at 2/s: 0.8 after 0.1 s.
+    plane->SetStateRaw(2); // resets the manager stopped: the engine is made to run on
+    rotors.running = true;
+    rotors.rpm = 1.0f;
+    rotors.flying.value = false;
+    plane->pwrInput = rotors.power = rotors.level = 0.06f;
+    rotors.levelVelocity = 0.0f;
+    rotors.Step(0.1f);
+    EXPECT_NEAR(rotors.runningSound.volume.targetValue, 0.2f, 1e-6f);
+    EXPECT_NEAR(running->baseVolume, engineVolume * 0.8f, 1e-6f);
+    // Stopped: v = IdleAndEngineVolMax - 1 = 0.
+    rotors.running = false;
+    rotors.Step(0.1f);
+    EXPECT_NEAR(rotors.runningSound.volume.targetValue, 0.0f, 1e-6f);
+
+    // Shot down in flight at 100 / 160 = 0.625 > 0.6 of the top speed: the dying sound starts at
+    // 2 s, silent, then its target rises (timer - 30) x 0.8 with the timer going on at 2 x dt:
+    // 0.2, 0.6, 1 at 0.25 s steps, and the volume (2/s) keeps up with it.
+    plane->SetStateRaw(7); // resets the manager running
+    plane->flight.dead = true;
+    rotors.Step(1.0f);
+    EXPECT_FALSE(rotors.deadmeatSound.IsPlaying());
+    rotors.Step(1.0f);
+    ASSERT_TRUE(rotors.deadmeatSound.IsPlaying());
+    EXPECT_FLOAT_EQ(rotors.dyingTimer, 30.0f);
+    cSoundEvent* falling = Played(rotors.deadmeatSound);
+    ASSERT_NE(falling, nullptr);
+    EXPECT_NEAR(falling->baseVolume, 0.0f, 1e-6f);
+    for (const float expected : {0.2f, 0.6f, 1.0f}) {
+        rotors.Step(0.25f);
+        EXPECT_NEAR(rotors.deadmeatSound.volume.targetValue, expected, 1e-5f);
+        EXPECT_NEAR(falling->baseVolume, falling->Params().volume * expected, 1e-5f);
+    }
+}
