@@ -1258,4 +1258,13 @@ TEST_F(SquadronLossTest, AKamikazeSquadronWhoseLastPlaneStruckHomeReportsNoLoss)
     EXPECT_TRUE(again.RemovePlane(kamikaze.get(), false));
     EXPECT_TRUE(again.suppressLossWarning);
     EXPECT_FALSE(again.ReportsKillWhenRemoved());
+    MPlaneSquadron& landing = MakeCountedSquadron(0);
+    ASSERT_TRUE(landing.AddPlane(kamikaze.get(), 0));
+    landing.unitTypeId = UnitType::kKamikaze;
+    EXPECT_FALSE(landing.RemovePlane(kamikaze.get(), true));
+    EXPECT_FALSE(landing.suppressLossWarning);
+    // Only a kamikaze squadron keeps quiet.
+    MPlaneSquadron& fighters = MakeCountedSquadron(1);
+    fighters.suppressLossWarning = true;
+    EXPECT_TRUE(fighters.ReportsKillWhenRemoved());
 }
