@@ -122,9 +122,9 @@ void MPlane::UpdateCockpitView() {
     cMatrix4 r;
     if (std::fabs(headYaw) > 0.001f) MatrixRotationY(r, -headYaw);
     if (std::fabs(headPitch) > 0.001f) {
-        cMatrix4 pitch, turned;
-        MatrixRotationX(pitch, headPitch);
-        pitch.Multiply(r, turned);
+        cMatrix4 nod, turned;
+        MatrixRotationX(nod, headPitch);
+        nod.Multiply(r, turned);
         r = turned;
     }
     cockpitHeadMatrix = r;
