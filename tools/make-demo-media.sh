@@ -11,6 +11,7 @@ have_all() {
 # The sample banks, the event project, the music and the radio voices.
 have_all sound/gui/error.fsb sound/gui/back.fsb sound/music/patrol.wav sound/effects/thunder.fsb \
     sound/effects/airraid.fsb sound/messages/english/english/demo01_intro.fsb sound/ships/ships.fev \
+    sound/planes/planes.fev \
     sound/environment/sm_open.fsb sound/environment/environment_warning_shallowwater.fsb ||
     python3 tools/sound/make-sound-banks.py
 # The logo, the lessons and the libraries' movies: every one the movie tool makes is checked.

@@ -401,6 +401,10 @@ void MVehicle::UpdateDamageLevels(float dt) {
     }
 }
 
+bool MVehicle::ReportsKillWhenRemoved() const {
+    return !IsType(EntityType::kShip) && !IsType(MPlane::kKamikazeTypeCode);
+}
+
 void MVehicle::OnRemoved() {
     playerControl = false;
     MFragile::OnRemoved();
@@ -408,8 +412,7 @@ void MVehicle::OnRemoved() {
     if (inPlay && VehicleWorldTime() > 1.0f && killReason == KillReason::kHarm) {
         for (SEntity* child = firstChild; child; child = child->nextSibling)
             if (child->IsType(MGun::kTypeCode)) static_cast<MGun*>(child)->SetContinuousFire(false);
-        // A ship reports its kill when it dies; a kamikaze that struck home is no loss.
-        if (!IsType(EntityType::kShip) && !IsType(MPlane::kKamikazeTypeCode)) RaiseKillEvent(this);
+        if (ReportsKillWhenRemoved()) RaiseKillEvent(this);
     }
     if (GetControlledEntity() != this) return;
     // A squadron that still flies with other planes stays the player's.

@@ -89,6 +89,9 @@ public:
     // second) stops every gun mount's fire; the player's unit is given up unless it is a plane
     // whose squadron flies on with others.
     void OnRemoved() override;
+    // Whether a unit destroyed in play raises the kill event when it is removed: a ship reports
+    // its kill when it dies and a kamikaze that struck home is no loss.
+    virtual bool ReportsKillWhenRemoved() const;
     // MFragile's lists, then the world's list of units (5).
     void JoinWorldList() override;
     void LeaveWorldList() override;

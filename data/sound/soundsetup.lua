@@ -2,9 +2,12 @@
 -- categories the game code addresses by name, and sound types routed per listener.
 
 PlayerSoundBoost = 1.5
+-- A plane's engine pitch is (1 + r) times its top frequency, r being the closing speed over
+-- DopplerConstant held between DopplerMin and DopplerMax: a fifth of the pitch up or down (the
+-- loader's own bounds, 0.5 and 2, would keep every engine at 1.5 to 3 times its pitch).
 DopplerConstant = 2000
-DopplerMin = 0.5
-DopplerMax = 2.0
+DopplerMin = -0.2
+DopplerMax = 0.2
 SoundDistance1 = 800
 SoundDistance2 = 1200
 SoundDistance3 = 1800

@@ -5,7 +5,8 @@ sets with its channel-set ".def".
 
 Every sound is synthesised here: a tone, filtered noise for the sea and the wind, a chirp for the
 error sound and a short 3-D effect, a thunder rumble, the ships' collision horn and air-raid siren,
-the ships' engine, propeller, bow-wave and sonar loops with the event project that drives them, two
+the ships' engine, propeller, bow-wave and sonar loops and the planes' engine, wind, dive and dying
+loops with the event projects that drive them, two
 chord loops for the music, and a radio voice for every line of the radio message tables that names
 a voice (one bank per voice folder, a syllable per vowel group of the line's text). The bank
 layout is documented in platform/sound/SoundBankFile.h:
@@ -190,6 +191,42 @@ def motor(seconds, amplitude, seed):
     return normalised(values, amplitude)
 
 
+def plane_engine(seconds, amplitude, seed):
+    """A piston engine and its propeller: a buzz of firing pulses with their harmonics over a
+    little exhaust noise."""
+    n = int(RATE * seconds)
+    exhaust = looped_noise(n, 0.2, seed)
+    f0 = looped(90, n)
+    values = []
+    for i in range(n):
+        t = i / RATE
+        buzz = sum(math.sin(2 * math.pi * k * f0 * t) / k for k in range(1, 6))
+        values.append(0.75 * buzz + 0.25 * exhaust[i])
+    return normalised(values, amplitude)
+
+
+def rushing_air(seconds, amplitude, smoothing, seed, whistle=0.0):
+    """Air past the airframe: smoothed noise, with a high whistle mixed in for the dive."""
+    n = int(RATE * seconds)
+    air = looped_noise(n, smoothing, seed)
+    f0 = looped(1800, n)
+    values = [air[i] + whistle * math.sin(2 * math.pi * f0 * i / RATE) for i in range(n)]
+    return normalised(values, amplitude)
+
+
+def dying_engine(seconds, amplitude, seed):
+    """A failing engine: a sputtering, rough version of the engine that coughs four times a second."""
+    n = int(RATE * seconds)
+    rough = looped_noise(n, 0.4, seed)
+    f0, cough = looped(70, n), looped(4, n)
+    values = []
+    for i in range(n):
+        t = i / RATE
+        buzz = sum(math.sin(2 * math.pi * k * f0 * t) / k for k in range(1, 4))
+        values.append((0.6 * buzz + 0.4 * rough[i]) * (0.55 + 0.45 * math.sin(2 * math.pi * cough * t)))
+    return normalised(values, amplitude)
+
+
 def sonar(seconds, amplitude):
     """One ping and its fainter echo, then silence until the loop pings again."""
     n = int(RATE * seconds)
@@ -361,6 +398,45 @@ end
 """
 
 
+# The planes' events. The engine's "rpm" (the engine level, 0..1) raises its pitch and level,
+# "load" (0.5 steady, above while the engine gathers speed) its level, and "Pass" (0.2 while the
+# plane flies past the camera) adds a swell; the game sets them as fractions of these ranges and
+# drives the events' pitch (Doppler) and volume itself. Wind, dive and dying sounds are loops whose
+# volume the game ramps.
+PLANE_EVENTS = """fev 1
+# the planes' engines, the air rushing past, the dive whistle and a dying engine
+group plane
+    event engine 3d
+        distance 40 2500
+        layer sound/planes/engine.fsb
+        parameter rpm 0 1
+            pitch 0.7 1.2
+            volume 0.45 1
+        parameter load 0 1
+            volume 0.85 1
+        parameter Pass 0 1
+            volume 1 1.3
+        parameter Loop 0 1
+    end
+    event wind 3d
+        distance 20 600
+        layer sound/planes/wind.fsb
+        parameter Loop 0 1
+    end
+    event fall 3d
+        distance 40 2000
+        layer sound/planes/fall.fsb
+        parameter Loop 0 1
+    end
+    event dying 3d
+        distance 40 2500
+        layer sound/planes/dying.fsb
+        parameter Loop 0 1
+    end
+end
+"""
+
+
 def write(folder, name, data, definition):
     path = os.path.join(folder, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -479,6 +555,12 @@ def main():
         write(folder, 'ships/%s.fsb' % name, bank([(RATE, 1, samples, 0, 0, True)]), '3D\nLoop\n')
     with open(os.path.join(folder, 'ships/ships.fev'), 'w') as f:
         f.write(SHIP_EVENTS)
+    plane_loops = [('engine', plane_engine(2.0, 0.7, 9)), ('wind', rushing_air(3.0, 0.6, 0.05, 10)),
+                   ('fall', rushing_air(2.0, 0.6, 0.3, 11, 0.5)), ('dying', dying_engine(2.0, 0.7, 12))]
+    for name, samples in plane_loops:
+        write(folder, 'planes/%s.fsb' % name, bank([(RATE, 1, samples, 0, 0, True)]), '3D\nLoop\n')
+    with open(os.path.join(folder, 'planes/planes.fev'), 'w') as f:
+        f.write(PLANE_EVENTS)
     music(os.path.join(folder, 'music/patrol.wav'), 8.0)
     with open(os.path.join(folder, 'music/patrol.def'), 'w') as f:
         f.write('Channels\n    calm stereo\n    tense stereo\nend\nVolume 0.8\nLoop\n')

@@ -235,6 +235,23 @@ public:
     void KeepDamageParts();
     // The inner cockpit "belsocockpit" of the model, none without one.
     c3dNode* GetCockpitNode() const override;
+    // --- The cockpit view (PlaneModelParts.cpp) ---
+    // Flown from inside: the inner cockpit goes to the renderer's cockpit view, which draws it in
+    // a pass of its own, and the outer one is hidden. Nothing happens unless the model has both
+    // cockpit nodes and the renderer its cockpit view.
+    void EnterCockpitView() override;
+    // Back outside: the inner cockpit hidden, the outer shown, the view given no model. The head
+    // matrices return to identity either way.
+    void LeaveCockpitView() override;
+    // Each frame while the cockpit is shown and the plane is the player's: the head's rotation by
+    // the look-around angles (yaw about y, then pitch about x) and its inverse.
+    void UpdateCockpitView();
+    bool IsCockpitShown() const { return cockpitShown; }
+    // The look-around angles of the pilot's head, radians.
+    float headYaw = 0.0f;
+    float headPitch = 0.0f;
+    cMatrix4 cockpitHeadMatrix;
+    cMatrix4 cockpitHeadInverse;
     // The class's "ExplosionEfx" at the plane, let go to play out.
     void StartExplosionEffect();
     // The direct application of "spinning" (scripts' SetDeadMeat): unless the plane spins already,
@@ -655,7 +672,10 @@ public:
     float deathTime = 0.0f;
     // 1 strikes "powerlost", 2 "explosion" at the late step.
     uint8_t pendingCrash = 0;
+    // It ran into a unit.
     bool groundHit = false;
+    // A kamikaze that struck a unit did its work: its squadron's end is no loss to report.
+    bool SuppressesLossWarning() const { return groundHit && IsType(kKamikazeTypeCode); }
     bool splashed = false;
     float runwayDeathTimer = 10.0f;
     bool formationFlight = false;
@@ -836,6 +856,7 @@ private:
     bool planeInitialised = false;
     // The model whose parts PrepareModelParts set up.
     c3dNode* preparedModel = nullptr;
+    bool cockpitShown = false;
     // The records of the syncs that reach the plane as entity messages, one per connection.
     std::unique_ptr<PlaneSyncRecords> receivedSync;
 

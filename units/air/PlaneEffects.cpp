@@ -269,6 +269,7 @@ void MPlane::LateStep(float dt) {
 // --- The frame update and the wing effects ---
 
 void MPlane::Update(float dt) {
+    UpdateCockpitView();
     UpdateDamageLevels(dt);
     // The director hands the gunners their targets on the main thread, between the world steps
     // that turn and fire the guns; a dead plane let it go already.

@@ -3,11 +3,16 @@
 #include "units/air/Plane.h"
 
 #include "core/RefCounted.h"
+#include "core/math/Matrix4.h"
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"
 #include "environment/EffectManager.h"
+#include "render/PostProcessPipeline.h"
+#include "render/cockpit/CockpitView.h"
 #include "scene/3dNode.h"
+#include "units/PlayerUnit.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -75,6 +80,55 @@ void MPlane::PrepareModelParts() {
 
 c3dNode* MPlane::GetCockpitNode() const {
     return modelRoot ? FindNamed(modelRoot, "belsocockpit") : nullptr;
+}
+
+namespace {
+
+// The renderer's cockpit view, when the renderer has its post-processing.
+cCockpitView* CockpitHolder() {
+    cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance();
+    return pipeline ? pipeline->GetCockpitView() : nullptr;
+}
+
+} // namespace
+
+void MPlane::EnterCockpitView() {
+    c3dNode* inner = GetCockpitNode();
+    c3dNode* outer = modelRoot ? FindNamed(modelRoot, "kulsocockpit") : nullptr;
+    cCockpitView* holder = CockpitHolder();
+    if (!inner || !outer || !holder) return;
+    inner->SetPosition({0.0f, 0.0f, 0.0f});
+    HideNode(outer);
+    cockpitShown = true;
+    holder->SetCockpitNode(inner);
+}
+
+void MPlane::LeaveCockpitView() {
+    c3dNode* inner = GetCockpitNode();
+    c3dNode* outer = modelRoot ? FindNamed(modelRoot, "kulsocockpit") : nullptr;
+    if (cCockpitView* holder = CockpitHolder(); inner && outer && holder) {
+        HideNode(inner);
+        outer->SetDissolve(1.0f, false);
+        outer->SetPosition({0.0f, 0.0f, 0.0f});
+        cockpitShown = false;
+        holder->SetCockpitNode(nullptr);
+    }
+    cockpitHeadMatrix.SetIdentity();
+    cockpitHeadInverse.SetIdentity();
+}
+
+void MPlane::UpdateCockpitView() {
+    if (!cockpitShown || GetControlledEntity() != this) return;
+    cMatrix4 r;
+    if (std::fabs(headYaw) > 0.001f) MatrixRotationY(r, -headYaw);
+    if (std::fabs(headPitch) > 0.001f) {
+        cMatrix4 nod, turned;
+        MatrixRotationX(nod, headPitch);
+        nod.Multiply(r, turned);
+        r = turned;
+    }
+    cockpitHeadMatrix = r;
+    MatrixInverseRotation(cockpitHeadInverse, r);
 }
 
 void MPlane::BreakWing(bool right) {

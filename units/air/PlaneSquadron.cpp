@@ -1,12 +1,15 @@
 #include "units/air/PlaneSquadron.h"
 
 #include "core/DebugLog.h"
+#include "core/LockGuard.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/PlaneMsgs.h"
+#include "script/ScriptLock.h"
 #include "script/ScriptTableReader.h"
 #include "script/proptree/PropTree.h"
 #include "units/bases/AirBase.h"
 #include "units/GameUnitSnapshot.h"
+#include "units/UnitTypeId.h"
 #include "units/air/Plane.h"
 #include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneDynamics.h"
@@ -290,9 +293,30 @@ bool MPlaneSquadron::RemovePlane(MPlane* plane, bool landed) {
     AssignFormationSlots();
     membershipChanged = true;
     if (Count() > 0) return false;
+    // Set before the removal, whose end reads it.
+    suppressLossWarning = !landed && plane->SuppressesLossWarning();
     Remove(reason);
-    suppressLossWarning = false;
-    return !landed;
+    return suppressLossWarning;
+}
+
+bool MPlaneSquadron::ReportsKillWhenRemoved() const {
+    return MVehicle::ReportsKillWhenRemoved() && !(unitTypeId == UnitType::kKamikaze && suppressLossWarning);
+}
+
+void MPlaneSquadron::OnRemoved() {
+    MVehicle::OnRemoved();
+    const int32_t reason = killReason;
+    CountKill(reason, Count());
+    for (int32_t place = kPlaces - 1; place >= 0; --place) {
+        MPlane* plane = PlaneAt(place);
+        planeIds[place] = 0;
+        if (!plane) continue;
+        // Out of the squadron first: a plane that leaves a squadron that is gone counts no
+        // second time.
+        if (plane->SquadronId() == Id()) plane->SetSquadronId(0);
+        plane->Remove(reason);
+    }
+    membershipChanged = true;
 }
 
 void MPlaneSquadron::AssignFormationSlots() {
@@ -376,6 +400,8 @@ void MPlaneSquadron::RecountFollowers() {
 // --- Losses --------------------------------------------------------------------------------------
 
 void MPlaneSquadron::CountKill(int32_t reason, int32_t n) {
+    // World steps run on workers: the script state takes one writer at a time.
+    cLockGuard guard(GetScriptLock());
     cScriptValue table = GetScriptTable();
     if (table.IsNil()) return;
     cScriptValue reasons = table.Field("PlaneKillReasons");

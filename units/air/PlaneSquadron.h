@@ -77,6 +77,11 @@ public:
     void ReadProperties() override;
     // The order part, the travel speed, "FireStance", "PlayerCommandsEnabled", "ReloadEnabled".
     void Activate() override;
+    // The squadron's end: its removal reason counts once for every plane it still has, and
+    // those planes, last first, are taken out of it and removed with the same reason.
+    void OnRemoved() override;
+    // A kamikaze squadron whose last plane struck home reports no loss.
+    bool ReportsKillWhenRemoved() const override;
     // Slots, "State", "Vel3D", placement in formation and the first order.
     void Load() override;
     cCommandObject* GetCommandObject() override;
@@ -104,7 +109,8 @@ public:
     bool AddPlane(MPlane* plane, int32_t index);
     int32_t IndexOfPlane(const SEntity* plane) const;
     // Takes the plane out, counts its removal reason ("landed" when landed) and closes the gap;
-    // the squadron goes with its last plane. True when that happened and the plane had not landed.
+    // the squadron goes with its last plane, keeping that plane's loss-warning suppression unless
+    // it landed. True when the squadron went and suppresses its loss warning.
     bool RemovePlane(MPlane* plane, bool landed);
     // A plane of the squadron went into the base after landing: the base becomes the home base and
     // has the plane back in its stock; the last one's landing ends the squadron there (host and

@@ -75,21 +75,29 @@ void MPlaneSound::Init(c3dNode* soundNode, cEffectDef* soundDefinition, float vo
 
 void MPlaneSound::Start(bool restart) {
     if (effect) {
-        if (restart) effect->stopped = false;
-        return;
+        if (!restart) return;
+        effect->stopped = false;
+    } else if (definition && node) {
+        effect = AttachEffect(node.Get(), definition.Get(), cMatrix4{}, true, false, 0);
     }
-    if (definition && node) effect = AttachEffect(node.Get(), definition.Get(), cMatrix4{}, true, false, 0);
+    if (effect && !soundPart) soundPart.Attach(effect->StartElement(cString("Sound")));
 }
 
 void MPlaneSound::Stop() {
+    soundPart.Reset();
     StopEffect(effect);
 }
 
 void MPlaneSound::Step(float dt) {
+    if (!soundPart) return;
     pitch.Step(dt);
     volume.Step(dt);
-    // The effect carries one level: the sound's volume.
-    if (effect) effect->SetLevel(volume.currentValue);
+    soundPart->SetPitch(pitch.currentValue);
+    soundPart->SetVolume(volume.currentValue);
+    if (!hasParameters) return;
+    soundPart->SetParameter("rpm", rpm);
+    soundPart->SetParameter("load", load);
+    soundPart->SetParameter("Pass", pass);
 }
 
 void MPlaneSound::Save(cPropertySink& sink, const char* name) const {
@@ -274,6 +282,7 @@ void MRotorManager::Init(bool isRunning) {
         return stored;
     };
     runningSound.Init(node, classEffect(VehicleSoundEffect::Engine), tuning.volumeChangeRate, tuning.pitchChangeRate);
+    runningSound.hasParameters = true;
     deadmeatSound.Init(node, defaultEffect(VehicleSoundEffect::DeadMeat, "DyingBigPlane", "DyingSmallPlane"),
                        tuning.volumeChangeRate, tuning.pitchChangeRate);
     fallSound.Init(node, defaultEffect(VehicleSoundEffect::TooFast, "FallingBigPlane", "FallingSmallPlane"),

@@ -3,8 +3,9 @@
 // class (a rotor that turns the propeller nodes of the model, or a plain part on a jet), decides
 // when the engines run, turns the power input into a lagging engine level that drives the rotors
 // and the engine sound, and steps the running, dying, wind and fall sounds. Sounds are effects of
-// the effect library; the pitch and volume each sound should have are kept here and handed to the
-// effect (its level) while it plays.
+// the effect library; the pitch and volume each sound should have are kept here and handed, with
+// the running sound's "rpm", "load" and "Pass" parameters, to the effect's "Sound" part while it
+// plays.
 #include "core/RefCounted.h"
 #include "core/math/Vector3.h"
 
@@ -17,6 +18,7 @@ class MPlaneClass;
 class c3dNode;
 class cEffect;
 class cEffectDef;
+class cEffectPartBase;
 class cPropertySink;
 class cScriptValue;
 
@@ -45,18 +47,25 @@ public:
     MPlaneSound& operator=(const MPlaneSound&) = delete;
 
     void Init(c3dNode* node, cEffectDef* definition, float volumeRate, float pitchRate);
-    // Starts the effect when there is none (restart also revives a stopped one).
+    // Starts the effect when there is none (restart also revives a stopped one), then holds its
+    // part named "Sound".
     void Start(bool restart);
     void Stop();
+    // Steps pitch and volume toward their targets and gives the sound part its pitch, then its
+    // volume; with named parameters set (the running sound), "rpm", "load" and "Pass" follow.
     void Step(float dt);
     bool IsPlaying() const { return effect != nullptr; }
+    cEffect* Effect() const { return effect; }
+    cEffectPartBase* SoundPart() const { return soundPart.Get(); }
     bool HasDefinition() const { return definition.Get() != nullptr; }
     void Save(cPropertySink& sink, const char* name) const;
     void Load(const cScriptValue& table);
 
     MRateValue pitch;
     MRateValue volume;
-    // The named parameters of the running sound ("rpm", "load", "Pass").
+    // The named parameters of the running sound ("rpm", "load", "Pass"); the other sounds have
+    // none, and an event without the name would take its first parameter instead.
+    bool hasParameters = false;
     float rpm = 0.0f;
     float load = 0.0f;
     float pass = 0.0f;
@@ -65,6 +74,7 @@ private:
     cRefPtr<c3dNode> node;
     cRefPtr<cEffectDef> definition;
     cEffect* effect = nullptr;
+    cRefPtr<cEffectPartBase> soundPart;
 };
 
 // One engine: the base (a jet engine's whole part) and the propeller rotor.

@@ -2,6 +2,7 @@
 
 #include "core/helpers/Interpolation.h"
 #include "scene/3dNode.h"
+#include "units/Vehicle.h"
 #include "units/air/PlaneGlobals.h"
 #include "units/cameras/CameraMath.h"
 
@@ -21,7 +22,17 @@ cVector3 Turned(const cVector3& v, const cMatrix4& m) {
 } // namespace
 
 MCockpitCamera::MCockpitCamera() = default;
-MCockpitCamera::~MCockpitCamera() = default;
+MCockpitCamera::~MCockpitCamera() {
+    SeatIn(nullptr);
+}
+
+void MCockpitCamera::SeatIn(MVehicle* plane) {
+    auto* seated = dynamic_cast<MVehicle*>(seatedIn.Get());
+    if (seated == plane) return;
+    if (seated) seated->LeaveCockpitView();
+    seatedIn.Set(plane);
+    if (plane) plane->EnterCockpitView();
+}
 
 void MCockpitCamera::Activate() {
     MCameraEntity::Activate();

@@ -9,6 +9,7 @@
 #include <array>
 
 class c3dNode;
+class MVehicle;
 
 class MCockpitCamera : public MCameraEntity {
 public:
@@ -34,6 +35,9 @@ public:
     void SetCockpit(c3dNode* model, const cVector3& eye, const cVector3& sight);
     // An entity whose reference matrix turns the view further while it answers its query with true.
     void SetTransformEntity(SEntity* entity) { transformEntity.Set(entity); }
+    // The plane the camera sits in: it enters its cockpit view, and the one before (or, when the
+    // camera goes, this one) leaves it.
+    void SeatIn(MVehicle* plane);
 
     std::array<sHeadAngle, 3> headAngles{};
     cVector3 eyeOffset;
@@ -46,4 +50,5 @@ public:
 private:
     cRefPtr<c3dNode> cockpit;
     cCameraLink transformEntity;
+    cCameraLink seatedIn;
 };

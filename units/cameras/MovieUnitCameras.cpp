@@ -107,8 +107,12 @@ void cMovieUnitCameras::Aim(MCameraEntity& camera, SEntity& parent, bool firstPe
 
 void cMovieUnitCameras::Seat(MCameraEntity& camera, SEntity& parent) {
     auto* cockpit = dynamic_cast<MCockpitCamera*>(&camera);
-    const MPlane* plane = MPlane::FromEntity(&parent);
+    MPlane* plane = MPlane::FromEntity(&parent);
     if (!cockpit || !plane) return;
+    // Seen from inside: the plane shows its inner cockpit, the head turned as the camera's.
+    cockpit->SeatIn(plane);
+    plane->headYaw = cockpit->headAngles[0].current;
+    plane->headPitch = cockpit->headAngles[1].current;
     // Without a cockpit model the eye is at the plane's own origin, turned with it.
     cockpit->SetLocalMatrix(parent.GetWorldMatrix());
     plane->UpdateCockpitCamera(*cockpit);

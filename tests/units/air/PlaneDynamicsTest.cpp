@@ -921,3 +921,41 @@ TEST_F(PlaneTest, EarlyVerticalDampingFallBrakeBelowTheSurfaceAndTheFallingPush)
     EXPECT_NEAR(f.dynamics.Om.x, -0.05f * (4.0f + 16.0f * 60.0f / 69.44444f) * 0.6f, 2e-3f);
     // (the step's drag takes a little of the 60 m/s first)
 }
+
+// The yaw authority of the runway roll below RunwayYawTurnSpdLimit (8 m/s: both ends of the range):
+// f = max(YawSpd 0.5 x RunwayYawTurnSpdMul 0.6, 0.87266463 / 0.5) = 1.7453293, halved for a large
+// plane that has landed; times LerpClamped(k1 / 3.6, 0, k2 / 3.6, 1, speed) with k1 =
+// LerpClamped(0.001, 6, 0.1, 1, power), k2 = LerpClamped(0.01, 15, 0.1, 6, power). A one-second
+// step reaches the yaw target YawSpd x y (the ground's rate floor 0.6 moves it 0.6 at least), so the
+// yaw rate is -0.5 y.
+TEST_F(PlaneTest, RunwayYawAuthorityByClassSpeedAndPower) {
+    cRefPtr<MPlaneClass> fighter, bomber;
+    fighter.Attach(MakeClass(kFighterKeys));
+    bomber.Attach(MakeClass(kFighterKeys, VehicleKind::LevelBomber));
+    struct Case {
+        const char* what;
+        const MPlaneClass* cls;
+        bool landed;
+        float speed, power, yawRate;
+    };
+    const Case cases[] = {
+        // k1 = 1, k2 = 6: (1 - 0.27778) / (1.66667 - 0.27778) = 0.52, y = 0.9075712.
+        {"full power", fighter.Get(), false, 1.0f, 1.0f, -0.4537856f},
+        // k1 = 3.5252525, k2 = 11: (1 - 0.9792368) / (3.0555556 - 0.9792368) = 0.0100000, y = 0.0174533.
+        {"little power", fighter.Get(), false, 1.0f, 0.05f, -0.0087266f},
+        {"landed bomber", bomber.Get(), true, 1.0f, 1.0f, -0.2268928f},
+        // Not landed yet: the whole factor.
+        {"rolling bomber", bomber.Get(), false, 1.0f, 1.0f, -0.4537856f},
+        {"above the limit", fighter.Get(), false, 10.0f, 1.0f, -0.5f},
+    };
+    for (const Case& c : cases) {
+        Roller f(c.cls, c.speed);
+        f.state.yawF = 1.0f;
+        f.state.pwrInput = c.power;
+        f.state.pwrF = c.power;
+        f.state.planelanded = c.landed;
+        ASSERT_TRUE(f.Ground(1.0f)) << c.what;
+        ASSERT_EQ(f.dynamics.mode, MPlaneDynamics::kModeGround) << c.what;
+        EXPECT_NEAR(f.dynamics.localAngularVelocity.y, c.yawRate, 1e-5f) << c.what;
+    }
+}

@@ -60,6 +60,9 @@ TEST_F(PlaneGlobalsTest, ReadsTheGameDataFileWithEverySection) {
     EXPECT_FLOAT_EQ(g->pilot.torpedo.moveOnCruisingAlt, 1.0f);
     EXPECT_FLOAT_EQ(g->pilot.depthCharge.moveOnCruisingAlt, 0.0f);
     EXPECT_FLOAT_EQ(g->pilot.landing.maxWireRope, 12.0f);
+    // Both elements of a pair: WheelFrictionSpeed = { 0.1, 0.8 }.
+    EXPECT_FLOAT_EQ(g->dynamics.wheelFrictionSpeed[0], 0.1f);
+    EXPECT_FLOAT_EQ(g->dynamics.wheelFrictionSpeed[1], 0.8f);
     // The flight code's mirror holds the same dynamics values.
     EXPECT_FLOAT_EQ(PlaneDynamicsMirror().ceiling, 3000.0f);
     EXPECT_FLOAT_EQ(PlaneDynamicsMirror().spd.safeSpeedMul, g->dynamics.spd.safeSpeedMul);
@@ -146,4 +149,17 @@ TEST_F(PlaneGlobalsTest, MissingFileOrTablesAreLoggedAndReadAsMissing) {
     g = LoadText("error('broken') PlaneGlobals = { Dynamics = { Ceiling = 10 } }");
     EXPECT_GE(errors.Count(), 1);
     EXPECT_FLOAT_EQ(g->dynamics.ceiling, 0.0f);
+}
+
+// The record is read once: asking again gives the same object with the values of the first read,
+// even when the file has changed since; once destroyed, the next request reads the file anew.
+TEST_F(PlaneGlobalsTest, ASecondRequestReturnsTheSameRecordWithoutReadingAgain) {
+    const MPlaneGlobals* first = LoadText("PlaneGlobals = { Dynamics = { Ceiling = 1000 } }");
+    folder.Write(kPath, "PlaneGlobals = { Dynamics = { Ceiling = 2000 } }");
+    EXPECT_EQ(GetPlaneGlobals(), first);
+    EXPECT_FLOAT_EQ(GetPlaneGlobals()->dynamics.ceiling, 1000.0f);
+    DestroyPlaneGlobals();
+    EXPECT_EQ(MPlaneGlobals::Instance(), nullptr);
+    EXPECT_FLOAT_EQ(GetPlaneGlobals()->dynamics.ceiling, 2000.0f);
+    EXPECT_FLOAT_EQ(PlaneDynamicsMirror().ceiling, 2000.0f);
 }

@@ -16,6 +16,7 @@
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
+#include "support/GameScript.h"
 #include "support/QuietScoringEvents.h"
 #include "support/StubGameFlow.h"
 #include "units/bases/Airfield.h"
@@ -24,6 +25,7 @@
 #include "units/air/PlaneSquadron.h"
 #include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
+#include "units/UnitTypeId.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneLoadout.h"
 #include "units/air/squadron/AutoAttackTarget.h"
@@ -35,6 +37,7 @@
 #include "world/GameWorld.h"
 #include "world/OrderTarget.h"
 #include "world/TerrainGrid.h"
+#include "world/WarningManager.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
 
@@ -1124,4 +1127,144 @@ TEST_F(SquadronTest, APlayersOrderTimesTheLeadersNextLaunchForTheScoring) {
     EXPECT_FLOAT_EQ(scoring.entries[0].seconds, 12.75f);
     EXPECT_FLOAT_EQ(leader->commandTime, 0.0f);
     EXPECT_EQ(leader->commandId, -1);
+}
+
+namespace {
+
+// Squadrons of demo fighters with script tables: what leaves them is counted there.
+class SquadronLossTest : public SquadronTest {
+protected:
+    void SetUp() override {
+        SquadronTest::SetUp();
+        ASSERT_TRUE(script.Run("thisTable = {}"));
+    }
+    MPlaneSquadron& MakeCountedSquadron(int32_t n) {
+        MPlaneSquadron& wing = MakeSquadron(n, {0.0f, 400.0f, 0.0f});
+        wing.InitScriptTable();
+        return wing;
+    }
+    // "PlaneKillReasons"[name] of the squadron's table ("nil" when absent).
+    std::string Counted(const MPlaneSquadron& wing, const char* name) {
+        return script.Text("thisTable['" + std::to_string(wing.Id()) + "'].PlaneKillReasons." + name);
+    }
+
+    cGameScript script;
+};
+
+} // namespace
+
+TEST_F(SquadronLossTest, PlanesShotDownOneByOneCountAsHarmAndTheLastTakesTheSquadron) {
+    MPlaneSquadron& wing = MakeCountedSquadron(3);
+    std::vector<MPlane*> three{wing.PlaneAt(0), wing.PlaneAt(1), wing.PlaneAt(2)};
+    for (MPlane* plane : three)
+        plane->Remove(KillReason::kHarm);
+    SEntity::ProcessKillsAndRemovals();
+    EXPECT_EQ(Counted(wing, "harm"), "3");
+    EXPECT_EQ(wing.Count(), 0);
+    EXPECT_TRUE(wing.removalPending);
+    EXPECT_EQ(wing.killReason, KillReason::kHarm);
+    // Its own end adds the count it had left: none.
+    SEntity::ProcessKillsAndRemovals();
+    EXPECT_EQ(Counted(wing, "harm"), "3");
+}
+
+TEST_F(SquadronLossTest, ASquadronRemovedByAScriptTakesAllItsPlanesAndCountsThemOnce) {
+    MPlaneSquadron& wing = MakeCountedSquadron(4);
+    std::vector<MPlane*> four;
+    for (int32_t place = 0; place < 4; ++place)
+        four.push_back(wing.PlaneAt(place));
+    wing.Remove(KillReason::kHarm);
+    SEntity::ProcessKillsAndRemovals();
+    EXPECT_EQ(Counted(wing, "harm"), "4");
+    EXPECT_EQ(wing.Count(), 0);
+    for (MPlane* plane : four) {
+        EXPECT_TRUE(plane->removalPending);
+        EXPECT_EQ(plane->killReason, KillReason::kHarm);
+        EXPECT_EQ(plane->Squadron(), nullptr);
+    }
+}
+
+TEST_F(SquadronLossTest, ALandedPlaneCountsAsLandedAndALonePlaneLeavingTheMapTakesItsSquadronAlong) {
+    // Landed, whatever its own reason.
+    MPlaneSquadron& wing = MakeCountedSquadron(2);
+    MPlane* first = wing.PlaneAt(0);
+    first->killReason = KillReason::kExitZone;
+    EXPECT_FALSE(wing.RemovePlane(first, true));
+    EXPECT_EQ(Counted(wing, "landed"), "1");
+    EXPECT_EQ(Counted(wing, "exitzone"), "nil");
+    EXPECT_EQ(wing.Count(), 1);
+
+    // A lone plane crossing the edge: the squadron goes with reason "exitzone", noting the party,
+    // and its end removes the plane with the same reason, counted once.
+    // The mission hears that the plane left ("exitzone" with exited true).
+    const MapBounds map{-5000.0f, -5000.0f, 5000.0f, 5000.0f};
+    WarningManager* warnings = GetWarningManager();
+    MPlaneSquadron& lone = MakeCountedSquadron(1);
+    MPlane* plane = lone.PlaneAt(0);
+    lone.OnPlaneExitedMap(plane, 2, map);
+    EXPECT_EQ(warnings->CountUnitEvents("exitzone", plane), 1);
+    EXPECT_EQ(lone.killReason, KillReason::kExitZone);
+    SEntity::ProcessKillsAndRemovals();
+    EXPECT_TRUE(plane->removalPending);
+    EXPECT_EQ(plane->killReason, KillReason::kExitZone);
+    EXPECT_EQ(Counted(lone, "exitzone"), "1");
+    EXPECT_EQ(script.Text("thisTable['" + std::to_string(lone.Id()) + "'].ExitZoneParty"), "2");
+
+    // A leader leaving with the only other plane outside too leaves none behind to retreat.
+    MPlaneSquadron& pair = MakeCountedSquadron(2);
+    pair.Activate();
+    pair.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 400.0f, 9000.0f}));
+    for (int32_t place = 0; place < 2; ++place) {
+        cMatrix4 m;
+        m.SetTranslation({50.0f * static_cast<float>(place), 400.0f, 5100.0f});
+        pair.PlaneAt(place)->SetLocalMatrix(m);
+    }
+    ASSERT_TRUE(pair.IsLeavingMap(false, map));
+    pair.OnPlaneExitedMap(pair.PlaneAt(0), 2, map);
+    EXPECT_FALSE(pair.retreatInProgress);
+
+    // The planes of a retreat leave on their squadron's order: no event of their own.
+    MPlaneSquadron& retreating = MakeCountedSquadron(2);
+    retreating.retreatInProgress = true;
+    MPlane* last = retreating.PlaneAt(1);
+    retreating.OnPlaneExitedMap(last, 2, map);
+    EXPECT_EQ(warnings->CountUnitEvents("exitzone", last), 0);
+    EXPECT_TRUE(last->removalPending);
+}
+
+TEST_F(SquadronLossTest, AKamikazeSquadronWhoseLastPlaneStruckHomeReportsNoLoss) {
+    MPlaneSquadron& wing = MakeCountedSquadron(1);
+    MPlane* plane = wing.PlaneAt(0);
+    // A fighter's squadron reports its loss whatever its plane hit.
+    plane->groundHit = true;
+    EXPECT_FALSE(wing.RemovePlane(plane, false));
+    EXPECT_FALSE(wing.suppressLossWarning);
+    EXPECT_TRUE(wing.ReportsKillWhenRemoved());
+
+    std::unique_ptr<MPlane> kamikaze = CreatePlaneOfKind(VehicleKind::Kamikaze, 0);
+    kamikaze->AttachClass(cls.Get());
+    MPlaneSquadron& suicide = MakeCountedSquadron(0);
+    ASSERT_TRUE(suicide.AddPlane(kamikaze.get(), 0));
+    suicide.unitTypeId = UnitType::kKamikaze;
+    // Shot down before it struck: a loss.
+    kamikaze->groundHit = false;
+    EXPECT_FALSE(suicide.RemovePlane(kamikaze.get(), false));
+    EXPECT_TRUE(suicide.ReportsKillWhenRemoved());
+    // Struck home: none; landed it would be one again.
+    MPlaneSquadron& again = MakeCountedSquadron(0);
+    ASSERT_TRUE(again.AddPlane(kamikaze.get(), 0));
+    again.unitTypeId = UnitType::kKamikaze;
+    kamikaze->groundHit = true;
+    EXPECT_TRUE(again.RemovePlane(kamikaze.get(), false));
+    EXPECT_TRUE(again.suppressLossWarning);
+    EXPECT_FALSE(again.ReportsKillWhenRemoved());
+    MPlaneSquadron& landing = MakeCountedSquadron(0);
+    ASSERT_TRUE(landing.AddPlane(kamikaze.get(), 0));
+    landing.unitTypeId = UnitType::kKamikaze;
+    EXPECT_FALSE(landing.RemovePlane(kamikaze.get(), true));
+    EXPECT_FALSE(landing.suppressLossWarning);
+    // Only a kamikaze squadron keeps quiet.
+    MPlaneSquadron& fighters = MakeCountedSquadron(1);
+    fighters.suppressLossWarning = true;
+    EXPECT_TRUE(fighters.ReportsKillWhenRemoved());
 }

@@ -1,5 +1,7 @@
 // How a squadron leaves its home base plane by plane, and how it leaves the map.
+#include "core/LockGuard.h"
 #include "net/messages/EntityControlMsgs.h"
+#include "script/ScriptLock.h"
 #include "script/ScriptValue.h"
 #include "units/bases/AirBase.h"
 #include "units/air/Plane.h"
@@ -12,7 +14,10 @@
 #include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
 #include "units/paths/PathCursor.h"
+#include "world/GameModes.h"
+#include "world/GameWorld.h"
 #include "world/OrderTarget.h"
+#include "world/WarningManager.h"
 #include "world/entity/EntityScriptIds.h"
 
 namespace {
@@ -99,10 +104,18 @@ bool MPlaneSquadron::IsLeavingMap(bool includePlayer, const MapBounds& map) cons
 }
 
 void MPlaneSquadron::OnPlaneExitedMap(MPlane* plane, int32_t exitParty, const MapBounds& map) {
-    if (!plane || IsSessionClient()) return;
+    if (!plane || (g_World && g_World->GetGameMode() == kGameModeEngineMovie)) return;
+    // Mission scripts hear that the plane is gone; a retreat's planes went on their squadron's order.
+    if (!retreatInProgress)
+        if (WarningManager* warnings = WarningManager::Instance()) warnings->OnExitZone(plane, true);
+    if (IsSessionClient()) return;
     if (Count() <= 1) {
-        cScriptValue table = GetScriptTable();
-        if (!table.IsNil()) table.SetFieldInt("ExitZoneParty", exitParty);
+        {
+            cLockGuard guard(GetScriptLock());
+            cScriptValue table = GetScriptTable();
+            if (!table.IsNil()) table.SetFieldInt("ExitZoneParty", exitParty);
+        }
+        // Its end takes the plane with it.
         Remove(KillReason::kExitZone);
         return;
     }

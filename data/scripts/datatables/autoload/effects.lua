@@ -334,6 +334,58 @@ Effects = {
 			SoundType = "Engine",
 		},
 	},
+	-- The planes' sounds. Each waits for its plane, which starts the element named "Sound" and
+	-- gives it pitch and volume every step: the engine (the classes' "EngineSoundEfx") with its
+	-- "rpm", "load" and "Pass", the air rushing past ("WindEfx"). A class without "DeadMeatEfx" or
+	-- "TooFastEfx" takes the dying and the dive sound by these names.
+	[172] = {
+		Name = "PlaneEngine",
+		Type = "Sound",
+		Sound = {
+			Type = "Sound", Sample = "sound/planes/planes.fev:planes/plane/engine", Category = "3DEffect",
+			SoundType = "Engine",
+		},
+	},
+	[173] = {
+		Name = "PlaneWind",
+		Type = "Sound",
+		Sound = {
+			Type = "Sound", Sample = "sound/planes/planes.fev:planes/plane/wind", Category = "3DEffect",
+			SoundType = "Effect_dist1",
+		},
+	},
+	[174] = {
+		Name = "FallingSmallPlane",
+		Type = "Sound",
+		Sound = {
+			Type = "Sound", Sample = "sound/planes/planes.fev:planes/plane/fall", Category = "3DEffect",
+			SoundType = "Effect_dist1",
+		},
+	},
+	[175] = {
+		Name = "FallingBigPlane",
+		Type = "Sound",
+		Sound = {
+			Type = "Sound", Sample = "sound/planes/planes.fev:planes/plane/fall", Category = "3DEffect",
+			SoundType = "Effect_dist1",
+		},
+	},
+	[176] = {
+		Name = "DyingSmallPlane",
+		Type = "Sound",
+		Sound = {
+			Type = "Sound", Sample = "sound/planes/planes.fev:planes/plane/dying", Category = "3DEffect",
+			SoundType = "Engine",
+		},
+	},
+	[177] = {
+		Name = "DyingBigPlane",
+		Type = "Sound",
+		Sound = {
+			Type = "Sound", Sample = "sound/planes/planes.fev:planes/plane/dying", Category = "3DEffect",
+			SoundType = "Engine",
+		},
+	},
 	-- A wreck's stages (WreckClass "Fire" and "Smoke"): flames while it burns, smoke while it burns
 	-- and smokes.
 	[180] = {

@@ -266,6 +266,8 @@ VehicleClass = {
 		TurnCircleRadius = 300, WheelHeight = 1.6, GroundPitch = 0.18, WaterPitch = 0.05, GlideRate = 0.6,
 		CarrierBased = true, DropAngle = 0.5, KamikazeBulletClass = 1,
 		EngineEfxes = { 1 },
+		-- The engine heard with its Doppler shift, and the air rushing past at speed.
+		SoundEfx = { EngineSoundEfx = 172, WindEfx = 173 },
 		ExplosionEfx = 157, EngineFireEfx = 159, DamageSmokeEfx = { 158 },
 		WingTipEfx = 2,
 		PartAnims = { Gears = { 20, 0, 2.5 }, Wings = { 20, 40, 3 } },
@@ -319,6 +321,8 @@ VehicleClass = {
 		TurnCircleRadius = 300, WheelHeight = 1.6, GroundPitch = 0.18, WaterPitch = 0.05, GlideRate = 0.6,
 		CarrierBased = true, DropAngle = 0.5, KamikazeBulletClass = 1,
 		EngineEfxes = { 1 },
+		-- The engine heard with its Doppler shift, and the air rushing past at speed.
+		SoundEfx = { EngineSoundEfx = 172, WindEfx = 173 },
 		ExplosionEfx = 157, EngineFireEfx = 159, DamageSmokeEfx = { 158 },
 		WingTipEfx = 2,
 		PartAnims = { Gears = { 20, 0, 2.5 }, Wings = { 20, 40, 3 } },
@@ -378,6 +382,8 @@ VehicleClass = {
 		TurnCircleRadius = 300, WheelHeight = 1.6, GroundPitch = 0.18, WaterPitch = 0.05, GlideRate = 0.6,
 		CarrierBased = true, DropAngle = 0.5, KamikazeBulletClass = 1,
 		EngineEfxes = { 1 },
+		-- The engine heard with its Doppler shift, and the air rushing past at speed.
+		SoundEfx = { EngineSoundEfx = 172, WindEfx = 173 },
 		ExplosionEfx = 157, EngineFireEfx = 159, DamageSmokeEfx = { 158 },
 		WingTipEfx = 2,
 		PartAnims = { Gears = { 20, 0, 2.5 }, Wings = { 20, 40, 3 } },
@@ -537,6 +543,8 @@ VehicleClass = {
 		TurnRoll = 0.6, TurnRollLeader = 0.5, RollMaxforceLimit = 1, PitchMaxforceLimit = 1,
 		TurnCircleRadius = 600, WheelHeight = 2.5, GroundPitch = 0.1, WaterPitch = 0.05, GlideRate = 0.8,
 		EngineEfxes = { 1 },
+		-- The engine heard with its Doppler shift, and the air rushing past at speed.
+		SoundEfx = { EngineSoundEfx = 172, WindEfx = 173 },
 		ExplosionEfx = 157, EngineFireEfx = 159, DamageSmokeEfx = { 158 },
 		PartAnims = { Gears = { 20, 0, 2.5 } },
 		GearsPullTime = 2.5,
