@@ -35,6 +35,7 @@
 #include "support/TestPaths.h"
 #include "units/Formation.h"
 #include "units/air/PlaneSquadron.h"
+#include "units/air/squadron/SquadronGameUnit.h"
 #include "units/PlayerUnit.h"
 #include "units/naval/Ship.h"
 #include "units/Vehicle.h"
@@ -695,6 +696,47 @@ TEST_F(SelectorTest, TheCrewInputTakesABombersLeaderToTheGunnerAndBack) {
     selector.HandleCrewToggle(true);
     EXPECT_EQ(selector.CrewToggleState(), 1);
     EXPECT_EQ(view.RequestedInterface(), INTF_PLANE);
+    SetPlayerUnit(nullptr);
+}
+
+// A squadron whose gunners the mission forces to their guns: a large reconnaissance plane's leader
+// takes the gunner's view by itself, at once and once, and the crew input never brings the pilot's
+// back; the pilot's seat of the local player admits the way back otherwise.
+TEST_F(SelectorTest, ForcedGunnersTakeTheGunnersViewAtOnceAndKeepIt) {
+    auto* squadron = new MPlaneSquadron();
+    squadron->AddToScene(nullptr, world.worldObjects.get(), cMatrix4::Identity());
+    squadron->Activate();
+    ASSERT_NE(squadron->GameUnit(), nullptr);
+    cUnit* recon = Unit("recon", 22, {EntityType::kPlane});
+    squadron->SetPlane(0, recon);
+    GISelector& selector = Selector();
+    SetPlayerUnit(squadron);
+
+    // Unforced, the pilot's seat of the local player admits the gunner's way back.
+    selector.OnInterfaceSelected(INTF_PLANEBOMBER, recon);
+    squadron->roleAvailable[8] = 0;
+    selector.HandleCrewToggle(true);
+    EXPECT_EQ(selector.CrewToggleState(), 1);
+    EXPECT_EQ(view.RequestedInterface(), INTF_PLANE);
+    selector.HandleCrewToggle(true);
+    EXPECT_EQ(selector.CrewToggleState(), 0);
+
+    squadron->GameUnit()->forcedGunnerMode = true;
+    selector.OnInterfaceSelected(INTF_PLANE, recon);
+    selector.HandleCrewToggle(false);
+    EXPECT_EQ(selector.CrewToggleState(), 1) << "without a press";
+    EXPECT_EQ(view.RequestedInterface(), INTF_PLANEBOMBER);
+    EXPECT_EQ(view.RequestedEntity(), recon);
+    // The press is ignored while the gunner's view holds.
+    selector.HandleCrewToggle(true);
+    EXPECT_EQ(selector.CrewToggleState(), 1);
+    EXPECT_EQ(view.RequestedInterface(), INTF_PLANEBOMBER);
+    // Coming from the gunner's view the forced squadron has no pilot's view to go to.
+    selector.SetCrewToggleState(0);
+    selector.OnInterfaceSelected(INTF_PLANEBOMBER, recon);
+    selector.HandleCrewToggle(false);
+    EXPECT_EQ(selector.CrewToggleState(), 0);
+    EXPECT_EQ(view.RequestedInterface(), INTF_PLANEBOMBER);
     SetPlayerUnit(nullptr);
 }
 
