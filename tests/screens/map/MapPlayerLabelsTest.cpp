@@ -127,7 +127,7 @@ TEST_F(MapPlayerLabelsTest, TheRulesOfWhoseNameAndWhichColour) {
     // A squadron goes by its leading plane's table, not its own.
     MPlaneSquadron squadron;
     squadron.active = true;
-    squadron.SetRoleAvailability(SGameEntity::kAllRoles, SGameEntity::kRoleClosed);
+    squadron.SetRoleAvailability(SGameEntity::kAllRoles, 3);
     EXPECT_EQ(GIMap::LabelledPlayer(&squadron, true, 0), -1) << "no leading plane";
 
     GIMap::ColourTable colours{};
