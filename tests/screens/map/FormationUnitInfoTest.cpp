@@ -12,6 +12,7 @@
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
+#include "support/DataLayout.h"
 #include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
@@ -26,9 +27,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -41,10 +40,7 @@ struct cOverlayGui {
         AddEvenFont("Main");
         for (const char* name : {"_Common", "GUI_unit", "GUI_formation", "GUI_formation_circle", "GUI_classicons",
                                  "GUI_formationOvrly"}) {
-            std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/interface/" + name + ".lua");
-            std::stringstream text;
-            text << in.rdbuf();
-            folder.Write(std::string("interface/") + name + ".lua", text.str());
+            folder.Write(std::string("interface/") + name + ".lua", DataLayout(name));
         }
         folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
         folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
