@@ -152,9 +152,16 @@ void GISelector::Create() {
     pendingNetId = 0;
     crewToggleState = 0;
     lastInterfaceId = 0;
+    // A view built again starts with no remembered unit or weapon text, so the first panel
+    // flashes its weapon text up.
+    lastShownUnit = nullptr;
+    lastWeaponText.clear();
     GInterface::Create();
     lastInterfaceEntity.reset();
     BuildGui();
+    panel.Restart();
+    // The unit panel appears with the selector's screen set, not before.
+    if (unitRoot) unitRoot->SetVisible(false);
 }
 
 void GISelector::BuildGui() {
@@ -525,9 +532,9 @@ void GISelector::ValidateSelection() {
 void GISelector::HandleSelectionInput(bool next, bool previous, bool previousMember, bool nextMember) {
     SEntity* controlled = GetControlledUnit();
     const int32_t requested = view.RequestedInterface();
-    // The base screens use these inputs themselves. (No map screen exists yet, so the map is never
-    // shown.)
-    if ((requested == INTF_AIRBASE || requested == INTF_SHIPYARD) && controlled) return;
+    // The base screens use these inputs themselves; over the map they step the units again.
+    const bool mapShown = view.map && view.map->ShouldBeVisible();
+    if ((requested == INTF_AIRBASE || requested == INTF_SHIPYARD) && !mapShown && controlled) return;
 
     const int32_t mainCount = static_cast<int32_t>(mainList.size());
     if (mainCount > 1 || (controlled && !IsLiveUnit(controlled))) {

@@ -20,6 +20,11 @@ public:
     // (true when it did).
     bool StepAwards(float time);
     float AwardTimer() const { return awardTimer; }
+    // A new panel: the next notice may come at once and the healthy bar's prediction is whole.
+    void Restart() {
+        awardTimer = 0.0f;
+        predictedShipHealth = 1.0f;
+    }
     size_t AwardsWaiting() const { return awards.size(); }
     const std::string& MedalText() const { return medalText; }
     const std::string& MedalTexture() const { return medalTexture; }

@@ -49,6 +49,7 @@
 #include "units/PlayerUnit.h"
 #include "units/ReconLevels.h"
 #include "units/Vehicle.h"
+#include "units/air/Plane.h"
 #include "units/air/PlaneSquadron.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
@@ -384,10 +385,13 @@ void GIMap::FindTemplates() {
     distanceA = FindIn(allGroup, "distance_A_Icon");
     distanceB = FindIn(allGroup, "distance_B_Icon");
     cornerIcon = FindIn(allGroup, "map_corner_Icon");
+    playerNameTemplate = FindIn(allGroup, "PlayerNameTemplate_Text");
+    playerTalkingTemplate = FindIn(allGroup, "PlayerTalkingTemplate_Icon");
     // Templates are copied, never drawn themselves.
     for (cGuiElement* element :
          {selectIcon, targetIcon, radioIcon, popupFrame, nameText, pupTemplate, classIcon, actunitIcon, warningTemplate,
-          healthTemplate, health2Template, japCapture, usCapture, distanceA, distanceB, cornerIcon})
+          healthTemplate, health2Template, japCapture, usCapture, distanceA, distanceB, cornerIcon, playerNameTemplate,
+          playerTalkingTemplate})
         if (element) element->SetVisible(false);
 }
 
@@ -809,6 +813,9 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
     const int32_t party = LocalParty();
     const int32_t recon = GetReconLevel(party, unit);
     marker.known = recon != ReconLevel::kUnknown;
+    marker.mapX = WorldToMapX(p.x);
+    marker.mapY = WorldToMapY(p.z);
+    UpdatePlayerLabel(marker);
     const int32_t sideIndex = MapUnitMarker::SideIndex(unit->party, recon);
     if (sideIndex != marker.sideIndex) {
         marker.sideIndex = sideIndex;
@@ -816,8 +823,6 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
     }
     marker.worldX = p.x;
     marker.worldZ = p.z;
-    marker.mapX = WorldToMapX(p.x);
-    marker.mapY = WorldToMapY(p.z);
     marker.wasOnScreen = marker.onScreen;
     marker.onScreen = map_geometry::IsInsideMapScreen(marker.mapX, marker.mapY, wideScreen);
 
@@ -894,6 +899,85 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
         if (!FitPopup(marker)) PlacePopup(marker);
     }
     UpdatePopup(marker, now);
+}
+
+namespace {
+
+// The unit whose controller table names the player of a marked unit: a squadron's leading plane,
+// a plane only when it leads its squadron, any other game entity itself.
+SEntity* ControllingUnit(SEntity* unit) {
+    if (!Alive(unit)) return nullptr;
+    if (unit->IsType(EntityType::kPlaneSquadron)) {
+        const MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(unit);
+        return squadron ? squadron->Plane(0) : nullptr;
+    }
+    if (unit->IsType(EntityType::kPlane)) {
+        const MPlane* plane = MPlane::FromEntity(unit);
+        const MPlaneSquadron* squadron = plane ? MPlaneSquadron::FromEntity(plane->Squadron()) : nullptr;
+        if (squadron && squadron->Plane(0) != unit) return nullptr;
+    }
+    return unit->IsType(EntityType::kGameEntity) ? unit : nullptr;
+}
+
+uint64_t OnlineIdOf(const PlayerRecord& player) {
+    return (static_cast<uint64_t>(player.playerIdHigh) << 32) | player.playerIdLow;
+}
+
+} // namespace
+
+int32_t GIMap::LabelledPlayer(SEntity* unit, bool known, int32_t localPlayer) {
+    const SGameEntity* controlling = ControllingUnit(unit) ? ControllingUnit(unit)->AsGameEntity() : nullptr;
+    if (!controlling || !known || !g_World) return -1;
+    const int32_t slot = controlling->roleAvailable[0];
+    // Nobody's (8) and anyone's (9) units carry no name, nor do the computer's or the player's own.
+    if (slot < 0 || slot >= GameWorld::kSlots || slot == localPlayer) return -1;
+    const PlayerRecord* record = g_World->players[static_cast<size_t>(slot)];
+    return record && !record->computer ? slot : -1;
+}
+
+std::array<float, 4> GIMap::LabelColour(int32_t controllingParty, bool localHasSlot, const ColourTable& colours) {
+    enum { kUs = 0, kJap = 2 };
+    if (!localHasSlot) return {1.0f, 1.0f, 1.0f, 1.0f};
+    return colours[controllingParty != 0 ? kJap : kUs];
+}
+
+void GIMap::UpdatePlayerLabel(MapUnitMarker& marker) {
+    if (!session_checks::InSession()) return;
+    const int32_t localSlot = g_World->HasLocalPlayerSlot() ? g_World->localPlayer : -1;
+    const int32_t slot = LabelledPlayer(marker.unit, marker.known, localSlot);
+    if (slot < 0 || !playerNameTemplate) {
+        MapUnitMarker::DeleteOwned(marker.playerLabel);
+        MapUnitMarker::DeleteOwned(marker.talkingIcon);
+        return;
+    }
+    PlayerRecord& player = *g_World->players[static_cast<size_t>(slot)];
+    if (!marker.playerLabel) marker.playerLabel = CloneTemplate(playerNameTemplate);
+    if (!marker.playerLabel) return;
+    marker.playerLabel->SetVisible(true);
+    if (auto* text = ClassCast<cGuiText>(marker.playerLabel)) {
+        // A player who kept the default name shows it in the local language.
+        const cString name(player.name);
+        text->SetText(name, name.EqualsNoCaseStr(cString("globals.newplayer")));
+    }
+    marker.playerLabel->SetAbsolutePosition({marker.mapX + 0.01f, marker.mapY, 110.0f});
+    if (!unitColoursRead) ReadUnitColours();
+    const std::array<float, 4> colour =
+        LabelColour(ControllingUnit(marker.unit)->party, localSlot >= 0, unitColours);
+    marker.playerLabel->SetColor(colour[0], colour[1], colour[2], colour[3]);
+
+    const PlayerRecord* local = localSlot >= 0 ? g_World->players[static_cast<size_t>(localSlot)] : nullptr;
+    const bool talking = local && playerTalkingTemplate && player.team == local->team && player.voiceFlag != 0 &&
+                         player.IsTalking() &&
+                         !g_World->session.talkers.GetMute(OnlineIdOf(*local), OnlineIdOf(player));
+    if (!talking) {
+        MapUnitMarker::DeleteOwned(marker.talkingIcon);
+        return;
+    }
+    if (!marker.talkingIcon) marker.talkingIcon = CloneTemplate(playerTalkingTemplate);
+    if (!marker.talkingIcon) return;
+    marker.talkingIcon->SetVisible(true);
+    marker.talkingIcon->SetAbsolutePosition({marker.mapX + 0.01f, marker.mapY + 0.01f, 110.0f});
+    marker.talkingIcon->SetScale(levelFactor * 0.5f, levelFactor * 0.5f);
 }
 
 void GIMap::MarkerColour(const sMarkerColourFacts& facts, const ColourTable& colours, float pulse, float out[4]) {

@@ -261,6 +261,19 @@ public:
     SEntity* lastControlled = nullptr;
     void UpdateRipples(MapUnitMarker& marker, const cVector3& p, float now);
 
+    // --- Player labels (a session's) ---
+    // The player slot (0-7) whose name the unit's marker carries, or -1: the slot of the unit that
+    // controls the marked one (a squadron's leading plane, a plane only when it leads its squadron),
+    // when a human other than the local player holds it and the local party knows the unit.
+    static int32_t LabelledPlayer(SEntity* unit, bool known, int32_t localPlayer);
+    // The label's colour: the controlling side's when the local player has a slot, else white.
+    static std::array<float, 4> LabelColour(int32_t controllingParty, bool localHasSlot, const ColourTable& colours);
+    // Names the player who commands the marked unit beside it, with a talking icon while the
+    // player speaks to the local player's team.
+    void UpdatePlayerLabel(MapUnitMarker& marker);
+    cGuiElement* playerNameTemplate = nullptr;
+    cGuiElement* playerTalkingTemplate = nullptr;
+
     // --- Small helpers ---
     void PulseStep(float frameTime) { map_geometry::PulseStep(pulse, pulseRising, frameTime); }
     float MarkerSizeForLevel() const;

@@ -76,6 +76,8 @@ MapUnitMarker::~MapUnitMarker() {
     for (cGuiElement*& ripple : ripples)
         DeleteOwned(ripple);
     DeleteOwned(highlightIcon);
+    DeleteOwned(playerLabel);
+    DeleteOwned(talkingIcon);
     DeletePingFlash();
     leaderArrow.reset();
     ReleaseMapModelNode(mainInstance, mainRoot);

@@ -100,6 +100,9 @@ public:
     float dissolve = 1.0f;
 
     cGuiElement* highlightIcon = nullptr;
+    // A session's label with the commanding player's name, and its talking icon (owned).
+    cGuiElement* playerLabel = nullptr;
+    cGuiElement* talkingIcon = nullptr;
     int32_t highlightKind = 0;
     std::array<cGuiElement*, kPopupParts> popupParts{};
     // Popup size animation, in GUI pixels of the 960-wide frame and game-time seconds.

@@ -35,6 +35,7 @@
 #include "support/TestPaths.h"
 #include "units/Formation.h"
 #include "units/air/PlaneSquadron.h"
+#include "units/air/squadron/SquadronGameUnit.h"
 #include "units/PlayerUnit.h"
 #include "units/naval/Ship.h"
 #include "units/Vehicle.h"
@@ -369,6 +370,71 @@ TEST_F(SelectorTest, FormationMembersStepInTheirOwnListAndTheLeaderStandsForThem
     EXPECT_EQ(selector.MainList(), (std::vector<SEntity*>{first, second, lone}));
 }
 
+// A formation whose leader another player commands: its members are listed in the main list
+// themselves, and the formation list holds only the members open to the local player.
+TEST_F(SelectorTest, AnotherPlayersLeaderStaysOutOfTheFormationListAndTheEntryMovesIntoThatList) {
+    cUnit* leader = Unit("leader");
+    leader->SetRoleAvailability(SGameEntity::kAllRoles, 1);
+    cUnit* first = Unit("first");
+    cUnit* second = Unit("second");
+    MFormation* formation = MFormation::Create(leader);
+    ASSERT_TRUE(formation->AddUnit(first));
+    ASSERT_TRUE(formation->AddUnit(second));
+    GISelector& selector = Selector();
+    selector.SetSelectedUnit(first);
+    selector.RebuildUnitLists();
+    EXPECT_EQ(selector.MainList(), (std::vector<SEntity*>{first, second}));
+    EXPECT_EQ(selector.FormationList(), (std::vector<SEntity*>{first, second}));
+    // The controlled follower stands in the main list: the next rebuild finds it in the formation.
+    selector.SetPosition({false, 0});
+    selector.RebuildUnitLists();
+    EXPECT_EQ(selector.Position(), (GISelector::sPosition{true, 0}));
+    // An entry one past the list in use starts again at the main list's first.
+    selector.SetPosition({false, 2});
+    selector.ValidateSelection();
+    EXPECT_EQ(selector.Position(), (GISelector::sPosition{false, 0}));
+
+    // A lone follower of such a leader is found in a list of one: that is no formation position.
+    formation->RemoveUnit(second);
+    selector.Show();
+    selector.Update(0.0f);
+    EXPECT_EQ(selector.FormationList(), (std::vector<SEntity*>{first}));
+    EXPECT_EQ(selector.Position(), (GISelector::sPosition{false, 0}));
+    selector.Hide();
+}
+
+// A session hands a unit to another player: a playing (not spectating) local player whose unit
+// it was takes the next one; single play and a spectator keep theirs.
+TEST_F(SelectorTest, ASessionsHandOverReplacesTheUnitTheLocalPlayerMayNoLongerTake) {
+    const struct {
+        const char* what;
+        int32_t mode;
+        bool spectating;
+        bool replaced;
+    } cases[] = {
+        {"a session's player", MMultiPlayer::kModeHost, false, true},
+        {"a session's spectator", MMultiPlayer::kModeClient, true, false},
+        {"single play", MMultiPlayer::kModeNone, false, false},
+    };
+    for (const auto& c : cases) {
+        cUnit* handed = Unit("handed");
+        cUnit* next = Unit("next");
+        GISelector& selector = Selector();
+        selector.SetSelectedUnit(handed);
+        ASSERT_EQ(GetControlledEntity(), handed);
+        world.session.SetMode(c.mode);
+        world.players[0]->spectating = c.spectating;
+        handed->SetRoleAvailability(SGameEntity::kAllRoles, SGameEntity::kRoleClosed);
+        selector.CheckControlledUnit();
+        EXPECT_EQ(GetControlledEntity(), c.replaced ? next : handed) << c.what;
+        world.session.SetMode(MMultiPlayer::kModeNone);
+        world.players[0]->spectating = false;
+        SetPlayerUnit(nullptr);
+        view.selector.reset();
+        handed->active = next->active = false;
+    }
+}
+
 TEST_F(SelectorTest, TheControlledUnitsRemovalLeavesNoUnitControlledAndLimboTakesTheNext) {
     cUnit* escort = Unit("escort");
     Unit("shadow");
@@ -633,6 +699,47 @@ TEST_F(SelectorTest, TheCrewInputTakesABombersLeaderToTheGunnerAndBack) {
     SetPlayerUnit(nullptr);
 }
 
+// A squadron whose gunners the mission forces to their guns: a large reconnaissance plane's leader
+// takes the gunner's view by itself, at once and once, and the crew input never brings the pilot's
+// back; the pilot's seat of the local player admits the way back otherwise.
+TEST_F(SelectorTest, ForcedGunnersTakeTheGunnersViewAtOnceAndKeepIt) {
+    auto* squadron = new MPlaneSquadron();
+    squadron->AddToScene(nullptr, world.worldObjects.get(), cMatrix4::Identity());
+    squadron->Activate();
+    ASSERT_NE(squadron->GameUnit(), nullptr);
+    cUnit* recon = Unit("recon", 22, {EntityType::kPlane});
+    squadron->SetPlane(0, recon);
+    GISelector& selector = Selector();
+    SetPlayerUnit(squadron);
+
+    // Unforced, the pilot's seat of the local player admits the gunner's way back.
+    selector.OnInterfaceSelected(INTF_PLANEBOMBER, recon);
+    squadron->roleAvailable[8] = 0;
+    selector.HandleCrewToggle(true);
+    EXPECT_EQ(selector.CrewToggleState(), 1);
+    EXPECT_EQ(view.RequestedInterface(), INTF_PLANE);
+    selector.HandleCrewToggle(true);
+    EXPECT_EQ(selector.CrewToggleState(), 0);
+
+    squadron->GameUnit()->forcedGunnerMode = true;
+    selector.OnInterfaceSelected(INTF_PLANE, recon);
+    selector.HandleCrewToggle(false);
+    EXPECT_EQ(selector.CrewToggleState(), 1) << "without a press";
+    EXPECT_EQ(view.RequestedInterface(), INTF_PLANEBOMBER);
+    EXPECT_EQ(view.RequestedEntity(), recon);
+    // The press is ignored while the gunner's view holds.
+    selector.HandleCrewToggle(true);
+    EXPECT_EQ(selector.CrewToggleState(), 1);
+    EXPECT_EQ(view.RequestedInterface(), INTF_PLANEBOMBER);
+    // Coming from the gunner's view the forced squadron has no pilot's view to go to.
+    selector.SetCrewToggleState(0);
+    selector.OnInterfaceSelected(INTF_PLANEBOMBER, recon);
+    selector.HandleCrewToggle(false);
+    EXPECT_EQ(selector.CrewToggleState(), 0);
+    EXPECT_EQ(view.RequestedInterface(), INTF_PLANEBOMBER);
+    SetPlayerUnit(nullptr);
+}
+
 TEST_F(SelectorTest, ASessionsSelectionByNetworkIdWaitsUntilTheUnitIsThereAndAlive) {
     cUnit* escort = Unit("escort");
     cUnit* shadow = Unit("shadow", EntityType::kSubmarine, {EntityType::kShip});
@@ -820,9 +927,43 @@ TEST_F(SelectorTest, BadgesTheScoringGrantsShowAsNoticesOneAfterTheOther) {
     EXPECT_EQ(selector.Panel().MedalText(), "ach.bu_dm");
     selector.Update(0.5f);
     EXPECT_EQ(selector.Panel().MedalText(), "ach.bu_ss");
+    // The screen made again starts without a notice showing: the next one comes at once.
+    EXPECT_GT(selector.Panel().AwardTimer(), 0.0f);
     selector.Hide();
+    selector.Create();
+    EXPECT_EQ(selector.Panel().AwardTimer(), 0.0f);
     world.flow = nullptr;
     ReleaseAchievements();
+}
+
+// The air base and shipyard screens read the step inputs themselves while a unit is controlled;
+// over the map the inputs step the units again.
+TEST_F(SelectorTest, TheBaseScreensKeepTheStepInputsExceptOverTheMap) {
+    cUnit* escort = Unit("escort");
+    Unit("carrier");
+    GISelector& selector = Selector();
+    selector.ApplySelection();
+    ASSERT_EQ(GetControlledEntity(), escort);
+    view.map = std::make_unique<GIMap>();
+    const struct {
+        int32_t requested;
+        bool mapShown;
+        bool steps;
+    } cases[] = {
+        {INTF_AIRBASE, false, false}, {INTF_SHIPYARD, false, false}, {INTF_AIRBASE, true, true},
+        {INTF_SHIPYARD, true, true},  {INTF_CAPTAIN, false, true},
+    };
+    for (const auto& c : cases) {
+        view.SelectInterface(c.requested, escort);
+        view.map->shouldBeVisible = c.mapShown;
+        selector.SetPosition({false, 0});
+        selector.HandleSelectionInput(true, false, false, false);
+        EXPECT_EQ(selector.SelectionChanged(), c.steps) << c.requested << (c.mapShown ? " over the map" : "");
+        EXPECT_EQ(selector.Position().index, c.steps ? 1 : 0) << c.requested;
+        selector.RebuildUnitLists();
+        SetPlayerUnit(escort);
+    }
+    view.map.reset();
 }
 
 TEST(LimboTest, EachKillReasonNamesItsMessage) {
