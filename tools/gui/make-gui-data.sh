@@ -42,8 +42,11 @@ mkdir -p "$data/interface/textures/gui/powerups"
 # The lobby's and the order of battle's picture for "no unit".
 mkdir -p "$data/interface/textures/fe/lobby"
 "$build/tools/mktex" nounit 64 64 "$data/interface/textures/fe/lobby/unlock_disabled.tga"
-# The single game's radar shot: the demo island from its height function, for the minimap.
-"$build/tools/mktex" islandradar 512 512 "$data/interface/textures/gui/radarshots/demo01.dds" --dxt1
+# The single game's radar shots: the demo island from its height function, for the minimap of each
+# scene on that island.
+for scene in demo01 demo02 demo03; do
+	"$build/tools/mktex" islandradar 512 512 "$data/interface/textures/gui/radarshots/$scene.dds" --dxt1
+done
 # demo01's radar shots of the multiplayer menus, one per game mode and island-capture size.
 for suffix in C D E ICH ICL ICM ICS S; do
 	"$build/tools/mktex" radarshot 128 128 "$data/interface/textures/gui/radarshots/demo01_$suffix.tga"
