@@ -147,14 +147,15 @@ TEST_F(ZHttpConnectionTest, StatusRules) {
 
 TEST_F(ZHttpConnectionTest, ReadsChunkedBodies) {
     cScriptedHttpServer server({std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"
-                                            "4;ext=1\r\nabcd\r\n6\r\nefghij\r\n0\r\n\r\n")});
+                                            "4;ext=1\r\nabcd\r\n 1a\r\nefghijklmnopqrstuvwxyz0123\r\n0\r\n\r\n")});
     ZHttpConnection connection;
     ASSERT_TRUE(connection.Connect(ZUrl(server.Url("/").c_str()), 5));
     ASSERT_TRUE(connection.Get(nullptr));
     EXPECT_TRUE(connection.IsChunked());
-    char buffer[16] = {};
-    EXPECT_EQ(connection.Read(buffer, 10), 10);
-    EXPECT_EQ(std::string(buffer, 10), "abcdefghij");
+    // Sizes are hexadecimal: 0x1a is 26.
+    char buffer[32] = {};
+    EXPECT_EQ(connection.Read(buffer, 30), 30);
+    EXPECT_EQ(std::string(buffer, 30), "abcdefghijklmnopqrstuvwxyz0123");
     EXPECT_EQ(connection.Read(buffer, 4), 0); // the final size line
     EXPECT_TRUE(connection.IsConnected());
     EXPECT_EQ(connection.Read(buffer, 4), 0); // past the last chunk
@@ -269,7 +270,7 @@ TEST_F(ZHttpConnectionTest, FailuresAreWrittenToTheLogWhenItIsOn) {
         ZHttpConnection refused;
         EXPECT_FALSE(refused.Connect(ZUrl("http://127.0.0.1:9/x?a=1"), 0));
         cScriptedHttpServer server(
-            {std::string("HTTP/1.1 404 Not Found\r\nX-Why:  gone \r\nContent-Length: 8\r\n\r\nno\r\nsuch")});
+            {std::string("HTTP/1.1 404 Not Found\r\nX-Why:  gone \r\nno colon is no header\r\nContent-Length: 8\r\n\r\nno\r\nsuch")});
         ZHttpConnection connection;
         ASSERT_TRUE(connection.Connect(ZUrl(server.Url("/").c_str()), 5));
         EXPECT_FALSE(connection.Get(nullptr));
