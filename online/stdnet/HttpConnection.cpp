@@ -1,5 +1,6 @@
 #include "online/stdnet/HttpConnection.h"
 
+#include "online/stdnet/Log.h"
 #include "online/stdnet/StringBuilder.h"
 #include "online/stdnet/Utf8Buffer.h"
 
@@ -71,8 +72,12 @@ bool ZHttpConnection::Connect(const ZUrl& url, int32_t timeoutSeconds) {
     if (socket.Connect(address.GetHost(), uint16_t(address.GetPort()), address.GetScheme().Equals("https"),
                        timeoutSeconds)) {
         // No certificate is checked: there are no secure sockets.
-        return socket.CheckHostName(address.GetHost());
+        if (socket.CheckHostName(address.GetHost())) return true;
+        LogLine(ZString("Host name does not match certificate, connection failed"));
+        return false;
     }
+    if (IsLogEnabled())
+        LogLine(ZString("Connect to ").Concat(address.ToString(false)).Concat(ZString(" failed")));
     socket.Close();
     return false;
 }
@@ -101,7 +106,13 @@ bool ZHttpConnection::SendRequest(const char* method, const TList<ZString>* pair
     AppendPairs(request, pairs);
     AppendPairs(request, extra);
     request.AppendText("\r\n");
-    return socket.SendAll(request.GetData(), request.GetLength());
+    if (socket.SendAll(request.GetData(), request.GetLength())) return true;
+    if (IsLogEnabled()) {
+        LogLine(ZString("Failed to transmit HTTP request:"));
+        LogBuffer(request);
+        LogLine(ZString("<END>"));
+    }
+    return false;
 }
 
 bool ZHttpConnection::Get(const TList<ZString>* pairs) {
@@ -189,8 +200,20 @@ bool ZHttpConnection::ReadResponse() {
             if (!FollowRedirect()) return false;
             continue;
         }
+        if (IsLogEnabled()) LogErrorReply();
         return false;
     }
+}
+
+void ZHttpConnection::LogErrorReply() {
+    LogLine(ZString("Got HTTP error ").Concat(int(statusCode)).Concat(ZString(", headers follow")));
+    for (auto at = headers.Begin(); !at.IsDone(); at.Next())
+        LogLine(at.GetKey().Concat(ZString(":")).Concat(at.Get()));
+    LogLine(ZString("<END>"));
+    ZUtf8Buffer body(1024);
+    for (int32_t c; (c = ReadChar()) >= 0;)
+        body.AppendChar(char16_t(c));
+    LogBuffer(body);
 }
 
 bool ZHttpConnection::FollowRedirect() {

@@ -69,6 +69,8 @@ private:
     bool FollowRedirect();
     int32_t RawRead(void* buffer, int32_t length);
     bool Malformed();
+    // The error reply's status, headers and body, for the log.
+    void LogErrorReply();
 
     ZUrl address;
     ZSocket socket;

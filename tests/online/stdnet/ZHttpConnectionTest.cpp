@@ -1,12 +1,15 @@
 #include "online/stdnet/HttpConnection.h"
+#include "online/stdnet/Log.h"
 #include "online/TitleServers.h"
 
 #include "tests/online/stdnet/LibraryPool.h"
 #include "tests/online/stdnet/ScriptedHttpServer.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 using namespace xqstdnet;
@@ -144,14 +147,15 @@ TEST_F(ZHttpConnectionTest, StatusRules) {
 
 TEST_F(ZHttpConnectionTest, ReadsChunkedBodies) {
     cScriptedHttpServer server({std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"
-                                            "4;ext=1\r\nabcd\r\n6\r\nefghij\r\n0\r\n\r\n")});
+                                            "4;ext=1\r\nabcd\r\n 1a\r\nefghijklmnopqrstuvwxyz0123\r\n0\r\n\r\n")});
     ZHttpConnection connection;
     ASSERT_TRUE(connection.Connect(ZUrl(server.Url("/").c_str()), 5));
     ASSERT_TRUE(connection.Get(nullptr));
     EXPECT_TRUE(connection.IsChunked());
-    char buffer[16] = {};
-    EXPECT_EQ(connection.Read(buffer, 10), 10);
-    EXPECT_EQ(std::string(buffer, 10), "abcdefghij");
+    // Sizes are hexadecimal: 0x1a is 26.
+    char buffer[32] = {};
+    EXPECT_EQ(connection.Read(buffer, 30), 30);
+    EXPECT_EQ(std::string(buffer, 30), "abcdefghijklmnopqrstuvwxyz0123");
     EXPECT_EQ(connection.Read(buffer, 4), 0); // the final size line
     EXPECT_TRUE(connection.IsConnected());
     EXPECT_EQ(connection.Read(buffer, 4), 0); // past the last chunk
@@ -254,3 +258,35 @@ TEST_F(ZHttpConnectionTest, OverflowingChunkSizeClosesTheConnection) {
 }
 
 } // namespace
+
+// With the log on, a failed connect names the address, and a reply outside 1xx-3xx is written out
+// as its status, its headers in name order, "<END>" and then its body as it came.
+TEST_F(ZHttpConnectionTest, FailuresAreWrittenToTheLogWhenItIsOn) {
+    cTempFolder folder;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    EnableLog(true);
+    {
+        ZHttpConnection refused;
+        EXPECT_FALSE(refused.Connect(ZUrl("http://127.0.0.1:9/x?a=1"), 0));
+        cScriptedHttpServer server(
+            {std::string("HTTP/1.1 404 Not Found\r\nX-Why:  gone \r\nno colon is no header\r\nContent-Length: 8\r\n\r\nno\r\nsuch")});
+        ZHttpConnection connection;
+        ASSERT_TRUE(connection.Connect(ZUrl(server.Url("/").c_str()), 5));
+        EXPECT_FALSE(connection.Get(nullptr));
+        // A 304 is a success and logs nothing.
+        cScriptedHttpServer unchanged({std::string("HTTP/1.1 304 Not Modified\r\nX-Quiet: 1\r\n\r\n")});
+        ZHttpConnection quiet;
+        ASSERT_TRUE(quiet.Connect(ZUrl(unchanged.Url("/").c_str()), 5));
+        EXPECT_TRUE(quiet.Get(nullptr));
+    }
+    EnableLog(false);
+    const std::string text = folder.Read("log.txt");
+    std::filesystem::current_path(previous);
+    EXPECT_NE(text.find("Connect to http://127.0.0.1:9/x?a=1 failed\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Got HTTP error 404, headers follow\r\ncontent-length:8\r\nx-why:gone\r\n<END>\r\nno\r\nsuch"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("X-Quiet"), std::string::npos);
+    EXPECT_EQ(text.find("x-quiet"), std::string::npos);
+}

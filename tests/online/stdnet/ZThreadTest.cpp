@@ -97,7 +97,9 @@ TEST(ZEvent, ASetBeforeTheWaitIsKeptForOneWait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         event.Set();
     });
-    event.Wait(0); // no limit: returns when set
+    start = std::chrono::steady_clock::now();
+    event.Wait(0); // no limit: returns when set, not at once
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(15));
     setter.join();
 }
 

@@ -52,7 +52,7 @@ TEST(ZUtf8Buffer, GrowsByHalfAgainFromItsCapacity) {
 
 TEST(XmlEscape, EntitiesAndNumericReferences) {
     cLibraryPool pool;
-    EXPECT_TRUE(XmlEscapeText(ZString("a<b&c\nd\"'>")).Equals("a&lt;b&amp;c&#10;d&quot;&apos;&gt;"));
+    EXPECT_TRUE(XmlEscapeText(ZString("a<b&c\nd\"'> \x1f")).Equals("a&lt;b&amp;c&#10;d&quot;&apos;&gt; &#31;"));
     EXPECT_TRUE(XmlEscape(u'z').Equals(""));
     EXPECT_TRUE(XmlEscape(u'\t').Equals("&#9;"));
     struct Case {
