@@ -34,7 +34,10 @@ TEST(ZMetricTest, WritesItsElementWithFieldsInCodeUnitOrder) {
     metric.Set(ZString("ranking"), new IntValue(3));
     metric.SetText(ZString("MapName"), "a<b");
     metric.SetText(ZString("Line"), "x\ny\"&'>");
-    metric.Set(ZString("ranking"), new IntValue(-4)); // replaces the 3 (and deletes it)
+    // Setting a name again replaces the value and deletes the old one: the pool holds no more than before.
+    const uint32_t before = pool.UsedBytes();
+    metric.Set(ZString("ranking"), new IntValue(-4));
+    EXPECT_EQ(pool.UsedBytes(), before);
     ZUtf8Buffer buffer;
     WriteMetricXml(buffer, metric);
     EXPECT_EQ(Text(buffer), "<MissionStart Line=\"x&#10;y&quot;&amp;&apos;&gt;\" MapName=\"a&lt;b\" ranking=\"-4\" />");
