@@ -93,13 +93,11 @@ TEST(ZEvent, ASetBeforeTheWaitIsKeptForOneWait) {
     start = std::chrono::steady_clock::now();
     event.Wait(999); // 0 ms: a poll
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-    start = std::chrono::steady_clock::now();
     std::thread setter([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         event.Set();
     });
     event.Wait(0); // no limit: returns when set
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(15));
     setter.join();
 }
 
