@@ -115,6 +115,8 @@ int32_t ZSocket::ReadByte() {
 }
 
 char* ZSocket::ReadLine(char* buffer, int32_t size) {
+    // No room even for the terminator: nothing is read.
+    if (!buffer || size <= 0) return nullptr;
     int32_t stored = 0;
     bool starved = false;
     while (stored < size - 1) {

@@ -258,7 +258,7 @@ TEST_F(NetSocketTest, RefusedBlockingConnectFailsWithErrorOne) {
 }
 
 TEST_F(NetSocketTest, ZSocketReadsLinesBytesAndWholeSends) {
-    cScriptedHttpServer server({std::string("HTTP/1.1 200 OK\r\nrest")});
+    cScriptedHttpServer server({std::string("HTTP/1.1 200 OK\r\nresting")});
     ZSocket socket;
     ASSERT_TRUE(socket.Connect(ZString("127.0.0.1"), server.Port(), false, 5));
     std::string payload(3000, 'p');
@@ -267,10 +267,15 @@ TEST_F(NetSocketTest, ZSocketReadsLinesBytesAndWholeSends) {
     char line[64];
     ASSERT_NE(socket.ReadLine(line, sizeof line), nullptr);
     EXPECT_STREQ(line, "HTTP/1.1 200 OK\n"); // 15 bytes and the kept line feed
+    // A 5-byte buffer takes 4 bytes and leaves the rest for the next read.
     char small[5];
     ASSERT_NE(socket.ReadLine(small, sizeof small), nullptr);
     EXPECT_STREQ(small, "rest");
-    EXPECT_EQ(socket.ReadByte(), -1); // the server closed
+    EXPECT_EQ(socket.ReadLine(line, 0), nullptr);
+    ASSERT_NE(socket.ReadLine(line, sizeof line), nullptr);
+    EXPECT_STREQ(line, "ing"); // the server closed after it: the text so far
+    EXPECT_EQ(socket.ReadLine(line, sizeof line), nullptr);
+    EXPECT_EQ(socket.ReadByte(), -1);
     ASSERT_TRUE(server.WaitForRequests(1, 2000));
     EXPECT_EQ(server.Requests()[0], payload);
     socket.Close();

@@ -169,6 +169,12 @@ TEST(TDoublyLinkedList, IteratorPassesThroughNoElementAtTheEnds) {
     cLibraryPool pool;
     TDoublyLinkedList<int> list;
     for (int v : {1, 2, 3}) list.Append(v);
+    // Backwards from the tail the elements come in the reverse order of appending.
+    std::vector<int> backwards;
+    auto back = list.Begin();
+    back.Previous();
+    for (back.Previous(); !back.IsDone(); back.Previous()) backwards.push_back(back.Get());
+    EXPECT_EQ(backwards, (std::vector<int>{3, 2, 1}));
     auto it = list.Begin();
     it.Previous();
     EXPECT_TRUE(it.IsDone());

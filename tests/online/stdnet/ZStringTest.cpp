@@ -32,6 +32,12 @@ TEST(ZString, OrderIsByCodeUnitsWithPrefixesFirst) {
     EXPECT_FALSE(ZString("texts").Less(ZString("text")));
     EXPECT_TRUE(ZString("text").Less("texts"));
     EXPECT_TRUE(ZString(u"\u00E9").Less(u"\u4E2D"));
+    // Equal text is not less, in all three forms; a longer operand is greater.
+    EXPECT_FALSE(ZString("text").Less(ZString("text")));
+    EXPECT_FALSE(ZString("text").Less("text"));
+    EXPECT_FALSE(ZString("text").Less(u"text"));
+    EXPECT_TRUE(ZString("text").Less(u"texts"));
+    EXPECT_FALSE(ZString("texts").Less(u"text"));
 }
 
 TEST(ZString, EightBitTextIsWidenedAsSignedBytes) {
@@ -41,6 +47,14 @@ TEST(ZString, EightBitTextIsWidenedAsSignedBytes) {
     EXPECT_EQ(widened.CharAt(1), -1);
     EXPECT_EQ(widened.CharAt(-1), -1);
     EXPECT_EQ(ZString("caf").Concat('\xE9').CharAt(3), 0xFFE9);
+    // Comparisons take the byte as -23, so it matches neither the unit 0x00E9 nor its own widening,
+    // and sorts before every ASCII unit.
+    const ZString latin(u"\u00E9");
+    EXPECT_FALSE(latin.Equals("\xE9"));
+    EXPECT_FALSE(widened.Equals("\xE9"));
+    EXPECT_FALSE(latin.StartsWith("\xE9"));
+    EXPECT_FALSE(latin.EndsWith("\xE9"));
+    EXPECT_FALSE(ZString("a").Less("\xE9"));
 }
 
 TEST(ZString, ToInt64ReadsAnOptionalMinusAndDigits) {
@@ -76,6 +90,7 @@ TEST(ZString, SplitKeepsEmptyItemsButNoEmptyTail) {
 TEST(ZString, TrimAndLowerShareTheBufferWhenNothingChanges) {
     cLibraryPool pool;
     EXPECT_TRUE(ZString("word ").Trim().Equals("word"));
+    EXPECT_TRUE(ZString("\t two words \n").Trim().Equals("two words"));
     const ZString blanks("   ");
     EXPECT_TRUE(blanks.Trim().Equals(""));
     const ZString plain("word");
@@ -95,6 +110,9 @@ TEST(ZString, ToAnsiCutsAndMarksWideUnits) {
     char out[8];
     EXPECT_EQ(text.ToAnsi(out, 8), 4);
     EXPECT_STREQ(out, "A?B");
+    // Units 0x80-0xFF keep their low byte; only units from 256 on become '?'.
+    EXPECT_EQ(ZString(u"\u00E9\u00FF\u0100").ToAnsi(out, 8), 4);
+    EXPECT_STREQ(out, "\xE9\xFF?");
     EXPECT_EQ(text.ToAnsi(out, 2), 2);
     EXPECT_STREQ(out, "A");
     EXPECT_EQ(text.ToAnsi(out, 0), 0);

@@ -28,16 +28,33 @@ private:
     int32_t value;
 };
 
+// A value that counts its deletions.
+class CountedValue : public ZMetric::IStoredData {
+public:
+    explicit CountedValue(int& deleted) : deleted(deleted) {}
+    ~CountedValue() override { ++deleted; }
+    void Write(ZUtf8Buffer&) const override {}
+
+private:
+    int& deleted;
+};
+
 TEST(ZMetricTest, WritesItsElementWithFieldsInCodeUnitOrder) {
     cLibraryPool pool;
+    int deleted = 0; // before the metric, which deletes its last value at the end
     ZMetric metric("MissionStart");
     metric.Set(ZString("ranking"), new IntValue(3));
     metric.SetText(ZString("MapName"), "a<b");
     metric.SetText(ZString("Line"), "x\ny\"&'>");
-    metric.Set(ZString("ranking"), new IntValue(-4)); // replaces the 3 (and deletes it)
+    // Setting a name again replaces the value and deletes the old one.
+    metric.Set(ZString("rank"), new CountedValue(deleted));
+    metric.Set(ZString("rank"), new CountedValue(deleted));
+    EXPECT_EQ(deleted, 1);
+    metric.Set(ZString("ranking"), new IntValue(-4));
     ZUtf8Buffer buffer;
     WriteMetricXml(buffer, metric);
-    EXPECT_EQ(Text(buffer), "<MissionStart Line=\"x&#10;y&quot;&amp;&apos;&gt;\" MapName=\"a&lt;b\" ranking=\"-4\" />");
+    EXPECT_EQ(Text(buffer),
+              "<MissionStart Line=\"x&#10;y&quot;&amp;&apos;&gt;\" MapName=\"a&lt;b\" rank=\"\" ranking=\"-4\" />");
     ZMetric empty("Hardwares");
     ZUtf8Buffer none;
     WriteMetricXml(none, empty);
