@@ -173,6 +173,8 @@ TEST_F(HostedSession, ASecondCreationDeletesTheFirstAndADeleteEndsInStateNone) {
     ASSERT_NE(service->Session(second), nullptr);
     EXPECT_TRUE(service->Session(second)->deleted);
     EXPECT_FALSE(service->Session(second)->open);
+    // Never played: the delete starts the service session before it ends it.
+    EXPECT_EQ(service->Session(second)->starts, 1);
     EXPECT_EQ(service->Session(second)->ends, 1);
     EXPECT_EQ(*sessions->GetCurrentSessionId(), 0u);
 }
