@@ -645,6 +645,8 @@ protected:
         GameOnlineTest::SetUp();
         game->world.worldObjects = std::make_unique<WorldOperator>();
         game->world.session.SetMode(MMultiPlayer::kModeHost);
+        // The match's scene is loaded: the hand-overs posted take effect.
+        game->state = cGameFlow::kStateSceneLoaded;
         game->AddMissionScene(cString("Scenes/Multi/m1.scn"), false, cString());
         game->SelectMissionScene(0);
         for (int32_t slot = 0; slot < 8; ++slot) {

@@ -28,6 +28,8 @@ public:
         // The scripts' listeners live in the warning manager: the game holds it as a loaded scene
         // does, so that it goes with the game and no listener reaches the next test.
         game.managers.TakeWarningManager();
+        // A scene is loaded, play not yet begun: what units post about themselves takes effect.
+        game.state = cGameFlow::kStateSceneLoaded;
         Run("thisTable = thisTable or {}");
         SetWorldTime(0.0f);
         SGameEntity::SetThinkTimer(0.0f);

@@ -51,6 +51,38 @@ TEST_F(HostedSession, TheDescriptionGivesTheSlotsAndTheRankedFlagTheFlagsAndGame
     }
 }
 
+// Public slots: every slot not private, less the players not in private slots; private slots: those
+// not yet taken by private players. The game mode publishes exactly one of the five mode flags.
+TEST_F(HostedSession, PrivatePlayersComeOffThePrivateSlotsAndOneModeFlagIsSet) {
+    struct Slots {
+        int32_t maxPlayers, players, privateSlots, privatePlayers, wantPublic, wantPrivate;
+    };
+    // 1 + 8 - 3 - 2 = 4 public and 2 - 1 = 1 private; 2 + 6 - 4 - 2 = 2 public and a full private side.
+    for (const Slots& c : {Slots{8, 3, 2, 1, 4, 1}, Slots{6, 4, 2, 2, 2, 0}}) {
+        sGameDescription d = Description();
+        d.maxPlayers = c.maxPlayers;
+        d.players = c.players;
+        d.privateSlots = c.privateSlots;
+        d.privatePlayers = c.privatePlayers;
+        ASSERT_TRUE(sessions->CreateSession(d));
+        EXPECT_EQ(ServiceSession()->publicSlots, c.wantPublic);
+        EXPECT_EQ(ServiceSession()->privateSlots, c.wantPrivate);
+        Frames(1);
+    }
+    const uint32_t flags[] = {kPropertyIslandCapture, kPropertyDuel, kPropertyEscort, kPropertySiege,
+                              kPropertyCompetitive};
+    // Modes 0-3 island capture, 4 duel, 5 escort, 6 siege, 7 competitive, 8 none of them.
+    const int32_t flagOfMode[] = {0, 0, 0, 0, 1, 2, 3, 4, -1};
+    for (int32_t mode = 0; mode <= 8; ++mode) {
+        SCOPED_TRACE(mode);
+        sGameDescription d = Description();
+        d.settings[2] = mode;
+        ASSERT_TRUE(sessions->CreateSession(d));
+        for (int32_t f = 0; f < 5; ++f)
+            EXPECT_EQ(service->UserProperty(flags[f]), f == flagOfMode[mode] ? 1 : 0) << f;
+    }
+}
+
 TEST_F(HostedSession, CreationPublishesEveryPropertyAndLaterOnlyWhatChanged) {
     online->dropRateTc = 7;
     online->dropRateDc = 2;
@@ -84,6 +116,10 @@ TEST_F(HostedSession, CreationPublishesEveryPropertyAndLaterOnlyWhatChanged) {
     EXPECT_EQ(service->UserProperty(kPropertyDuel), 1);
     EXPECT_EQ(service->UserProperty(kPropertyEscort), 0);
     EXPECT_EQ(service->UserProperty(kPropertyRoundLimit), 5);
+    // A rank alone is one write, of the new rank.
+    sessions->SetSessionProperties(changed, 21, d.minRank, d.requiredContent, 7, 9);
+    EXPECT_EQ(service->propertyWrites, before + 1 + 5 + 1 + 1);
+    EXPECT_EQ(service->UserProperty(kPropertyMaxRank), 21);
 }
 
 TEST_F(HostedSession, AStartAskedForDuringCreationHappensWhenItCompletes) {
@@ -137,6 +173,8 @@ TEST_F(HostedSession, ASecondCreationDeletesTheFirstAndADeleteEndsInStateNone) {
     ASSERT_NE(service->Session(second), nullptr);
     EXPECT_TRUE(service->Session(second)->deleted);
     EXPECT_FALSE(service->Session(second)->open);
+    // Never played: the delete starts the service session before it ends it.
+    EXPECT_EQ(service->Session(second)->starts, 1);
     EXPECT_EQ(service->Session(second)->ends, 1);
     EXPECT_EQ(*sessions->GetCurrentSessionId(), 0u);
 }

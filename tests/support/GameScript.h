@@ -14,6 +14,8 @@
 class cGameScript {
 public:
     cGameScript() : game("") {
+        // As in a loaded scene: what the game code's units post about themselves takes effect.
+        game.state = cGameFlow::kStateSceneLoaded;
         EXPECT_TRUE(game.Context().Open(cScriptContext::kMaskBaseTable));
         Run("function Keys(t)\n"
             "  if type(t) ~= 'table' then return type(t) end\n"

@@ -286,6 +286,8 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
     lastPostedType.store(message.type, std::memory_order_relaxed);
     lastPostedFlags.store(flags, std::memory_order_relaxed);
     if (!entity) return;
+    // Before a scene loads (the front end, the menus) no message about a unit goes anywhere.
+    if (const cGameFlow* flow = GetGameFlow(); flow && flow->State() < cGameFlow::kStateLoadScene) return;
     const int32_t mode = SessionMode();
     if (flags == 0) flags = mode == MMultiPlayer::kModeClient ? kDeliverToServer : kDeliverLocal;
     if (flags == kDeliverToObservers && mode != MMultiPlayer::kModeHost) return;

@@ -1388,6 +1388,7 @@ TEST_F(PlaneLifeTest, AKilledPlaneDiesAsAnEntityToo) {
 
 TEST_F(PlaneLifeTest, AnExplodingPlaneBreaksUpIntoItsFallingPartsUnlessItHasSunk) {
     GGame game("");
+    game.state = cGameFlow::kStateSceneLoaded; // a loaded scene: what the plane posts takes effect
     game.world.worldObjects = std::make_unique<WorldOperator>();
     game.world.traffic = std::make_unique<TrafficManager>();
     PlaneBreakUpRules& rules = GetPlaneBreakUpRules();

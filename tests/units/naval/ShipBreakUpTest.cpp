@@ -98,6 +98,7 @@ TEST_F(ShipBreakUpTest, ASectionTakesDamageUntilItExplodesOnce) {
 
 TEST_F(ShipBreakUpTest, TheDeckCrewInsideAnExplodedSectionsIntactPartIsReleased) {
     GGame game{cString("")};
+    game.state = cGameFlow::kStateSceneLoaded; // a loaded scene: what the ship posts takes effect
     game.world.traffic = std::make_unique<TrafficManager>();
     LaunchWithModel(true);
     MHullSections& sections = ship->hull->sections;
@@ -115,6 +116,7 @@ TEST_F(ShipBreakUpTest, TheDeckCrewInsideAnExplodedSectionsIntactPartIsReleased)
 
 TEST_F(ShipBreakUpTest, AThrownNodeFliesOnAsACopyInTheDebrisManager) {
     GGame game{cString("")};
+    game.state = cGameFlow::kStateSceneLoaded; // a loaded scene: what the ship posts takes effect
     game.world.timedEntities = std::make_unique<MDebrisManager>(scene.get());
     LaunchWithModel();
     ship->hull->DamageSection(0, {}, 1e6f);
@@ -262,6 +264,7 @@ namespace {
 class ShipPieceAftermathTest : public ShipFixture {
 protected:
     void SetUp() override {
+        game.state = cGameFlow::kStateSceneLoaded; // a loaded scene: what the ship posts takes effect
         ShipFixture::SetUp();
         for (auto* def : {&death, &sink, &oil, &blast})
             def->Attach(NewQuietEffectDef());
@@ -429,6 +432,7 @@ TEST_F(ShipPieceAftermathTest, ASectionBlowsUpWithTheClassesDeathEffectElseTheCo
 
 TEST_F(ShipBreakUpTest, TheTrafficManagerForgetsAShipWithDeckTrafficWhenItBreaksOrDies) {
     GGame game{cString("")};
+    game.state = cGameFlow::kStateSceneLoaded; // a loaded scene: what the ship posts takes effect
     game.world.traffic = std::make_unique<TrafficManager>();
     TrafficManager& traffic = *GetTrafficManager(game.world);
     // An idle crew place: the ship gets an idle group.

@@ -151,6 +151,27 @@ TEST_F(NetEntityScriptTest, ASalePostedHereSetsTheUnitsLeavingTime) {
     GetGlobals()->unitSellTimeSingle = 0.0f;
 }
 
+// Before a scene loads nothing posted about a unit goes anywhere; from the scene's load on it does.
+TEST_F(NetEntityScriptTest, ASalePostedBeforeTheSceneLoadsDoesNothing) {
+    MFragile* boat = Unit("Boat");
+    MNetEntity* net = boat->GetNetEntity();
+    GetGlobals()->unitSellTimeSingle = 5.0f;
+    script.game.world.gameTime = 100.0f;
+    struct Case {
+        int32_t state;
+        float removalTime;
+    };
+    for (const Case& c : {Case{cGameFlow::kStateConstructed, 0.0f}, Case{cGameFlow::kStateLeaveMultiMenu, 0.0f},
+                          Case{cGameFlow::kStateLoadScene, 105.0f}}) {
+        SCOPED_TRACE(c.state);
+        script.game.state = c.state;
+        net->removalTime = 0.0f;
+        MNetEntity::PostMessage(boat, MUnitSoldMsg{}, MNetEntity::kDeliverLocal);
+        EXPECT_FLOAT_EQ(net->removalTime, c.removalTime);
+    }
+    GetGlobals()->unitSellTimeSingle = 0.0f;
+}
+
 // In play a message posted for this machine joins the session's queue and takes effect in the
 // queue's walk of the frame, as a received one does; before play it takes effect at once.
 TEST_F(NetEntityScriptTest, InPlayAPostedSaleTakesEffectInTheSessionsWalk) {
@@ -166,7 +187,6 @@ TEST_F(NetEntityScriptTest, InPlayAPostedSaleTakesEffectInTheSessionsWalk) {
     script.game.world.session.DrainQueue();
     // Stamped with the step it was posted in: the delay counts from the game time of the walk.
     EXPECT_FLOAT_EQ(net->removalTime, 106.0f);
-    script.game.state = cGameFlow::kStateConstructed;
     GetGlobals()->unitSellTimeSingle = 0.0f;
 }
 
