@@ -6,6 +6,7 @@
 #include "core/SingletonRegistry.h"
 #include "support/DebugLogCapture.h"
 #include "units/UnitOrderType.h"
+#include "world/GameModes.h"
 #include "world/GameWorld.h"
 #include "world/WarningManager.h"
 
@@ -31,10 +32,14 @@ protected:
         ShipFixture::TearDown();
     }
 
+    // A ship of slot 0 under the order that came from the map (one step there winds its exit
+    // timer up) and now stands at the point.
     MDestroyerShip& LaunchWith(UnitOrderType* order, const cVector3& at) {
         MDestroyerShip& s = Launch();
+        s.roleOwner[0] = 0;
         s.gameUnit->orders[0].type = order;
         s.gameUnit->commandMode = order ? 1 : 0;
+        s.UpdateBorderZone(kStep);
         MoveTo(at);
         return s;
     }
@@ -62,6 +67,7 @@ protected:
 // its 30 s it leaves through the zone it is in.
 TEST_F(ShipBorderZoneTest, ARetreatingShipCountsDownInTheZoneAndLeavesThroughIt) {
     LaunchWith(&g_orderKinds.retreat, {0.0f, -0.5f, 0.0f});
+    EXPECT_FLOAT_EQ(ship->exitTimer, 30.0f);
     ship->exitTimer = 7.0f;
     ship->UpdateBorderZone(1.0f);
     EXPECT_FLOAT_EQ(ship->exitTimer, 30.0f);
@@ -117,7 +123,9 @@ TEST_F(ShipBorderZoneTest, ThePlayersShipLeavesUnderAnyOrderAndIsWarnedEveryRepe
     for (int step = 1; step <= 31; ++step) {
         ship->UpdateBorderZone(1.0f);
         if (step == 1 || step == 12 || step == 23) expected += '0';
-        if (step == 30) EXPECT_FALSE(ship->removalPending);
+        if (step == 30) {
+            EXPECT_FALSE(ship->removalPending);
+        }
     }
     expected += '1';
     EXPECT_EQ(Events(), expected);
