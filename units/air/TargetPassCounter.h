@@ -13,14 +13,7 @@ public:
 
     // One segment test of the plane's projectiles; targetHit: it struck the plane's attack target.
     // True when that hit is dropped.
-    bool OnSegment(bool targetHit) {
-        int32_t now = count.load(std::memory_order_relaxed);
-        for (;;) {
-            const bool drop = targetHit && now > 0;
-            const int32_t next = drop ? kFull : now > 0 ? now - 1 : 0;
-            if (count.compare_exchange_weak(now, next, std::memory_order_relaxed)) return drop;
-        }
-    }
+    bool OnSegment(bool targetHit);
     void Set(int32_t value) { count.store(value, std::memory_order_relaxed); }
     int32_t Value() const { return count.load(std::memory_order_relaxed); }
 

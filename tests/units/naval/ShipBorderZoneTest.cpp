@@ -131,6 +131,9 @@ TEST_F(ShipBorderZoneTest, ThePlayersShipLeavesUnderAnyOrderAndIsWarnedEveryRepe
     EXPECT_EQ(Events(), expected);
     EXPECT_TRUE(ship->removalPending);
     EXPECT_EQ(ship->killReason, KillReason::kExitZone);
+    // It leaves once: the step before its removal says nothing more.
+    ship->UpdateBorderZone(1.0f);
+    EXPECT_EQ(Events(), expected);
 }
 
 // Beyond the playfield grown by ExitDist the ship is gone at its first step out there; on that
@@ -146,6 +149,8 @@ TEST_F(ShipBorderZoneTest, BeyondTheExitDistanceTheShipIsGoneAtOnce) {
         {"on the exit line east", {1500.0f, -0.5f, 0.0f}, 2, false},
         {"past it east", {1501.0f, -0.5f, 0.0f}, 3, true},
         {"past it west", {-1501.0f, -0.5f, 0.0f}, 3, true},
+        {"west, inside the line", {-1499.0f, -0.5f, 0.0f}, 2, false},
+        {"north, inside the line", {0.0f, -0.5f, 1499.0f}, 2, false},
         {"past it north", {0.0f, -0.5f, 1501.0f}, 3, true},
         {"past it south", {0.0f, -0.5f, -1501.0f}, 3, true},
         {"south, inside the line", {0.0f, -0.5f, -1499.0f}, 2, false},
