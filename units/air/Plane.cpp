@@ -643,3 +643,12 @@ void MPlane::ApplyFailure(const char* name) {
 bool MPlane::IsReadyForElevator() const {
     return !partAnims || !partAnims->IsActive();
 }
+
+bool MPlane::DropsTargetPassHit(SEntity* struck) {
+    const SEntity* target = pilotBot ? pilotBot->GetEngagedEntity() : nullptr;
+    // A part of the target (a ship's hull section) is the target struck.
+    bool onTarget = false;
+    for (const SEntity* at = target ? struck : nullptr; at && !onTarget; at = at->parent)
+        onTarget = at == target;
+    return targetPasses.OnSegment(onTarget);
+}

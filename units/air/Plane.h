@@ -10,6 +10,7 @@
 #include "units/air/PlaneControlEstimator.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneWorldWater.h"
+#include "units/air/TargetPassCounter.h"
 #include "world/update/PriorityList.h"
 
 #include <array>
@@ -742,6 +743,10 @@ public:
     // The deck elevator takes the plane down only once its wings and gear have stopped moving.
     bool IsReadyForElevator() const;
     MPilotBot* PilotBot() const { return pilotBot.get(); }
+    // The segment of one of the plane's projectiles struck the entity (null: nothing): true when
+    // the hit is dropped because it strikes the pilot's attack target during a pass.
+    bool DropsTargetPassHit(SEntity* struck);
+    TargetPassCounter targetPasses;
     // The pilot's commands hear of the hit first (an attack may break off under fire), then the
     // plane takes its damage as any vehicle does.
     bool HandleHit(HitRecord& hit) override;

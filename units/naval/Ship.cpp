@@ -275,6 +275,8 @@ void MShip::StepBoost(float dt, float& time, float& level) const {
 
 void MShip::Step(float dt) {
     if (syncTimer > 0.0f) syncTimer -= dt;
+    // The vehicle's part of the step ends with the border zone.
+    UpdateBorderZone(dt);
     StepBoost(dt, turnBoostTime, turnBoost);
     StepBoost(dt, stopBoostTime, stopBoost);
     if (landingLaunchTimer > 0.0f) landingLaunchTimer -= dt;

@@ -164,6 +164,12 @@ public:
     bool IsHeadingOut(bool checkPlayer);
     // The ship leaves the map through the party's border zone.
     void ExitZone(int32_t exitParty);
+    // The exit countdown of a ship in the border zone, run at the end of the vehicle's part of the
+    // step: a ship that may leave is gone after the exit time or beyond the exit distance.
+    void UpdateBorderZone(float dt);
+    // The party of the border zone a ship leaving at the point goes through.
+    int32_t ExitParty(const cVector3& at) const;
+    bool OwnedByLocalPlayer() const;
     // Whether a working weapon mount of one of the accuracy classes is aboard.
     bool HasWorkingMount(std::initializer_list<int32_t> accuracyClasses) const;
 
@@ -590,6 +596,8 @@ public:
     ShipHelmOrder helmOrder;
     ShipTrack formationTrail;
     float formationTimer = 0.0f;
+    // Counts down to the next exit-zone warning while the local player's ship leaves the map.
+    float exitWarningTimer = 0.0f;
     // The last load read a saved track.
     bool trackLoaded = false;
     float repairTimer = 0.0f;

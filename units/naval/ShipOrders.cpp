@@ -12,6 +12,7 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/naval/ShipHull.h"
 #include "units/net/NetEntity.h"
 #include "units/orders/OrderExecutor.h"
 #include "units/paths/PathEntities.h"
@@ -250,6 +251,7 @@ void MShip::ExitZone(int32_t exitParty) {
     }
     cLockGuard guard(GetScriptLock());
     Remove(4);
+    if (hull) hull->DisableCollision();
     const cScriptValue table = GetScriptTable();
     if (table.IsTable()) table.SetFieldInt("ExitZoneParty", exitParty);
 }

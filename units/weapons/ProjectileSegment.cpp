@@ -194,7 +194,7 @@ int32_t ProjectileImpactBlast(MBullet& projectile, const cVector3& point, const 
 
 int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, const cVector3& start,
                               const cVector3& end, MBullet& projectile, SEntity* owner) {
-    const MPlane* launcherPlane = MPlane::FromEntity(owner);
+    MPlane* launcherPlane = MPlane::FromEntity(owner);
     const cVector3 d = end - start;
     // A segment that is not finite (a projectile flung by a broken step) can meet nothing.
     if (!(d.LengthSquared() > 1e-7f) || !IsFinite(start) || !IsFinite(end)) return ProjectileImpactKind::kNone;
@@ -225,6 +225,8 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
         if (hitPlane && launcherPlane->SquadronId() != 0 && hitPlane->SquadronId() == launcherPlane->SquadronId())
             hitStands = false;
     }
+    // During a pass over its attack target the plane's rounds that strike it do not count.
+    if (launcherPlane && launcherPlane->DropsTargetPassHit(hitStands ? hit.hitEntity : nullptr)) hitStands = false;
     // A client's dropped ordnance waits for the host's kill message; only a body that runs on
     // under the surface (a torpedo) still crosses it here, as the host's copy does.
     const bool waitsForHost = scene.sessionMode == kModeClient && EndsByHostWord(projectile);

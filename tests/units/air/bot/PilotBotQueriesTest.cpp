@@ -11,6 +11,10 @@
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/TakeoffCmd.h"
 #include "units/air/squadron/PlaneAwareness.h"
+#include "units/Bullet.h"
+#include "units/weapons/ProjectileSegment.h"
+#include "support/EnteredBoxShape.h"
+#include "world/SpatialGrid.h"
 #include "world/GameWorld.h"
 #include "world/WorldParams.h"
 #include "world/entity/WorldOperator.h"
@@ -424,4 +428,61 @@ TEST_F(PilotBotQueriesTest, APlaneDriftingAcrossJustAheadTakesThePowerOff) {
     command.avoidFlags = 255;
     command.Avoid(0.1f);
     EXPECT_NEAR(command.controls.powerLimit, -0.16812f, 2e-3f);
+}
+
+// A plane's rounds against the target its pilot engages: while a pass is counted (the count above
+// 0) a round that strikes the target, or a part of it, is no hit and holds the count at 5; every
+// other segment counts it down by 1, to 0 at the lowest, and at 0 every hit stands.
+TEST_F(PilotBotQueriesTest, DuringAPassThePlanesRoundsThatStrikeItsTargetDoNotCount) {
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    SEntity ship, turret, other;
+    ship.SetTypeCode(7);
+    turret.SetTypeCode(7);
+    other.SetTypeCode(7);
+    turret.SetParent(&ship);
+    cSpatialGrid grid;
+    cSpatialGridItem turretItem(&turret), otherItem(&other);
+    cEnteredBoxShape turretBox, otherBox;
+    turretBox.SetBox({-10.0f, 10.0f, 90.0f}, {10.0f, 30.0f, 110.0f});
+    otherBox.SetBox({90.0f, 10.0f, 90.0f}, {110.0f, 30.0f, 110.0f});
+    turretItem.AddShape(&turretBox);
+    otherItem.AddShape(&otherBox);
+    turretItem.SetLocalBoxFromShapes();
+    otherItem.SetLocalBoxFromShapes();
+    grid.Insert(&turretItem, nullptr, false);
+    grid.Insert(&otherItem, nullptr, false);
+    MBulletClass rounds(0, "rounds");
+    Push(*plane->PilotBot())->engaged = &ship;
+    Decide(*plane->PilotBot());
+    flip.Next();
+    ASSERT_EQ(plane->PilotBot()->GetEngagedEntity(), &ship);
+
+    const cVector3 atTarget{0.0f, 20.0f, 200.0f}, atOther{100.0f, 20.0f, 200.0f}, atNothing{-300.0f, 20.0f, 200.0f};
+    const struct {
+        const char* what;
+        int32_t before;
+        cVector3 end;
+        int32_t kind;
+        int32_t after;
+    } cases[] = {
+        {"no pass: the target is hit", 0, atTarget, 1, 0},
+        {"no pass: a miss stays at 0", 0, atNothing, 0, 0},
+        {"in a pass: the target's hit is dropped", 2, atTarget, 0, 5},
+        {"the last segment of a pass too", 1, atTarget, 0, 5},
+        {"a miss counts down", 5, atNothing, 0, 4},
+        {"another unit is hit and counts down", 3, atOther, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plane->targetPasses.Set(c.before);
+        ProjectileScene scene;
+        scene.grid = &grid;
+        MBullet round;
+        round.bulletClass = &rounds;
+        const cVector3 start{c.end.x, 20.0f, 0.0f};
+        EXPECT_EQ(ProjectileSegmentTest(scene, false, false, start, c.end, round, plane), c.kind);
+        EXPECT_EQ(plane->targetPasses.Value(), c.after);
+    }
+    grid.Remove(&turretItem);
+    grid.Remove(&otherItem);
 }
