@@ -1,7 +1,8 @@
 // The ship's border-zone exit: a ship whose orders lead it off the map counts down its exit time
 // in the ring around the playfield and then leaves the scene through the zone it is in.
-#include "units/naval/Ship.h"
 #include "units/Formation.h"
+#include "units/SessionRole.h"
+#include "units/naval/Ship.h"
 #include "units/naval/ShipGlobals.h"
 #include "world/BorderZoneSearch.h"
 #include "world/GameWorld.h"
@@ -22,7 +23,7 @@ bool BeyondExitDistance(const cVector3& point, float distance) {
            point.z < se.z - distance;
 }
 
-}  // namespace
+} // namespace
 
 bool MShip::OwnedByLocalPlayer() const {
     for (int32_t role = 0; role < kRoleCount; ++role)
@@ -69,5 +70,8 @@ void MShip::UpdateBorderZone(float dt) {
         }
     }
     exitState = next;
-    if (exitTimer < 0.0f) ExitZone(ExitParty(at));
+    // A client's picture of a ship's orders can differ from the host's (a computer ship's orders
+    // live on the host): only the host and single play take a ship out, and the host's removal
+    // reaches the clients. A client that left its copy alone would play on without it.
+    if (exitTimer < 0.0f && !SessionRole::IsClient()) ExitZone(ExitParty(at));
 }

@@ -113,6 +113,18 @@ TEST_F(ShipBorderZoneTest, ARetreatingShipCountsDownInTheZoneAndLeavesThroughIt)
     EXPECT_EQ(Events(), "00");
 }
 
+// On a client the ship counts down and is gone in its state, but stays: the host takes it out and
+// its removal reaches the client.
+TEST_F(ShipBorderZoneTest, OnAClientTheShipIsLeftToTheHost) {
+    LaunchWith(&g_orderKinds.retreat, {1200.0f, -0.5f, 0.0f});
+    game.session.SetMode(MMultiPlayer::kModeClient);
+    for (int i = 0; i < 31; ++i)
+        ship->UpdateBorderZone(1.0f);
+    EXPECT_EQ(ship->exitState, 3);
+    EXPECT_FALSE(ship->removalPending);
+    game.session.SetMode(MMultiPlayer::kModeNone);
+}
+
 // The local player's ship may always leave, whatever its order, and is warned again every 10 s:
 // at the first step out (state 1 to 2), then when the repeat timer falls below 0 (steps 12 and
 // 23), and its leaving at step 31 is reported as the exit.
