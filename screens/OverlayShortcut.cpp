@@ -59,7 +59,6 @@ constexpr const char* kHighlightNames[5] = {"repair_hl_west_Icon", "repair_hl_ea
 // A carrier answers this type besides the ship's.
 constexpr int32_t kMotherShipType = 9;
 // A kamikaze plane's type.
-constexpr int32_t kKamikazePlaneType = 23;
 // The units whose base interface the base key opens: a carrier, an airfield, a shipyard.
 constexpr int32_t kAirFieldType = 69;
 constexpr int32_t kShipyardType = 70;
@@ -428,7 +427,8 @@ void GIOverlayShortcut::GiveOrder(SEntity& unit, Order order) {
         if (squadron) {
             // A kamikaze without guns has nothing to hold back: it never turns aggressive.
             const MPlane* first = MPlane::FromEntity(squadron->Plane(0));
-            aggressive = ToggledStance(aggressive, first && first->IsType(kKamikazePlaneType) && !first->hasPilotGuns);
+            aggressive =
+                ToggledStance(aggressive, first && first->IsType(MPlane::kKamikazeTypeCode) && !first->hasPilotGuns);
             if (part) part->SetFireStance(aggressive ? 1 : 0);
         } else {
             aggressive = !aggressive;

@@ -64,6 +64,16 @@ protected:
         loaded->Load(context.Globals().Field(name));
         return loaded;
     }
+    // A plane of the class level at 300 m and 100 m/s along +z, on a bare model, its rotors started.
+    MRotorManager& StartPlane(MPlaneClass* cls) {
+        plane = MakePlane(cls, 300.0f, 100.0f);
+        root.Attach(new c3dNode(cString("root")));
+        plane->modelRoot = root.Get();
+        MRotorManager& rotors = plane->Rotors();
+        rotors.Init(true);
+        rotors.Reset(true);
+        return rotors;
+    }
     static cSoundEvent* Played(const MPlaneSound& s) {
         auto* part = static_cast<cSoundPart*>(s.SoundPart());
         return part ? dynamic_cast<cSoundEvent*>(part->Sound()) : nullptr;
@@ -74,6 +84,7 @@ protected:
 
     std::unique_ptr<cSoundFixture> sound;
     std::unique_ptr<MPlane> plane;
+    cRefPtr<c3dNode> root;
 };
 
 } // namespace
@@ -85,13 +96,7 @@ TEST_F(PlaneSoundsTest, TheEngineAndWindSoundsTakePitchVolumeAndTheEngineParamet
     SetRef(cls->soundEffects[static_cast<int32_t>(VehicleSoundEffect::Engine)], engine.Get());
     SetRef(cls->soundEffects[static_cast<int32_t>(VehicleSoundEffect::Wind)], wind.Get());
     // Level at 300 m, 100 m/s along +z; the camera 150 m ahead, at rest.
-    plane = MakePlane(cls.Get(), 300.0f, 100.0f);
-    cRefPtr<c3dNode> root;
-    root.Attach(new c3dNode(cString("root")));
-    plane->modelRoot = root.Get();
-    MRotorManager& rotors = plane->Rotors();
-    rotors.Init(true);
-    rotors.Reset(true);
+    MRotorManager& rotors = StartPlane(cls.Get());
     rotors.listenerSet = true;
     rotors.listenerPosition = {0.0f, 300.0f, 150.0f};
     ASSERT_TRUE(rotors.runningSound.IsPlaying());
@@ -143,13 +148,7 @@ TEST_F(PlaneSoundsTest, IdleEngineVolumeAndTheDyingSoundRamp) {
     const cRefPtr<cEffectDef> engine = Effect("Engine"), dying = Effect("Wind");
     SetRef(cls->soundEffects[static_cast<int32_t>(VehicleSoundEffect::Engine)], engine.Get());
     SetRef(cls->soundEffects[static_cast<int32_t>(VehicleSoundEffect::DeadMeat)], dying.Get());
-    plane = MakePlane(cls.Get(), 300.0f, 100.0f);
-    cRefPtr<c3dNode> root;
-    root.Attach(new c3dNode(cString("root")));
-    plane->modelRoot = root.Get();
-    MRotorManager& rotors = plane->Rotors();
-    rotors.Init(true);
-    rotors.Reset(true);
+    MRotorManager& rotors = StartPlane(cls.Get());
     rotors.listenerSet = true;
     cSoundEvent* running = Played(rotors.runningSound);
     ASSERT_NE(running, nullptr);

@@ -35,17 +35,7 @@ protected:
         ShipFixture::SetUp();
         cargoClass.Attach(new MCargo());
         MCargo& c = *cargoClass.Get();
-        c.length = 80.0f;
-        c.width = 12.0f;
-        c.height = 8.0f;
-        c.mass = 3000000.0f;
-        c.maxSpeed = 8.0f;
-        c.maxAccel = 0.5f;
-        c.retardation = 1.0f;
-        c.maxRotAngle = 0.1f;
-        c.maxRotAngleChangeRatio = 0.05f;
-        c.hullSegments = 2;
-        c.BuildBuoyancyPoints({{0, 4, -40}, {0, 4, 40}}, {{0, -4, 40}, {0, -4, -40}}, 0.5f);
+        SetUpTestSlowClass(c, 80.0f, 12.0f, 8.0f, 3000000.0f);
         ASSERT_TRUE(c.Validate());
         // A match's host: the capture warnings are for the local player of a session.
         g_World->session.SetMode(MMultiPlayer::kModeHost);

@@ -14,7 +14,6 @@
 #include "script/ScriptValue.h"
 #include "support/GameScript.h"
 #include "units/GameUnit.h"
-#include "units/ground/LandFort.h"
 #include "units/UnitOrderType.h"
 #include "units/WarningUnits.h"
 #include "units/buildings/CommandBuilding.h"
@@ -23,6 +22,7 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/Gun.h"
+#include "units/ground/LandFort.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/traffic/TrafficManager.h"
 #include "world/GameWorld.h"
@@ -51,17 +51,7 @@ protected:
         ShipFixture::SetUp();
         landingClass.Attach(new MLandingShipClass());
         MLandingShipClass& c = *landingClass.Get();
-        c.length = 60.0f;
-        c.width = 10.0f;
-        c.height = 6.0f;
-        c.mass = 500000.0f;
-        c.maxSpeed = 8.0f;
-        c.maxAccel = 0.5f;
-        c.retardation = 1.0f;
-        c.maxRotAngle = 0.1f;
-        c.maxRotAngleChangeRatio = 0.05f;
-        c.hullSegments = 2;
-        c.BuildBuoyancyPoints({{0, 3, -30}, {0, 3, 30}}, {{0, -3, 30}, {0, -3, -30}}, 0.5f);
+        SetUpTestSlowClass(c, 60.0f, 10.0f, 6.0f, 500000.0f);
         c.landedDamage = 30;
         c.landedCapturePower = 50;
         c.capturePower = 20;
@@ -160,13 +150,14 @@ TEST_F(LandingShipTest, AShipOfMostlyRocketArtilleryIsARocketShip) {
     // group), a gun in each of the other three artillery groups, and a launcher whose name has
     // the wrong case.
     ClearDeviceClasses();
-    ASSERT_TRUE(script.Run("DeviceClass = {"
-                           " [1] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY', Name = 'Rocket launcher'},"
-                           " [2] = {Type = 'Single_Turning_Gun', Function = 'MEDIUMARTILLERY', Name = 'Gun 5in'},"
-                           " [3] = {Type = 'Single_Turning_Gun', Function = 'HEAVYARTILLERY', Name = 'Gun 8in'},"
-                           " [4] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERYFLAK', Name = 'Gun 3in'},"
-                           " [5] = {Type = 'Single_Turning_Gun', Function = 'FLAK', Name = 'Rocket flak'},"
-                           " [6] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY', Name = 'rocket rail'}}"));
+    ASSERT_TRUE(
+        script.Run("DeviceClass = {"
+                   " [1] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY', Name = 'Rocket launcher'},"
+                   " [2] = {Type = 'Single_Turning_Gun', Function = 'MEDIUMARTILLERY', Name = 'Gun 5in'},"
+                   " [3] = {Type = 'Single_Turning_Gun', Function = 'HEAVYARTILLERY', Name = 'Gun 8in'},"
+                   " [4] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERYFLAK', Name = 'Gun 3in'},"
+                   " [5] = {Type = 'Single_Turning_Gun', Function = 'FLAK', Name = 'Rocket flak'},"
+                   " [6] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY', Name = 'rocket rail'}}"));
     std::array<MDeviceClass*, 6> classes{};
     for (int32_t index = 1; index <= 6; ++index) {
         classes[static_cast<size_t>(index - 1)] = GetDeviceClass(index, true);
@@ -194,11 +185,12 @@ TEST_F(LandingShipTest, AShipOfMostlyRocketArtilleryIsARocketShip) {
             }
         }
         s.RebuildGunLists();
-        EXPECT_EQ(s.IsRocketShip(), c.rocketShip) << c.mounts[0] << " launchers, " << c.mounts[4] << " flak, "
-                                                  << c.mounts[5] << " lower case";
+        EXPECT_EQ(s.IsRocketShip(), c.rocketShip)
+            << c.mounts[0] << " launchers, " << c.mounts[4] << " flak, " << c.mounts[5] << " lower case";
     }
     landingShips.clear();
-    for (MDeviceClass* cls : classes) cls->Release();
+    for (MDeviceClass* cls : classes)
+        cls->Release();
     ClearDeviceClasses();
 }
 

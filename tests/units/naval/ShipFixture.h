@@ -1,14 +1,14 @@
 #pragma once
 // A destroyer on a flat sea at height 0 with the shipped tuning table, stepped the way the world
 // step does (pose, component list, ship step, physics). Its command part and navigator exist.
-#include "support/TestPaths.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/TaskScheduler.h"
 #include "support/ScriptFolder.h"
-#include "units/naval/Ship.h"
-#include "units/naval/ShipGlobals.h"
+#include "support/TestPaths.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/Ship.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/naval/ShipHull.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +39,24 @@ inline void SetUpTestDestroyerClass(MDestroyer& c) {
     c.maxRotAngleChangeRatio = 0.05f;
     c.hullSegments = 10;
     c.BuildBuoyancyPoints({{0, 5, -50}, {0, 5, 50}}, {{0, -4, 50}, {0, -4, -50}}, 0.5f);
+}
+
+// A slow two-segment class of the size and mass (8 m/s, deck and keel at half the height), the
+// form the landing and cargo ship tests take.
+inline void SetUpTestSlowClass(MShipClass& c, float length, float width, float height, float mass) {
+    c.length = length;
+    c.width = width;
+    c.height = height;
+    c.mass = mass;
+    c.maxSpeed = 8.0f;
+    c.maxAccel = 0.5f;
+    c.retardation = 1.0f;
+    c.maxRotAngle = 0.1f;
+    c.maxRotAngleChangeRatio = 0.05f;
+    c.hullSegments = 2;
+    const float half = length * 0.5f;
+    const float deck = height * 0.5f;
+    c.BuildBuoyancyPoints({{0, deck, -half}, {0, deck, half}}, {{0, -deck, half}, {0, -deck, -half}}, 0.5f);
 }
 
 class ShipFixture : public ::testing::Test {
