@@ -21,11 +21,11 @@
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/OrderTargetReceiver.h"
+#include "units/UnitOrderType.h"
+#include "units/Vehicle.h"
 #include "units/air/PlaneSquadron.h"
 #include "units/naval/Ship.h"
 #include "units/naval/ShipGlobals.h"
-#include "units/UnitOrderType.h"
-#include "units/Vehicle.h"
 #include "units/net/NetEntityFactory.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
@@ -232,6 +232,13 @@ bool IsAcceptable(SEntity* entity, MNetEntMsg& message) {
             (role.entityWide || sender != static_cast<int32_t>(role.playerIndex)))
             return false;
         return true;
+    }
+    case MT_ROLEAVAILABLE: {
+        // Which player may take a role is the mission's (its scripts run on the host): a client
+        // cannot open or close a role by message.
+        const auto* available = dynamic_cast<const MRoleAvailableMsg*>(&message);
+        if (!available || available->playerIndex >= kPlayerValues) return false;
+        return Mode() != MMultiPlayer::kModeHost || !message.sender;
     }
     case MT_GIVEUNIT:
         return static_cast<MGiveUnitMsg&>(message).position < static_cast<uint32_t>(kPositions);
@@ -448,6 +455,16 @@ void MNetEntity::HandleMessage(SEntity* entity, MNetEntMsg& message, int32_t& re
                 ReleaseOtherUnits(entity, static_cast<int32_t>(role.playerIndex));
             ApplyRoleOwner(entity, *unit, role, result);
         }
+        return;
+    case MT_ROLEAVAILABLE:
+        // A script's change of who may take the unit's roles, on every machine; the unit class
+        // then hears of it as of any change of its roles.
+        if (unit) {
+            const auto& available = static_cast<const MRoleAvailableMsg&>(message);
+            unit->SetRoleAvailability(static_cast<int32_t>(available.roleMask) & kAllRoles,
+                                      static_cast<int32_t>(available.playerIndex));
+        }
+        HandleOwnMessage(entity, message, &result);
         return;
     case MT_RESUME_AI_CONTROL:
         // The flag of the unit itself, not of the unit it steers (a squadron's plane).

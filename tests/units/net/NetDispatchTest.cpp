@@ -12,11 +12,11 @@
 #include "support/SessionPair.h"
 #include "units/Formation.h"
 #include "units/Fragile.h"
-#include "units/naval/ShipGlobals.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
 #include "units/classes/IdReplacementTable.h"
 #include "units/classes/VehicleClass.h"
+#include "units/naval/ShipGlobals.h"
 #include "world/ObjectIds.h"
 #include "world/update/WorldClock.h"
 
@@ -214,6 +214,32 @@ TEST_F(NetDispatch, TheFirstClaimOfAFreeRoleWinsAndRoleZeroMovesThePlayer) {
     Dispatch(wide, kNow, second.Id());
     for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role)
         EXPECT_EQ(second.roleAvailable[role], 5) << role;
+}
+
+// A mission script's SetRoleAvailable travels as MT_ROLEAVAILABLE in a session: every machine
+// changes who may take the roles of the mask, and the unit class hears of it.
+TEST_F(NetDispatch, ARoleAvailabilityChangesTheRolesOfItsMaskOnly) {
+    cProbeUnit unit;
+    for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role) {
+        unit.roleAvailable[role] = SGameEntity::kRoleOpen;
+        unit.roleOwner[role] = SGameEntity::kNoOwner;
+    }
+    MRoleAvailableMsg toThree(6, 3);
+    EXPECT_EQ(Dispatch(toThree, kNow, unit.Id()), kDone);
+    EXPECT_EQ(unit.roleAvailable[0], SGameEntity::kRoleOpen);
+    EXPECT_EQ(unit.roleAvailable[1], 3);
+    EXPECT_EQ(unit.roleAvailable[2], 3);
+    EXPECT_EQ(unit.roleAvailable[3], SGameEntity::kRoleOpen);
+    EXPECT_EQ(unit.delivered, std::vector<int32_t>{MT_ROLEAVAILABLE});
+    MRoleAvailableMsg close(2, SGameEntity::kRoleClosed);
+    Dispatch(close, kNow, unit.Id());
+    EXPECT_EQ(unit.roleAvailable[1], SGameEntity::kRoleClosed);
+    EXPECT_EQ(unit.roleAvailable[2], 3);
+    // A value beyond the ten player values is refused whole.
+    MRoleAvailableMsg hostile(511, 12);
+    Dispatch(hostile, kNow, unit.Id());
+    EXPECT_EQ(unit.roleAvailable[0], SGameEntity::kRoleOpen);
+    EXPECT_EQ(unit.roleAvailable[2], 3);
 }
 
 TEST_F(NetDispatch, HostileFieldsAreDropped) {
@@ -501,6 +527,14 @@ TEST(NetDispatchRelay, AClientClaimsRolesOnlyForItsOwnPlayer) {
     Role own(2, 4, 1);
     fromGuest(own);
     EXPECT_EQ(unit.roleOwner[1], 4);
+    // Who may take a role is the mission's, decided on the host: a client's message opens nothing.
+    MRoleAvailableMsg open(1, 4);
+    open.sender = guest;
+    open.tick = kNow;
+    open.entityId = unit.Id();
+    int32_t openResult = -1;
+    MNetEntity::DispatchNetMessage(open, openResult);
+    EXPECT_EQ(unit.roleAvailable[0], SGameEntity::kRoleOpen);
     // A sale from the client's machine counts only for a unit of its own player.
     for (const int32_t owner : {1, 4}) {
         unit.owner = owner;
@@ -549,8 +583,7 @@ TEST(NetDispatchRelay, AClientClaimsRolesOnlyForItsOwnPlayer) {
     MCommandBuildingUpdateCaptureMsg capture;
     MCommandBuildingInferiorListMsg inferiors;
     MPlayerSpawnPointSetActiveMsg spawnPoint;
-    for (MNetEntMsg* message :
-         std::initializer_list<MNetEntMsg*>{&owner, &level, &capture, &inferiors, &spawnPoint}) {
+    for (MNetEntMsg* message : std::initializer_list<MNetEntMsg*>{&owner, &level, &capture, &inferiors, &spawnPoint}) {
         for (MNetworkPeer* sender : {guest, static_cast<MNetworkPeer*>(nullptr)}) {
             message->sender = sender;
             message->tick = kNow;
