@@ -28,6 +28,7 @@
 #include "online/OnlineService.h"
 #include "screens/FpsDisplay.h"
 #include "screens/Help.h"
+#include "screens/NetStatsOverlay.h"
 #include "screens/PleaseWait.h"
 #include "screens/frontend/CheatMenu.h"
 #include "script/GameScriptContext.h"
@@ -277,6 +278,7 @@ public:
     void RefreshLobby() override;
     // The libraries screen over the lobby builds its page again.
     void RefreshAchievements() override;
+    void ShowHighLatencyWarning() override { ShowHighLatency(); }
     // A player who left observes no network entity any more.
     void StopObserving(PlayerRecord& record) override;
     // The profile's nose art: the Allied emblem, the Japanese one, 0.
@@ -684,6 +686,7 @@ public:
     int32_t loadingDepth = 0;
     bool spectating = false;
     std::unique_ptr<GIFpsDisplay> fpsDisplay;
+    std::unique_ptr<GINetStatsOverlay> netStatsOverlay;
     std::unique_ptr<GICheatMenu> cheatMenu;
     std::unique_ptr<GIPleaseWait> pleaseWait;
     // The performance-counter time at which the please-wait box was last shown.

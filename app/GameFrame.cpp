@@ -144,6 +144,7 @@ void GGame::OnMove(float time) {
     UpdateEngineMovie(time);
 
     if (fpsDisplay) fpsDisplay->Update(time);
+    if (netStatsOverlay) netStatsOverlay->Update(time);
     UpdatePresence();
 
     if (state == kStateInGame) {
@@ -369,7 +370,8 @@ void GGame::SetActionSet(int32_t n, std::vector<int32_t> ids) {
     }
     if (n >= kHighestActionSet) return;
     cInputActionMap* input = cInputActionMap::Instance();
-    if (input && input->GetLayerLevel(kActionSetRequester) != highest) input->SetLayerLevel(kActionSetRequester, highest);
+    if (input && input->GetLayerLevel(kActionSetRequester) != highest)
+        input->SetLayerLevel(kActionSetRequester, highest);
 }
 
 void GGame::ApplyActionSets(int32_t highest) {
@@ -417,8 +419,8 @@ void GGame::TogglePause() {
         // The session's menus stay active under a match they started (the match returns to
         // them), their screens hidden: they are open over the match only while the in-game view
         // has given way to them.
-        const bool menusOverMatch = g_MultiMenuView && g_MultiMenuView->IsActive() &&
-                                    !(g_InGameView && g_InGameView->IsActive());
+        const bool menusOverMatch =
+            g_MultiMenuView && g_MultiMenuView->IsActive() && !(g_InGameView && g_InGameView->IsActive());
         if (menusOverMatch || (menu && menu->IsShown())) {
             if (g_InGameView) g_InGameView->pauseRequest = false;
             if (menu && menu->IsShown()) {
@@ -474,10 +476,10 @@ void GGame::SetPauseOverlay(bool on) {
 
 namespace {
 
-// The layers that stay up while the interface is hidden: the console and the frame counter (ours
-// is named after its layout).
+// The layers that stay up while the interface is hidden: the console, the frame counter (ours is
+// named after its layout) and the network figures beside it.
 bool StaysVisible(const cGuiLayer& layer) {
-    for (const char* name : {"_Console", "_Fps", "FpsDisplay"})
+    for (const char* name : {"_Console", "_Fps", "FpsDisplay", "NetStatsOverlay"})
         if (StrCmpNoCaseNull(layer.GetLayerName().CStr(), name) == 0) return true;
     return false;
 }

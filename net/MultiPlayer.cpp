@@ -100,6 +100,12 @@ void MMultiPlayer::SetMode(int32_t newMode) {
     hostLoading = false;
     shutdownTimer = -1.0f;
     if (game) game->ResetOnlineSession();
+    // A new transport starts its packet counts from nothing, as it does its byte counters; the
+    // last session's stay readable until then.
+    if (newMode != kModeNone) {
+        reliablePacketsSent = 0;
+        reliablePacketsReceived = 0;
+    }
 
     if (newMode == kModeHost) {
         linkMonitor.Init(true);
@@ -215,6 +221,14 @@ void MMultiPlayer::EnqueueMessage(std::unique_ptr<MMultiMsg> message) {
 int32_t MMultiPlayer::StepCounter() const {
     const cSessionOwner* game = Owner();
     return game ? game->StepCounter() : 0;
+}
+
+void MMultiPlayer::ShowWarning(const char* textKey) {
+    lastWarning = textKey;
+    // The transport's only warning: the host has been silent past the latency limit.
+    if (cSessionOwner* game = Owner();
+        game && textKey && std::strcmp(textKey, MNetworkClient::kLatencyWarningText) == 0)
+        game->ShowHighLatencyWarning();
 }
 
 float MMultiPlayer::WorldTime() const {

@@ -287,7 +287,9 @@ public:
     void EnqueueMessage(std::unique_ptr<MMultiMsg> message) override;
     int32_t StepCounter() const override;
     float WorldTime() const override;
-    void ShowWarning(const char* textKey) override { lastWarning = textKey; }
+    void ShowWarning(const char* textKey) override;
+    void OnChannel1PacketSent() override { ++reliablePacketsSent; }
+    void OnChannel1PacketReceived() override { ++reliablePacketsReceived; }
     // The session information with the host state and the lobby's settings filled in.
     MSessionInfo GetSessionInfo() const;
     MJoinInfo GetJoinInfo() const;
@@ -483,6 +485,9 @@ public:
     bool linkQualityFlag = false;
     // The last warning text the transport asked for.
     const char* lastWarning = nullptr;
+    // The transport's reliable (channel 1) packets each way since the session began.
+    int32_t reliablePacketsSent = 0;
+    int32_t reliablePacketsReceived = 0;
 
     // Set while the player runs a skirmish against the computer: it pauses, starts and counts
     // like single play.

@@ -107,6 +107,8 @@ public:
     virtual void ShowChatNotice(int32_t kind, const char* name, const char* otherName) {}
     virtual void RefreshLobby() {}
     virtual void RefreshAchievements() {}
+    // Nothing has come from the host for a while: the player sees the in-game high-latency text.
+    virtual void ShowHighLatencyWarning() {}
     // Another player asks to swap onto the local player's position; the answer comes through
     // AcceptSwap or RefuseSwap.
     virtual void AskSwap(int32_t slot, int32_t position) {}

@@ -294,9 +294,8 @@ TEST_F(SessionDispatch, TheClientClockFollowsTheServerLinksOffset) {
         float scale;
     };
     const Case cases[] = {
-        {2.0f, 1.1f},           {5.0f, 1.1f},           {1.5f, 1.05f},         {1.0f, 1.0f},
-        {0.0f, 1.0f},           {-1.5f, 1.0f},          {-2.25f, 1.0f / 1.05f}, {-3.0f, 1.0f / 1.1f},
-        {-9.0f, 1.0f / 1.1f},
+        {2.0f, 1.1f},  {5.0f, 1.1f},           {1.5f, 1.05f},        {1.0f, 1.0f},         {0.0f, 1.0f},
+        {-1.5f, 1.0f}, {-2.25f, 1.0f / 1.05f}, {-3.0f, 1.0f / 1.1f}, {-9.0f, 1.0f / 1.1f},
     };
     for (const Case& c : cases) {
         for (int32_t i = 0; i < MLagSamples::kCount; ++i)
@@ -676,8 +675,11 @@ TEST(SessionLink, AClientDropsAServerSilentForEightSeconds) {
     // The host stops answering: the client warns after 1.2 s and drops the server after 8 s.
     pair.host->frozen = true;
     MMultiPlayer& client = pair.ClientSession();
-    pair.Frames(60, 0.1f);
+    pair.Frames(10, 0.1f);
+    EXPECT_EQ(pair.Client().game.highLatencyWarnings, 0) << "a second of silence is no warning yet";
+    pair.Frames(50, 0.1f);
     EXPECT_STREQ(client.lastWarning, MNetworkClient::kLatencyWarningText);
+    EXPECT_GT(pair.Client().game.highLatencyWarnings, 0) << "the player is shown the warning";
     EXPECT_EQ(client.ClientTransport()->state, MNetworkClient::kStateConnected);
     pair.Frames(25, 0.1f);
     EXPECT_EQ(client.ClientTransport()->state, MNetworkClient::kStateDisconnected);

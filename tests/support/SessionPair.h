@@ -71,6 +71,7 @@ public:
     void RunMatchStartActions() override { ++matchStarts; }
     void CheckPlayersInGame() override { ++playerChecks; }
     void OnSessionLeft() override { ++sessionsLeft; }
+    void ShowHighLatencyWarning() override { ++highLatencyWarnings; }
     const char* LocalPlayerName() const override { return name.c_str(); }
     void FillJoinInfo(MJoinInfo& info) const override {
         std::strncpy(info.name, name.c_str(), sizeof info.name - 1);
@@ -219,6 +220,7 @@ public:
     int32_t matchStarts = 0;
     int32_t playerChecks = 0;
     int32_t sessionsLeft = 0;
+    int32_t highLatencyWarnings = 0;
 };
 
 class cSessionPair {
