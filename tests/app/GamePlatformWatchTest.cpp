@@ -486,6 +486,8 @@ TEST_F(GamePlatformWatchTest, ARemovedStorageDeviceIsReportedOnce) {
     online->storageRemoved = true;
     game->HandlePlatformMessages();
     EXPECT_STREQ(ShownKey(), "FE_xbox.xsm_storageremovedauto");
+    // Answered: the one-shot flag is taken.
+    EXPECT_FALSE(online->TakeStorageRemoved(false));
     game->HandlePlatformMessages();
     EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 1);
 }
