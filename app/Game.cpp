@@ -589,6 +589,8 @@ void GGame::OnDestroy() {
     g_InGameView.reset();
     // The scene is gone, so leaving is not deferred: a connected client tells its host.
     if (world.session.Mode() != MMultiPlayer::kModeNone) world.session.SetMode(MMultiPlayer::kModeNone);
+    // The online session ends with the game: its hooks call back into this object.
+    DestroySessionManager();
     scriptContext.Close();
     if (scriptHost) scriptHost->DestroyState();
     scriptHost.reset();

@@ -274,7 +274,9 @@ void GGame::CheckNotEnoughPlayers() {
         side.human = true;
         if (armed && record->surrenderVote == 0) ++side.playing;
     }
-    const auto gaveUp = [](const sSide& side) { return side.any && (side.armed == 0 || (side.human && side.playing == 0)); };
+    const auto gaveUp = [](const sSide& side) {
+        return side.any && (side.armed == 0 || (side.human && side.playing == 0));
+    };
     if (!gaveUp(sides[0]) && !gaveUp(sides[1])) return;
     // The side that gave up: side 1 while side 0 still plays, else side 0.
     const bool firstPlays = sides[0].any && !gaveUp(sides[0]);
@@ -305,19 +307,21 @@ void GGame::HandlePlatformMessages() {
         return;
     }
     cSaveData* saveData = cSaveData::Instance();
-    if (online->storageRemoved && !(saveData && !saveData->IsSettled())) {
+    if (!(saveData && !saveData->IsSettled()) && online->TakeStorageRemoved(true)) {
         // The save storage starts again with the next device the player picks.
-        online->storageRemoved = false;
         ShowDialog(kPlatformSlot, kStorageRemovedText, sDialogRequest::kAcknowledge, nullptr);
     }
-    if (state < kStateTitle || !online->invitationPending) return;
+    if (state < kStateTitle || !online->TakeInviteAccepted(false)) return;
     const sOnlineInvitation& invitation = online->invitation;
     const bool invitedIsActive = online->IsSignedIn() && invitation.invitedUserIndex == online->GetActiveUserIndex();
+    // The online session this machine hosts or has joined; without one, the id is 0.
+    const CSessionManager* sessions = CSessionManager::Instance();
+    const uint64_t currentSession = sessions ? *sessions->GetCurrentSessionId() : 0;
     if (!sceneLoadFlag && invitedIsActive && world.session.Mode() != MMultiPlayer::kModeNone &&
-        invitation.sessionId == online->currentSessionId)
+        invitation.sessionId == currentSession)
         return;
     // Everything below answers the invitation once.
-    online->invitationPending = false;
+    online->TakeInviteAccepted(true);
     EnqueueDialogSlots();
     if (invitation.titleId != kVardeckTitleId) return;
     if (invitation.platformAnswer == kOnlineSuccess && invitation.inviterPlatform != kPcPlatform) {

@@ -428,20 +428,11 @@ void MMultiPlayer::Step(float time, bool worldStep) {
 
     if (game && state == cSessionOwner::kStateInGame && game->HasScene()) {
         game->CheckPlayersInGame();
-        if (terminateRequested) {
-            // Every client has answered the end of the scene once only the host's own record is
-            // still in it.
-            int32_t inScene = 0;
-            PlayerRecord* own = game->SlotRecord(game->LocalSlot());
-            for (int32_t slot = 0; slot < kPlayers; ++slot) {
-                const PlayerRecord* record = game->SlotRecord(slot);
-                if (record && record->used && record->inScene) ++inScene;
-            }
-            if (own && own->inScene && inScene == 1) {
-                own->inScene = false;
-                game->RequestState(cSessionOwner::kStateTerminate);
-                terminateRequested = false;
-            }
+        // Every client has answered the end of the scene once only the host's own record is still
+        // in it.
+        if (terminateRequested && hostTransport && hostTransport->CheckLastInScene()) {
+            game->RequestState(cSessionOwner::kStateTerminate);
+            terminateRequested = false;
         }
     }
     inSessionUpdate = wasInUpdate;

@@ -73,7 +73,7 @@ void MMultiPlayer::StartGame() {
     cSessionOwner* game = Owner();
     if (!game || !hostTransport) return;
     for (const auto& peer : hostTransport->Peers())
-        if (peer->player) peer->player->loadState = PlayerRecord::kSceneLoadAsked;
+        if (peer->player) peer->player->SetLoadCheckPending();
     MCheckSceneLoadMsg check;
     SendToAll(check);
 }
@@ -85,8 +85,8 @@ int32_t MMultiPlayer::CanStartGame() {
     std::vector<MNetworkPeer*> notReady;
     for (const auto& peer : hostTransport->Peers()) {
         if (!peer->player) continue;
-        if (peer->player->loadState == PlayerRecord::kSceneLoaded) ++ready;
-        if (peer->player->loadState == PlayerRecord::kSceneNotLoaded) notReady.push_back(peer.get());
+        if (peer->player->IsSceneLoaded()) ++ready;
+        if (peer->player->IsSceneNotLoaded()) notReady.push_back(peer.get());
     }
     // Kicked after the walk: a kick changes the peer list.
     for (MNetworkPeer* peer : notReady)

@@ -2,6 +2,7 @@
 
 #include "core/BitReader.h"
 #include "core/LockGuard.h"
+#include "net/PlayerRecord.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MultiMsg.h"
 #include "net/messages/SessionMsgs.h"
@@ -153,8 +154,9 @@ void MNetworkClient::PumpReceived() {
     std::lock_guard<std::mutex> hold(receivedLock);
     const size_t pumped = std::min(peers.size(), static_cast<size_t>(kPumpedPeers));
     for (std::unique_ptr<MMultiMsg>& message : received) {
-        const bool known = std::any_of(peers.begin(), peers.begin() + static_cast<std::ptrdiff_t>(pumped),
-                                       [&](const std::unique_ptr<MNetworkPeer>& p) { return p.get() == message->sender; });
+        const bool known =
+            std::any_of(peers.begin(), peers.begin() + static_cast<std::ptrdiff_t>(pumped),
+                        [&](const std::unique_ptr<MNetworkPeer>& p) { return p.get() == message->sender; });
         if (known && owner) owner->EnqueueMessage(std::move(message));
     }
     received.clear();
@@ -220,9 +222,12 @@ void MNetworkClient::Leave() {
 }
 
 bool MNetworkClient::CheckLastInScene() {
-    const auto inScene = std::count_if(peers.begin(), peers.end(), [](const auto& p) { return p->inScene; });
-    if (inScene != 1) return false;
-    peers.front()->inScene = false;
+    // The flag lives in the player's slot record: the session sets it for every player when the
+    // host ends the scene and clears it as each client answers.
+    const auto inScene =
+        std::count_if(peers.begin(), peers.end(), [](const auto& p) { return p->player && p->player->inScene; });
+    if (inScene != 1 || !peers.front()->player) return false;
+    peers.front()->player->inScene = false;
     return true;
 }
 
@@ -252,9 +257,13 @@ bool MFoundGame::SetSessionInfo(const uint8_t* data, int32_t size) {
     return true;
 }
 
-MNetworkJoinClient::MNetworkJoinClient(cNetworkClientOwner* owner) : MNetworkClient(owner) { state = kStateIdle; }
+MNetworkJoinClient::MNetworkJoinClient(cNetworkClientOwner* owner) : MNetworkClient(owner) {
+    state = kStateIdle;
+}
 
-MNetworkJoinClient::~MNetworkJoinClient() { ClearFoundGames(); }
+MNetworkJoinClient::~MNetworkJoinClient() {
+    ClearFoundGames();
+}
 
 void MNetworkJoinClient::AddFoundGame(std::unique_ptr<MFoundGame> game) {
     if (!game) return;
@@ -291,4 +300,6 @@ bool MNetworkJoinClient::ConnectToFoundGame(int32_t index) {
     return ConnectToGame(*foundGames[static_cast<size_t>(index)]);
 }
 
-MNetworkHostClient::MNetworkHostClient(cNetworkClientOwner* owner) : MNetworkClient(owner) { state = kStateIdle; }
+MNetworkHostClient::MNetworkHostClient(cNetworkClientOwner* owner) : MNetworkClient(owner) {
+    state = kStateIdle;
+}

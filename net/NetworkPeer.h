@@ -79,8 +79,6 @@ public:
     // The session's slot record of the player behind the peer, and its slot (-1 until assigned).
     PlayerRecord* player = nullptr;
     int32_t playerSlot = -1;
-    // Set by the session while the peer's player is in the scene.
-    bool inScene = false;
     // 8 once the peer's player has entered the running match.
     int32_t state = 0;
     MLagSamples lagSamples;

@@ -184,7 +184,6 @@ void XenonSystemManager::TakeAcceptedInvite(int32_t userIndex) {
     invitation.joinRequest = ReadLittle32(record.data() + 80) == 0;
     invitation.invitedUserIndex = FindInviteeUser();
     inviteAccepted = true;
-    invitationPending = true;
 }
 
 bool XenonSystemManager::GetInstallFolder(cString& path) const {
@@ -637,6 +636,5 @@ void XenonSystemManager::ShowGamerCard(int32_t userIndex, uint64_t playerXuid) {
 
 void XenonSystemManager::ShowPlayerReview(int32_t userIndex, uint64_t playerXuid) {
     lastPlayerUi = {kPlayerReviewUi, userIndex, playerXuid};
-    DebugPrintf("XenonSystemManager::ShowPlayerReview %d %llu", userIndex,
-                static_cast<unsigned long long>(playerXuid));
+    DebugPrintf("XenonSystemManager::ShowPlayerReview %d %llu", userIndex, static_cast<unsigned long long>(playerXuid));
 }

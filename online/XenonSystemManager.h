@@ -169,16 +169,15 @@ public:
     // The online layer still reaches the online service (the cable is in).
     bool HasConnection() const { return connected; }
     bool connected = true;
-    // The invitation the service delivered, or none (the local service delivers none).
-    bool invitationPending = false;
+    // An invitation was accepted in the service's interface (the local service delivers none); the
+    // game answers it once (TakeInviteAccepted). A user who signs out takes it along.
+    bool inviteAccepted = false;
     sOnlineInvitation invitation;
     // The accepted invitation's record as the service gave it, and its invitee and inviter online
     // ids.
     const cOnlineService::tInviteRecord& GetInvite() const { return invite; }
     uint64_t inviteeXuid = 0;
     uint64_t inviterXuid = 0;
-    // The id of the online session this machine takes part in; 0 for none.
-    uint64_t currentSessionId = 0;
     // The active user may play multiplayer: the service granted privilege 254.
     bool multiplayerPrivilege = true;
 
@@ -208,7 +207,6 @@ private:
     int32_t notifyListener = cOnlineService::kNoListener;
     int32_t signinRequestStatus = 0;
     bool userChanged = false;
-    bool inviteAccepted = false;
     cOnlineService::tInviteRecord invite{};
     int32_t signinState = 0;
     cString userName;

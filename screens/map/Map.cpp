@@ -122,8 +122,6 @@ bool IsTorpedoOrMine(const SEntity* unit) {
     return unit->IsType(map_type_codes::kTorpedo) || unit->IsType(map_type_codes::kMine);
 }
 
-// The top of the health colour scale.
-constexpr float kHealthColour[3] = {0.392f, 0.910f, 0.145f};
 // The popup's frame border, in 0..1 screen units: its contents start this far inside.
 constexpr float kFrameInsetX = 0.010416667f;
 constexpr float kFrameInsetY = 0.013888889f;
@@ -388,10 +386,9 @@ void GIMap::FindTemplates() {
     playerNameTemplate = FindIn(allGroup, "PlayerNameTemplate_Text");
     playerTalkingTemplate = FindIn(allGroup, "PlayerTalkingTemplate_Icon");
     // Templates are copied, never drawn themselves.
-    for (cGuiElement* element :
-         {selectIcon, targetIcon, radioIcon, popupFrame, nameText, pupTemplate, classIcon, actunitIcon, warningTemplate,
-          healthTemplate, health2Template, japCapture, usCapture, distanceA, distanceB, cornerIcon, playerNameTemplate,
-          playerTalkingTemplate})
+    for (cGuiElement* element : {selectIcon, targetIcon, radioIcon, popupFrame, nameText, pupTemplate, classIcon,
+                                 actunitIcon, warningTemplate, healthTemplate, health2Template, japCapture, usCapture,
+                                 distanceA, distanceB, cornerIcon, playerNameTemplate, playerTalkingTemplate})
         if (element) element->SetVisible(false);
 }
 
@@ -961,8 +958,7 @@ void GIMap::UpdatePlayerLabel(MapUnitMarker& marker) {
     }
     marker.playerLabel->SetAbsolutePosition({marker.mapX + 0.01f, marker.mapY, 110.0f});
     if (!unitColoursRead) ReadUnitColours();
-    const std::array<float, 4> colour =
-        LabelColour(ControllingUnit(marker.unit)->party, localSlot >= 0, unitColours);
+    const std::array<float, 4> colour = LabelColour(ControllingUnit(marker.unit)->party, localSlot >= 0, unitColours);
     marker.playerLabel->SetColor(colour[0], colour[1], colour[2], colour[3]);
 
     const PlayerRecord* local = localSlot >= 0 ? g_World->players[static_cast<size_t>(localSlot)] : nullptr;
@@ -1057,7 +1053,11 @@ void GIMap::UpdateFilterExtras(MapUnitMarker& marker) {
         Place(back, sx + 0.5f * t, sy + t, 200.0f);
         bar->SetScale(GetMarkerHealth(unit) * 0.2f, 0.5f);
         back->SetScale(0.2f, 0.5f);
-        bar->SetColor(kHealthColour[0], kHealthColour[1], kHealthColour[2], 0.75f);
+        {
+            // The top of the health colour scale: the bar's length shows the health.
+            const cVector4 colour = HealthColour(1.0f);
+            bar->SetColor(colour.x, colour.y, colour.z, 0.75f);
+        }
         return;
     }
     case 2: {
@@ -1521,7 +1521,9 @@ void GIMap::FillPopup(MapUnitMarker& marker, float now) {
         SetShown(parts[9], false);
         if (v == 0.0f) {
             bar->SetScale(GetMarkerHealth(marker.unit), 1.0f);
-            bar->SetColor(kHealthColour[0], kHealthColour[1], kHealthColour[2], 1.0f);
+            // The top of the health colour scale: the bar's length shows the health.
+            const cVector4 colour = HealthColour(1.0f);
+            bar->SetColor(colour.x, colour.y, colour.z, 1.0f);
             SetShown(bar, on);
         } else {
             SetShown(bar, false);

@@ -373,12 +373,12 @@ TEST_F(GamePlatformWatchTest, ASideWhosePlayersAllVotedToSurrenderGivesUp) {
         std::vector<int32_t> computers = {};
         std::vector<int32_t> outOfUnits = {};
     };
-    for (const sCase& c : {sCase{{}, nullptr}, sCase{{0}, nullptr}, sCase{{4}, nullptr}, sCase{{0, 5}, nullptr},
-                           sCase{{4, 5}, "event surrender 1"}, sCase{{0, 1}, "event surrender 0"},
-                           sCase{{0, 1, 4}, "event surrender 0"}, sCase{{4}, "event surrender 1", {5}},
-                           sCase{{0}, "event surrender 0", {1, 5}}, sCase{{}, nullptr, {4, 5}},
-                           sCase{{}, "event surrender 1", {4, 5}, {4, 5}}, sCase{{}, nullptr, {4, 5}, {4}},
-                           sCase{{}, "event surrender 0", {}, {0, 1}}, sCase{{}, "event surrender 1", {5}, {4}}}) {
+    for (const sCase& c :
+         {sCase{{}, nullptr}, sCase{{0}, nullptr}, sCase{{4}, nullptr}, sCase{{0, 5}, nullptr},
+          sCase{{4, 5}, "event surrender 1"}, sCase{{0, 1}, "event surrender 0"}, sCase{{0, 1, 4}, "event surrender 0"},
+          sCase{{4}, "event surrender 1", {5}}, sCase{{0}, "event surrender 0", {1, 5}}, sCase{{}, nullptr, {4, 5}},
+          sCase{{}, "event surrender 1", {4, 5}, {4, 5}}, sCase{{}, nullptr, {4, 5}, {4}},
+          sCase{{}, "event surrender 0", {}, {0, 1}}, sCase{{}, "event surrender 1", {5}, {4}}}) {
         SCOPED_TRACE(c.line ? c.line : "none");
         TearDown();
         SetUp();
@@ -399,14 +399,17 @@ TEST_F(GamePlatformWatchTest, ASideWhosePlayersAllVotedToSurrenderGivesUp) {
             record->surrenderVote = std::count(c.voted.begin(), c.voted.end(), slot) != 0 ? 1 : 0;
             record->computer = std::count(c.computers.begin(), c.computers.end(), slot) != 0;
             record->computerOn = record->computer;
-            game->outOfUnits[static_cast<size_t>(slot)] = std::count(c.outOfUnits.begin(), c.outOfUnits.end(), slot) != 0;
+            game->outOfUnits[static_cast<size_t>(slot)] =
+                std::count(c.outOfUnits.begin(), c.outOfUnits.end(), slot) != 0;
         }
         game->CheckNotEnoughPlayers();
         int32_t surrenders = 0;
         for (const std::string& line : log.Lines())
             surrenders += line.rfind("event surrender", 0) == 0 ? 1 : 0;
         EXPECT_EQ(surrenders, c.line ? 1 : 0);
-        if (c.line) { EXPECT_TRUE(log.Has(c.line)); }
+        if (c.line) {
+            EXPECT_TRUE(log.Has(c.line));
+        }
         EXPECT_EQ(game->world.session.startAnnounced, c.line != nullptr);
     }
 }
@@ -439,7 +442,7 @@ TEST_F(GamePlatformWatchTest, InvitationsAreAnsweredByWhereTheyComeFromAndWhoThe
         game = std::make_unique<GGame>(cString());
         DestroyDialogBoxScreen();
         Session(c.sessionMode, GGame::kStateFrontEnd);
-        online->invitationPending = true;
+        online->inviteAccepted = true;
         online->invitation = sOnlineInvitation{};
         online->invitation.titleId = c.titleId;
         online->invitation.platformAnswer = c.platformAnswer;
@@ -450,17 +453,20 @@ TEST_F(GamePlatformWatchTest, InvitationsAreAnsweredByWhereTheyComeFromAndWhoThe
         online->invitation.sessionId = 77;
         game->HandlePlatformMessages();
         EXPECT_STREQ(ShownKey(), c.key) << c.what;
-        EXPECT_FALSE(online->invitationPending) << c.what;
+        EXPECT_FALSE(online->inviteAccepted) << c.what;
     }
 }
 
 TEST_F(GamePlatformWatchTest, AnInvitationToTheSessionAlreadyJoinedIsIgnored) {
     XenonSystemManager* online = new XenonSystemManager();
     online->SetSignedInUser(cString("Ann"));
-    online->currentSessionId = 77;
+    // The host's online session, created with the number the invitation names.
+    CSessionManager* sessions = CreateSessionManager(game.get());
+    sessions->Session().state = CSession::kStateCreated;
+    sessions->Session().sessionNumber = 77;
     Session(MMultiPlayer::kModeClient, GGame::kStateFrontEnd);
     ShowKeptNotice(1, "waiting");
-    online->invitationPending = true;
+    online->inviteAccepted = true;
     online->invitation.sessionId = 77;
     game->HandlePlatformMessages();
     EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 1);
@@ -480,6 +486,8 @@ TEST_F(GamePlatformWatchTest, ARemovedStorageDeviceIsReportedOnce) {
     online->storageRemoved = true;
     game->HandlePlatformMessages();
     EXPECT_STREQ(ShownKey(), "FE_xbox.xsm_storageremovedauto");
+    // Answered: the one-shot flag is taken.
+    EXPECT_FALSE(online->TakeStorageRemoved(false));
     game->HandlePlatformMessages();
     EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 1);
 }

@@ -17,6 +17,7 @@
 #include "platform/folders/UserFolders.h"
 #include "platform/window/null/NullWindowSystem.h"
 #include "render/Renderer.h"
+#include "render/ShaderParameterTable.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
 #include "screens/Loading.h"
@@ -31,7 +32,6 @@
 #include "support/InputDriver.h"
 #include "support/TempFolder.h"
 #include "units/classes/IdReplacementTable.h"
-#include "render/ShaderParameterTable.h"
 #include "world/update/WorldClock.h"
 
 #include "script/ContentManager.h"
@@ -449,6 +449,13 @@ TEST_F(GameTest, TheFrontEndLoadsThePropertyLibraryAndDeinitReleasesIt) {
     g_Game->OnInit();
     EXPECT_NE(GetPropTreeLibrary()->Find("Vessel"), nullptr);
     EXPECT_NE(g_Game->fpsDisplay, nullptr);
+}
+
+TEST_F(GameTest, ShutDownDeletesTheOnlineSessionManager) {
+    StartAtFrontEnd();
+    ASSERT_NE(CSessionManager::Instance(), nullptr);
+    g_Game->OnDestroy();
+    EXPECT_EQ(CSessionManager::Instance(), nullptr);
 }
 
 TEST_F(GameTest, HeldActionsRepeatAfterFourTenthsThenEveryTenth) {

@@ -208,7 +208,6 @@ TEST_F(LobbyTest, TheNonceAndTheCustomisationOfOthersReachANewClient) {
     EXPECT_EQ(pair.Client(second).game.localPosition, 2);
 }
 
-
 // The host passes on the online address of each player's machine that its join record carried:
 // bytes 90-125 (the address), then 134-149, then 126-133 (key and key id), in that order.
 TEST_F(LobbyTest, ANewClientKeepsTheOnlineAddressOfEachPlayerInTheHostsOrder) {
@@ -285,6 +284,9 @@ TEST(LobbyStartTest, CanStartGameWaitsForAnswersAndKicksOnlyWhoCannotLoad) {
         ASSERT_TRUE(pair.Join(pair.AddClient("Client" + std::to_string(i))));
     MMultiPlayer& host = pair.HostSession();
     host.StartGame();
+    // Asked and not answered yet: neither ready nor refused, so the host waits and kicks nobody.
+    EXPECT_EQ(host.CanStartGame(), 2);
+    EXPECT_EQ(host.HostTransport()->Peers().size(), 4u);
     pair.Frames(10);
     EXPECT_EQ(host.CanStartGame(), 1);
     // Two of three ready, the third has not answered: wait, and nobody is kicked.
@@ -372,6 +374,32 @@ TEST_F(LobbyTest, ASceneTerminationEndsInState16OnceEveryClientHasAnswered) {
     EXPECT_FALSE(Host().slots[1].inScene);
     EXPECT_FALSE(host.terminateRequested);
     EXPECT_EQ(std::count(Host().requestedStates.begin(), Host().requestedStates.end(), 16), 1);
+}
+
+TEST_F(LobbyTest, TheSceneEndsOnlyAfterTheLastClientHasAnswered) {
+    const int32_t second = pair.AddClient("Second");
+    ASSERT_TRUE(pair.Join(second));
+    Host().state = cSessionOwner::kStateInGame;
+    Host().hasScene = true;
+    MMultiPlayer& host = pair.HostSession();
+    host.ServerTerminateScene(true);
+    ASSERT_TRUE(Host().slots[0].inScene && Host().slots[1].inScene && Host().slots[2].inScene);
+    const auto terminations = [&] {
+        return std::count(Host().requestedStates.begin(), Host().requestedStates.end(), 16);
+    };
+    // The first client's answer: the second is still in the scene.
+    Host().slots[1].inScene = false;
+    host.Step(0.05f, false);
+    EXPECT_EQ(terminations(), 0);
+    EXPECT_TRUE(Host().slots[0].inScene);
+    // The second answers: only the host is left, and it leaves too.
+    Host().slots[2].inScene = false;
+    host.Step(0.05f, false);
+    EXPECT_EQ(terminations(), 1);
+    EXPECT_FALSE(Host().slots[0].inScene);
+    EXPECT_FALSE(host.terminateRequested);
+    host.Step(0.05f, false);
+    EXPECT_EQ(terminations(), 1);
 }
 
 TEST_F(LobbyTest, QuittingClientsAreKickedAndTheHostsQuitReachesTheClients) {

@@ -2,6 +2,7 @@
 // message that crosses it, unpacking with tick widening and the clock samples, hostile packets,
 // the received queue, peer indexes, kicks, silence checks and the found games.
 #include "net/NetworkClient.h"
+#include "net/PlayerRecord.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/SessionMsgs.h"
 
@@ -99,7 +100,9 @@ std::vector<uint8_t> BitsOf(MMultiMsg& message, int32_t* bits) {
 }
 
 // Bit k of the stream (least significant bit of each byte first).
-int32_t Bit(const std::vector<uint8_t>& bytes, int32_t k) { return (bytes[static_cast<size_t>(k / 8)] >> (k % 8)) & 1; }
+int32_t Bit(const std::vector<uint8_t>& bytes, int32_t k) {
+    return (bytes[static_cast<size_t>(k / 8)] >> (k % 8)) & 1;
+}
 
 TEST(NetworkClient, PacketHeaderIsWrittenOncePerPacket) {
     cTestOwner owner;
@@ -161,8 +164,8 @@ TEST(NetworkClient, MessageCrossingThePacketLimitOpensANewPacket) {
         int32_t firstBits;
         size_t firstBytes;
     };
-    for (const Case c : {Case{0, 321, true, 8955, 1120}, Case{0, 322, false, 6363, 796},
-                         Case{5, 315, true, 8952, 1119}, Case{5, 316, false, 6408, 801}}) {
+    for (const Case c : {Case{0, 321, true, 8955, 1120}, Case{0, 322, false, 6363, 796}, Case{5, 315, true, 8952, 1119},
+                         Case{5, 316, false, 6408, 801}}) {
         SCOPED_TRACE(c.count);
         cTestOwner owner;
         owner.step = 7;
@@ -304,8 +307,8 @@ TEST(NetworkClient, HostilePacketsAreDroppedOrCut) {
         {"header only", PacketBuilder(5, 1).Done(), 3, 0, 3},
         {"channel 5", PacketBuilder(5, 5).Kicked(true).Done(), 4, 0, 0},
         {"channel 3", PacketBuilder(5, 3).Kicked(true).Done(), 4, 0, 0},
-        {"classless type between two messages", PacketBuilder(5, 1).Kicked(true).Raw(189, 8).Kicked(true).Done(), 0,
-         1, 6},
+        {"classless type between two messages", PacketBuilder(5, 1).Kicked(true).Raw(189, 8).Kicked(true).Done(), 0, 1,
+         6},
         {"unknown type first", PacketBuilder(5, 1).Raw(255, 8).Kicked(true).Done(), 0, 0, 5},
         {"message cut short", PacketBuilder(5, 1).Kicked(true).Raw(MT_CONNTEST, 8).Raw(200, 16).Done(), 0, 1, 7},
         {"length shorter than the data", good, 3, 0, 3},
@@ -395,7 +398,8 @@ TEST(NetworkClient, ClockSamplesFollowTheLaggingSide) {
     };
     // Behind the step counter: minus the gap; ahead of the world time: the lead; else 0.
     for (const Case c : {Case{100, 5.01f, 95, -5.0f}, Case{100, 5.01f, 107, 7.0f}, Case{100, 5.01f, 100, 0.0f},
-                         Case{100, 6.01f, 105, 0.0f}, Case{65540, 3276.71f, 4, 6.0f}, Case{65540, 5.01f, 65530, -10.0f}, Case{3, 5.01f, 95, 0.0f}}) {
+                         Case{100, 6.01f, 105, 0.0f}, Case{65540, 3276.71f, 4, 6.0f}, Case{65540, 5.01f, 65530, -10.0f},
+                         Case{3, 5.01f, 95, 0.0f}}) {
         SCOPED_TRACE(c.tick);
         cTestOwner owner;
         owner.step = c.step;
@@ -509,9 +513,9 @@ TEST(NetworkClient, ServerSilenceWarnsThenDrops) {
         bool warns;
         bool drops;
     };
-    for (const Case c : {Case{6, true, 50.0f, false, false}, Case{7, true, 1.2f, false, false},
-                         Case{7, true, 1.3f, true, false}, Case{7, true, 8.0f, true, false},
-                         Case{7, true, 8.1f, true, true}, Case{9, false, 0.0f, true, true}}) {
+    for (const Case c :
+         {Case{6, true, 50.0f, false, false}, Case{7, true, 1.2f, false, false}, Case{7, true, 1.3f, true, false},
+          Case{7, true, 8.0f, true, false}, Case{7, true, 8.1f, true, true}, Case{9, false, 0.0f, true, true}}) {
         SCOPED_TRACE(c.silence);
         cTestOwner owner;
         cJoin client(&owner);
@@ -558,13 +562,18 @@ TEST(NetworkClient, PeerEventsAndGrace) {
     host.TickGrace(0.5f);
     EXPECT_FLOAT_EQ(host.graceTimer, -1.4f);
 
-    // Exactly one peer in the scene: the first peer's flag is cleared.
-    b->inScene = true;
-    a->inScene = true;
+    // Exactly one player in the scene: the first peer's player leaves it.
+    PlayerRecord first, second;
+    a->player = &first;
+    b->player = &second;
+    first.inScene = true;
+    second.inScene = true;
     EXPECT_FALSE(host.CheckLastInScene());
-    b->inScene = false;
+    EXPECT_TRUE(first.inScene);
+    second.inScene = false;
     EXPECT_TRUE(host.CheckLastInScene());
-    EXPECT_FALSE(a->inScene);
+    EXPECT_FALSE(first.inScene);
+    EXPECT_FALSE(host.CheckLastInScene()) << "nobody is left in the scene";
 }
 
 std::unique_ptr<MFoundGame> Game(uint8_t key, const char* engine) {

@@ -174,7 +174,8 @@ TEST_F(XenonSystemManagerTest, ASigninChangeIsReadAtOnceAndForcedOneSecondLater)
     // The first change of the start-up listener: its forced refresh came a second later.
     Frames(1, 1001);
     // The user signs out: the unforced refresh stores nothing, the forced one a second later runs
-    // the sign-out.
+    // the sign-out, which drops an invitation the user had accepted.
+    manager->inviteAccepted = true;
     service->userSigninState = 0;
     service->PushNotification(kNotifySigninChanged, 1);
     Frames(1);
@@ -182,8 +183,10 @@ TEST_F(XenonSystemManagerTest, ASigninChangeIsReadAtOnceAndForcedOneSecondLater)
     EXPECT_FALSE(manager->IsProfileChanged());
     Frames(1, 1000); // exactly one second: not yet
     EXPECT_TRUE(manager->IsActive());
+    EXPECT_TRUE(manager->TakeInviteAccepted(false));
     Frames(1, 1);
     EXPECT_FALSE(manager->IsActive());
+    EXPECT_FALSE(manager->TakeInviteAccepted(false));
     EXPECT_TRUE(manager->IsProfileChanged());
     EXPECT_EQ(manager->GetUserSigninState(0), 0);
     EXPECT_EQ(service->listenersCreated, listeners);
@@ -282,7 +285,6 @@ TEST_F(XenonSystemManagerTest, AnAcceptedInvitationIsReadFromTheServicesRecord) 
     service->PushNotification(kNotifyInviteAccepted, 0);
     Frames(1);
     EXPECT_FALSE(manager->TakeInviteAccepted(false));
-    EXPECT_FALSE(manager->invitationPending);
 
     cOnlineService::tInviteRecord record{};
     auto put = [&](size_t at, uint64_t value, int32_t bytes) {
@@ -298,8 +300,9 @@ TEST_F(XenonSystemManagerTest, AnAcceptedInvitationIsReadFromTheServicesRecord) 
         service->acceptedInvite = record;
         service->PushNotification(kNotifyInviteAccepted, 0);
         Frames(1);
+        EXPECT_TRUE(manager->TakeInviteAccepted(false)) << "asking without taking leaves it";
         EXPECT_TRUE(manager->TakeInviteAccepted(true));
-        EXPECT_TRUE(manager->invitationPending);
+        EXPECT_FALSE(manager->TakeInviteAccepted(false));
         EXPECT_EQ(manager->GetInvite(), record);
         EXPECT_EQ(manager->invitation.titleId, 0x11223344u);
         EXPECT_EQ(manager->invitation.sessionId, 0x0102030405060708ull);
@@ -557,7 +560,6 @@ TEST_F(XenonSystemManagerTest, TheLocalServiceKeepsItsStoreInTheUsersFolder) {
     // The local service raises no storage-removed notice and no invitation.
     Frames(3, 1000);
     EXPECT_FALSE(manager->TakeStorageRemoved(false));
-    EXPECT_FALSE(manager->invitationPending);
     EXPECT_FALSE(manager->TakeInviteAccepted(false));
     EXPECT_TRUE(manager->IsSignedInOnline());
     delete manager;

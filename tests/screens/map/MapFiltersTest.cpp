@@ -21,8 +21,8 @@
 #include "support/ModelFiles.h"
 #include "support/NetTestEntity.h"
 #include "units/ReconData.h"
-#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/Ship.h"
 #include "world/Globals.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +151,10 @@ TEST_F(MapFiltersTest, TheHealthFilterHangsTwoBarsUnderAKnownUnitAndTheFailureFi
     EXPECT_NEAR(bar->GetScaleX(), 0.5f * 0.2f, 1e-5f) << "half the hit points";
     EXPECT_NEAR(back->GetScaleX(), 0.2f, 1e-5f);
     EXPECT_NEAR(bar->GetScaleY(), 0.5f, 1e-5f);
+    // Half the hit points still draw the top of the health colour scale, (100, 232, 37) / 255.
+    EXPECT_NEAR(bar->GetColor().x * 255.0f, 100.0f, 1e-3f);
+    EXPECT_NEAR(bar->GetColor().y * 255.0f, 232.0f, 1e-3f);
+    EXPECT_NEAR(bar->GetColor().z * 255.0f, 37.0f, 1e-3f);
     EXPECT_NEAR(bar->GetColor().w, 0.75f, 1e-6f);
 
     // Three steps on: the failures filter. The bars go; nothing lit makes no icons.
