@@ -527,6 +527,8 @@ TEST_F(AirfieldTest, PlanesAttackingTheAirfieldAimAtAStandingHangar) {
     MAirfield* field = PlaceWithHangars();
     EXPECT_FALSE(field->IsNearHangar(50.0f + 10.7f, 0.0f, -100.0f + 10.7f)) << "15.1 m off";
     EXPECT_TRUE(field->IsNearHangar(50.0f + 10.5f, 300.0f, -100.0f + 10.5f)) << "14.8 m off, high above";
+    EXPECT_TRUE(field->IsAimPointValid({50.0f, 7.0f, -100.0f})) << "South's own point, 7 m up";
+    EXPECT_FALSE(field->IsAimPointValid({50.0f, -100.0f, 0.0f}));
     PilotTargetTracker tracker(field);
     tracker.Update(0.0f);
     ExpectWithinMillimetre(tracker.AimPoint(), World({50.0f, 0.0f, -100.0f}), "South, hangar 1");
