@@ -1,14 +1,14 @@
 #include "units/WarningUnits.h"
 
 #include "net/PlayerRecord.h"
-#include "units/air/Plane.h"
-#include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/ReconLevels.h"
-#include "units/buildings/CommandBuilding.h"
-#include "units/naval/Ship.h"
 #include "units/UnitCategory.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
+#include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/Ship.h"
 #include "units/naval/ShipGameUnit.h"
 #include "world/GameWorld.h"
 #include "world/entity/GameEntity.h"
@@ -38,6 +38,18 @@ bool cWarningUnits::IsSmallCraft(const SEntity* entity) const {
 
 cString cWarningUnits::ClassName(const SEntity* entity) const {
     return cString(entity ? entity->GetClassName() : "");
+}
+
+int32_t cWarningUnits::OwnerPlayerSlot(const SEntity* entity) const {
+    const auto* vehicle = dynamic_cast<const MVehicle*>(entity);
+    if (vehicle && vehicle->ownerSlot >= 0 && vehicle->ownerSlot <= 7) return vehicle->ownerSlot;
+    const SGameEntity* unit = entity ? entity->AsGameEntity() : nullptr;
+    return unit && unit->owner >= 0 && unit->owner <= 7 ? unit->owner : -1;
+}
+
+const char* cWarningUnits::LossWarningKey(const SEntity* entity) const {
+    const auto* unit = dynamic_cast<const SGameEntity*>(entity);
+    return GetUnitCategoryLostWarningKey(unit ? unit->GetCategory() : UnitCat::kOther);
 }
 
 cString cWarningUnits::CategoryName(const SEntity* entity) const {

@@ -22,6 +22,9 @@ public:
     int32_t ReconRelationOf(int32_t party, const SEntity* entity) const override;
     int32_t SquadronPlanes(const SEntity* plane) const override;
     bool CommandBuildingOf(const SEntity* entity, BuildingUnderAttack& out) const override;
+    // The vehicle's owner slot, else the owner the scene gave it.
+    int32_t OwnerPlayerSlot(const SEntity* entity) const override;
+    const char* LossWarningKey(const SEntity* entity) const override;
 };
 
 // The one view the game registers.

@@ -69,6 +69,10 @@ public:
     };
     // False for anything that is no command building.
     virtual bool CommandBuildingOf(const SEntity* entity, BuildingUnderAttack& out) const { return false; }
+    // The player slot (0..7) that owns the unit; -1 for none.
+    virtual int32_t OwnerPlayerSlot(const SEntity* entity) const { return -1; }
+    // The text key that tells of the loss of a unit of the entity's category ("" for none).
+    virtual const char* LossWarningKey(const SEntity* entity) const { return ""; }
 };
 
 // The warnings panel's hit text line, registered by the panel while it exists.

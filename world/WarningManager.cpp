@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -226,6 +227,7 @@ void WarningManager::OnRecon(int32_t party, const SEntity* entity, int32_t oldLe
 
 void WarningManager::OnKill(const SEntity* unit, const SEntity* lastAttacker, int32_t lastAttackerSlot) {
     if (disabled) return;
+    SendKillNotice(unit);
     std::lock_guard<std::recursive_mutex> guard(lock);
     LogUnitEvent("kill", unit, nullptr, 0.0f);
     ForgetHitWarnings(unit);
@@ -236,6 +238,27 @@ void WarningManager::OnKill(const SEntity* unit, const SEntity* lastAttacker, in
         Fire(LuaListener::kKill,
              {EventArg::Entity(unit), EventArg::Entity(lastAttacker), EventArg::Integer(lastAttackerSlot)});
     ReportKill(unit, lastAttacker, lastAttackerSlot);
+}
+
+void WarningManager::SendKillNotice(const SEntity* unit) const {
+    // Only the host speaks to the parties: a client's copy would reach its players twice.
+    if (!unit || !g_World || g_World->session.Mode() != MMultiPlayer::kModeHost) return;
+    const int32_t party = unit->party;
+    if ((party != 0 && party != 1) || !(unit->IsType(24) || unit->IsType(EntityType::kShip))) return;
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    const char* key = info ? info->LossWarningKey(unit) : "";
+    const int32_t slot = info ? info->OwnerPlayerSlot(unit) : -1;
+    const PlayerRecord* owner = slot >= 0 ? g_World->SlotRecord(slot) : nullptr;
+    // Without a named owner the side itself lost the unit ("the Americans", "the Japanese").
+    std::string name = party == 0 ? "globals.warn_uslost" : "globals.warn_japanlost";
+    if (owner && owner->name[0]) {
+        const std::string tag(owner->secondName, strnlen(owner->secondName, sizeof owner->secondName));
+        const std::string player(owner->name, strnlen(owner->name, sizeof owner->name));
+        name = tag.empty() ? player : "[" + tag + "] " + player;
+    }
+    constexpr int32_t kPartyRoute0 = 9;
+    constexpr int32_t kSystemLine = 5;
+    g_World->session.SendChat("", kPartyRoute0 + party, kSystemLine, key, name.c_str(), ~uint64_t{0});
 }
 
 bool WarningManager::RetryWithPlaneOwner(const SEntity*& attacker) const {

@@ -302,6 +302,9 @@ private:
     bool DefaultGateOpen(const SEntity* entity, bool testAlive) const;
     // The warning of a kill as the local party sees it; the caller holds the lock.
     void ReportKill(const SEntity* unit, const SEntity* lastAttacker, int32_t lastAttackerSlot);
+    // A host tells the unit's party in the chat that one of its ships or squadrons is lost, and
+    // whose it was.
+    void SendKillNotice(const SEntity* unit) const;
     void ReportRecon(int32_t party, const SEntity* entity, int32_t oldLevel, int32_t newLevel);
     // A UnitWarning about the player's unit; the caller holds the lock.
     void ReportPlayerUnitWarning(const char* id, const SEntity* unit);

@@ -6,10 +6,10 @@
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
-#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/naval/LandingShip.h"
+#include "units/naval/Ship.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHull.h"
 #include "world/scene/SceneMarkers.h"
@@ -60,6 +60,11 @@ void LandCommand::OnEnter() {
     landed = false;
     retryTimer = 1.0f;
     throttleTimer = 0.0f;
+    // Landing ships launched together hold back by their own delay so that they reach the beach
+    // one after the other.
+    if (core.ship && core.ship->IsType(kLandingShipType))
+        if (const auto* lander = dynamic_cast<const MLandingShip*>(core.ship))
+            throttleTimer = lander->GetLandingDelay();
     if (core.ship && core.ship->hull) core.ship->hull->SetLandingMode(0);
 }
 

@@ -5,11 +5,12 @@
 // late in each world step. Losing every hangar brings it down (or, under a command building, puts it
 // into its inferior failure).
 #include "core/math/Matrix4.h"
-#include "units/bases/AirBase.h"
 #include "units/OrderTargetReceiver.h"
 #include "units/Vehicle.h"
+#include "units/bases/AirBase.h"
 #include "units/cameras/CameraReference.h"
 #include "world/SpatialGrid.h"
+#include "world/entity/AimPointSource.h"
 #include "world/update/PriorityList.h"
 
 #include <array>
@@ -28,7 +29,7 @@ struct AirfieldHangar {
     uint16_t exitPath = 0;
 };
 
-class MAirfield : public MVehicle, public MAirBaseCarrier, public MOrderTargetReceiver {
+class MAirfield : public MVehicle, public MAirBaseCarrier, public MOrderTargetReceiver, public cAimPointSource {
 public:
     // "Hangar 1" .. "Hangar 10".
     static constexpr int32_t kMaxHangars = 10;
@@ -39,6 +40,10 @@ public:
     ~MAirfield() override;
 
     MAirBase& AirBasePart() override { return airBase; }
+    // A networked unit of its own kind: orders, recon and the planes' aim points reach it as such.
+    bool IsType(int32_t code) const override {
+        return code == EntityType::kNetEntity || code == EntityType::kAirfield || MVehicle::IsType(code);
+    }
     // The heading of the airfield's own forward axis (the runway's).
     float GetYaw() override;
     // Where the first standing hangar is; the airfield's own place without one.
@@ -49,6 +54,12 @@ public:
     void GetTargetPoint(cVector3& out, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override {
         out = RandomHangarPoint();
     }
+    // Attacking planes fly at a standing hangar and pick again once the one they chose is gone;
+    // the attacker's precision and weights play no part.
+    cVector3 PickAimPoint(const cVector3&, const cVector3&, float, float, float, float) override {
+        return RandomHangarPoint();
+    }
+    bool IsAimPointValid(const cVector3& point) override { return IsNearHangar(point.x, point.y, point.z); }
     // The unit lists, then the airfields' own list (69), where scripts find airfields by name.
     void JoinWorldList() override;
     void LeaveWorldList() override;

@@ -15,6 +15,7 @@
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
+#include "units/ground/LandFort.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/UnitHelperBot.h"
@@ -247,7 +248,21 @@ void MShipyard::ReadHangarsAndSlots(const CPropTree& properties) {
         const cString path = entry ? PropRead::Text(*entry, "Path") : cString();
         if (object.Length() == 0 && path.Length() == 0) break;
         ShipyardHangar hangar;
-        if (SEntity* building = SceneEntity(world, object)) hangar.object = IdOf(building);
+        if (SEntity* building = SceneEntity(world, object)) {
+            hangar.object = IdOf(building);
+            // The building shares the yard's side and hit points and reports its destruction to
+            // the yard, which is lost with its last hangar.
+            if (auto* fort = dynamic_cast<MLandFort*>(building)) {
+                const float ownMax = maxHP;
+                const float ownHp = hp;
+                fort->SetGroup(this, -1);
+                // A building not yet given its hit points leaves the yard's own.
+                if (!(fort->maxHP > 0.0f)) {
+                    maxHP = ownMax;
+                    SetHP(ownHp);
+                }
+            }
+        }
         if (SEntity* carrier = SceneEntity(world, path); carrier && GetEntityPath(carrier)) hangar.path = IdOf(carrier);
         hangars.push_back(hangar);
     }
@@ -576,6 +591,10 @@ void MShipyard::CheckHangars() {
     }
     killReason = KillReason::kHarm;
     Kill(true);
+}
+
+void MShipyard::OnChildDestroyed() {
+    if (!deadMeat) CheckHangars();
 }
 
 void MShipyard::OnSubjectDeleted(cLinkHandle* subject) {

@@ -151,6 +151,8 @@ public:
     bool Launch(int32_t slot);
     // No living hangar building left: the yard is destroyed.
     void CheckHangars();
+    // A hangar building was destroyed (it reports to the base it belongs to).
+    void OnChildDestroyed() override;
     void OnSubjectDeleted(cLinkHandle* subject) override;
 
     cMatrix4 managerCamera;

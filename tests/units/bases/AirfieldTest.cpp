@@ -17,18 +17,19 @@
 #include "support/DebugLogCapture.h"
 #include "support/Logged.h"
 #include "support/PropTreeText.h"
-#include "units/bases/AirBaseRunway.h"
-#include "units/bases/AirfieldTraffic.h"
-#include "units/ground/LandFort.h"
 #include "units/OrderPrototypeList.h"
-#include "units/air/Plane.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
+#include "units/air/Plane.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneKinds.h"
+#include "units/air/bot/PilotTargetTracker.h"
 #include "units/air/bot/TakeoffCmd.h"
+#include "units/bases/AirBaseRunway.h"
+#include "units/bases/AirfieldTraffic.h"
 #include "units/cameras/MovieUnitCameras.h"
 #include "units/classes/AirfieldClass.h"
+#include "units/ground/LandFort.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/EntityPropertySource.h"
@@ -519,6 +520,28 @@ TEST_F(AirfieldTest, OthersSeeTheHangarsAsTheAirfieldsPlaceAndTargets) {
     EXPECT_NEAR(field->GetYaw(), 1.5707963f, 1e-5f);
 }
 
+// A plane sent at an airfield flies at a standing hangar, and once that one is down it turns to the
+// next at its following look: the first of two points is the one drawn, and a point counts as
+// the hangar's within 15 m across the ground at any height.
+TEST_F(AirfieldTest, PlanesAttackingTheAirfieldAimAtAStandingHangar) {
+    MAirfield* field = PlaceWithHangars();
+    EXPECT_FALSE(field->IsNearHangar(50.0f + 10.7f, 0.0f, -100.0f + 10.7f)) << "15.1 m off";
+    EXPECT_TRUE(field->IsNearHangar(50.0f + 10.5f, 300.0f, -100.0f + 10.5f)) << "14.8 m off, high above";
+    EXPECT_TRUE(field->IsAimPointValid({50.0f, 7.0f, -100.0f})) << "South's own point, 7 m up";
+    EXPECT_FALSE(field->IsAimPointValid({50.0f, -100.0f, 0.0f}));
+    PilotTargetTracker tracker(field);
+    tracker.Update(0.0f);
+    ExpectWithinMillimetre(tracker.AimPoint(), World({50.0f, 0.0f, -100.0f}), "South, hangar 1");
+    south->hp = 0.0f;
+    south->deadMeat = true;
+    // The tracker's next look comes when its timer passes the recheck time.
+    const float untilLook = PilotTargetTracker::kRecheckTime - tracker.RepickTimer();
+    tracker.Update(0.5f * untilLook);
+    ExpectWithinMillimetre(tracker.AimPoint(), World({50.0f, 0.0f, -100.0f}), "not looked at again yet");
+    tracker.Update(untilLook);
+    ExpectWithinMillimetre(tracker.AimPoint(), World({-40.0f, 0.0f, 150.0f}), "South is down: North");
+}
+
 // An order message reaching an airfield or a land fort sets or clears the fire target there,
 // through the unit's own acceptance: a fort takes no order that names a unit of its own side.
 TEST_F(AirfieldTest, OrderMessagesSetTheFireTargetOfAirfieldsAndForts) {
@@ -608,8 +631,11 @@ TEST_F(AirfieldTest, AClassNeedsAStripOverTenMetresWideAndOverAHundredLong) {
     const struct {
         float width, length;
         bool valid;
-    } cases[] = {{40.0f, 300.0f, true}, {10.0f, 300.0f, false}, {10.5f, 100.5f, true},
-                 {40.0f, 100.0f, false}, {0.0f, 0.0f, false}};
+    } cases[] = {{40.0f, 300.0f, true},
+                 {10.0f, 300.0f, false},
+                 {10.5f, 100.5f, true},
+                 {40.0f, 100.0f, false},
+                 {0.0f, 0.0f, false}};
     for (const auto& c : cases) {
         ASSERT_TRUE(script.Run("E = {Name = 'units.airfield', RunwayWidth = " + std::to_string(c.width) +
                                ", RunwayLength = " + std::to_string(c.length) + "}"));

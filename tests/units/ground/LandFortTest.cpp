@@ -1,6 +1,7 @@
 #include "units/ground/LandFort.h"
 
 #include "bindings/BindingGame.h"
+#include "core/text/TextLexer.h"
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"
 #include "environment/EffectRegistry.h"
@@ -18,7 +19,6 @@
 #include "support/GameScript.h"
 #include "support/ModelFiles.h"
 #include "support/ScriptFolder.h"
-#include "units/ground/LandVehicle.h"
 #include "units/Stationary.h"
 #include "units/UnitOrderType.h"
 #include "units/classes/IdReplacementTable.h"
@@ -28,6 +28,8 @@
 #include "units/devices/Device.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
+#include "units/ground/LandVehicle.h"
+#include "units/naval/Shipyard.h"
 #include "units/naval/Submarine.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
@@ -454,6 +456,44 @@ TEST_F(LandFortWorldTest, TheGroupTakesEveryHitAndDiesWithItsFort) {
     EXPECT_EQ(spared->hp, 200.0f);
 }
 
+// The hangars a scene yard names become its body: they take its side, hand it their hit points and
+// report their destruction, so that the yard is lost with the last of them even when the blow
+// itself could not bring it down (here it is invincible).
+TEST_F(LandFortWorldTest, AYardIsLostWithTheLastOfItsHangars) {
+    MLandFort* first = Fort(32, "hangar A", 2);
+    MLandFort* second = Fort(32, "hangar B", 2);
+    second->SetHP(120.0f);
+    MShipyard yard;
+    yard.party = 1;
+    yard.world = game.game.world.worldObjects.get();
+    CPropTree properties;
+    for (const char* name : {"A", "B"}) {
+        const std::string text = std::string("{ Object = S \"hangar ") + name + "\"; }";
+        auto hangar = std::make_unique<CPropTree>();
+        cTextLexer lexer(text.c_str(), static_cast<int32_t>(text.size()), "{}=:()");
+        ASSERT_TRUE(hangar->Parse(lexer, false, nullptr));
+        properties.SetTree(name[0] == 'A' ? "Hangar 1" : "Hangar 2", std::move(hangar));
+    }
+    yard.ReadHangarsAndSlots(properties);
+    ASSERT_EQ(yard.hangars.size(), 2u);
+    EXPECT_EQ(first->GetMainUnit(), &yard);
+    EXPECT_EQ(second->GetMainUnit(), &yard);
+    EXPECT_EQ(first->party, 1);
+    // The hit points of the hangar named last.
+    EXPECT_EQ(yard.maxHP, 200.0f);
+    EXPECT_EQ(yard.hp, 120.0f);
+
+    yard.active = true;
+    yard.invincible = 1.0f;
+    first->killReason = KillReason::kHarm;
+    first->OnKilled();
+    EXPECT_FALSE(yard.killed) << "one hangar still stands";
+    second->killReason = KillReason::kHarm;
+    second->OnKilled();
+    EXPECT_TRUE(yard.killed);
+    yard.world = nullptr;
+}
+
 TEST_F(LandFortWorldTest, AFortDyingInFlamesExplodesAndSmokesInstead) {
     MLandFort* fort = Fort(31, "fort");
     fort->ApplyTimedEffect(0, 100.0f);
@@ -498,9 +538,9 @@ TEST_F(LandFortWorldTest, OrdersAndTheirTargets) {
         bool accepted;
     };
     const sCase cases[] = {
-        {"SETTARGET", enemy, true},     {"settarget", neutral, true}, {"settarget", friendly, false},
-        {"settarget", wreck, false},    {"settarget", hut, false},    {"settarget", nullptr, false},
-        {"ClearOrders", nullptr, true}, {"follow", enemy, false},     {nullptr, nullptr, false},
+        {"SETTARGET", enemy, true},     {"settarget", neutral, true},    {"settarget", friendly, false},
+        {"settarget", wreck, false},    {"settarget", hut, false},       {"settarget", nullptr, false},
+        {"ClearOrders", nullptr, true}, {"follow", enemy, false},        {nullptr, nullptr, false},
         {"settarget", surfaced, true},  {"settarget", submerged, false},
     };
     for (const sCase& c : cases)

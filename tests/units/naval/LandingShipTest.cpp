@@ -625,6 +625,25 @@ TEST_F(LandingShipTest, AShipBoundForACommandBuildingIsThereInsideItsCaptureRadi
     }
 }
 
+// A landing ship waits out its landing delay with its engines stopped, then brings them up over
+// one second: 3 s of delay give nothing after 2.5 s, a quarter at 3.25 s and all at 4 s.
+TEST_F(LandingShipTest, TheLandCommandHoldsTheShipForItsLandingDelay) {
+    MLandingShip& s = LandingShip(1, {0.0f, 0.0f, 0.0f});
+    s.landingDelay = 3.0f;
+    s.CreateCommandPart();
+    s.gameUnit->SetCommand(&g_orderKinds.land, OrderTarget(cVector3{0.0f, 0.0f, 2000.0f}));
+    s.navigator->ChooseCommand(&g_orderKinds.land);
+    NavigatorCore& core = *s.navigator->Core();
+    auto& land = static_cast<LandCommand&>(*core.Command(NavigatorCommandId::kLand));
+    EXPECT_EQ(land.throttleTimer, 3.0f);
+    const struct { float dt, speedFactor; } steps[] = {{2.5f, 0.0f}, {0.75f, 0.25f}, {0.75f, 1.0f}};
+    for (const auto& step : steps) {
+        land.Update(step.dt);
+        EXPECT_FALSE(land.landed);
+        EXPECT_NEAR(core.speedFactor, step.speedFactor, 1e-5f) << land.throttleTimer;
+    }
+}
+
 TEST_F(LandingShipTest, ALandingShipCountsAsLandedWithin350MetresAndFortyFiveDegreesOrOnceClose) {
     // The ship lies at the origin heading north; the order names a point on a beach.
     const struct {
