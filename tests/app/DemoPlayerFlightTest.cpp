@@ -2,7 +2,8 @@
 // the menus into demo01, where the player steps with the next-unit key to the dive bombers before
 // they attack, and once the movie camera's shot of the escort is over switches to the bomb, drops
 // it and holds the bomb view; then steps back to the fighters of the patrol, flies one with the
-// arrows, fires its guns and finds that the weapon switch has nothing but guns for it.
+// arrows, fires its guns, finds that the weapon switch has nothing but guns for it, and flies it
+// from the cockpit and back behind it with the cockpit key.
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
@@ -16,10 +17,11 @@ using namespace program_run;
 namespace player_flight {
 
 constexpr int kEnter = 28;
-constexpr int kNextUnit = 49;      // N
-constexpr int kPreviousUnit = 48;  // B
-constexpr int kWeaponSwitch = 5;   // 4
-constexpr int kBombView = 47;      // V
+constexpr int kNextUnit = 49;     // N
+constexpr int kPreviousUnit = 48; // B
+constexpr int kWeaponSwitch = 5;  // 4
+constexpr int kBombView = 47;     // V
+constexpr int kCockpitView = 18;  // E
 constexpr int kUp = 200;
 constexpr int kRight = 205;
 
@@ -55,10 +57,12 @@ TEST(DemoPlayerFlightTest, ThePlayerDropsADiveBombersBombAndFliesAndFiresAFighte
     keys += Tap(860, kWeaponSwitch) + "880 mouse 0 1\n882 mouse 0 0\n" + Hold(900, 960, kBombView);
     keys += Tap(1000, kPreviousUnit) + Tap(1025, kPreviousUnit);
     keys += Hold(1050, 1090, kUp) + Hold(1090, 1130, kRight) + "1140 mouse 0 1\n1200 mouse 0 0\n" +
-            Tap(1220, kWeaponSwitch);
+            Tap(1220, kWeaponSwitch) + Tap(1240, kCockpitView) + Tap(1270, kCockpitView);
     home.Write("keys.txt", keys);
     const std::string input = home.Path() + "keys.txt";
-    const auto done = [](const std::string& log) { return log.find(" carries guns only\n") != std::string::npos; };
+    const auto done = [](const std::string& log) {
+        return log.find("GIPlaneHud: chase view patrol") != std::string::npos;
+    };
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", input.c_str()},
@@ -97,7 +101,12 @@ TEST(DemoPlayerFlightTest, ThePlayerDropsADiveBombersBombAndFliesAndFiresAFighte
     const size_t rounds = log.find(", ", burst);
     EXPECT_GT(std::atoi(log.c_str() + rounds + 2), 0) << log.substr(burst, 60);
     EXPECT_NE(After(log, "GIPlaneHud: patrol", burst), std::string::npos) << log;
-    EXPECT_NE(log.find(" carries guns only\n", burst), std::string::npos) << log;
+    const size_t gunsOnly = log.find(" carries guns only\n", burst);
+    ASSERT_NE(gunsOnly, std::string::npos) << log;
+    // The cockpit key seats the pilot and the next press puts the chase camera back.
+    const size_t inside = After(log, "GIPlaneHud: cockpit view patrol", gunsOnly);
+    ASSERT_NE(inside, std::string::npos) << log.substr(gunsOnly);
+    EXPECT_NE(After(log, "GIPlaneHud: chase view patrol", inside), std::string::npos) << log.substr(inside);
 }
 
 } // namespace player_flight
