@@ -191,6 +191,9 @@ MCameraEntity* GIPlaneHud::CameraFor(MPlane& plane) {
             const MPlaneClass* cls = plane.Class();
             const cVector3 eye = cls ? cls->cockpitViewPos : cVector3{};
             cockpit->SetCockpit(cockpitNode, eye, eye + cVector3{0.0f, 0.0f, 1.0f});
+            // Without the renderer's cockpit pass (no post-processing) the eye is there, the model not.
+            if (!plane.IsCockpitShown())
+                DebugPrintf("GIPlaneHud: %s: no cockpit pass to draw its cockpit", plane.GetName());
         }
     } else if (auto* chase = dynamic_cast<MPlaneCamera*>(camera); chase && chase->GetFollowedEntity() != &plane) {
         chase->SetFollowedPlane(&plane);

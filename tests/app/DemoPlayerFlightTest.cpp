@@ -2,8 +2,7 @@
 // the menus into demo01, where the player steps with the next-unit key to the dive bombers before
 // they attack, and once the movie camera's shot of the escort is over switches to the bomb, drops
 // it and holds the bomb view; then steps back to the fighters of the patrol, flies one with the
-// arrows, fires its guns, finds that the weapon switch has nothing but guns for it, and flies it
-// from the cockpit and back behind it with the cockpit key.
+// arrows, fires its guns and finds that the weapon switch has nothing but guns for it.
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
@@ -57,12 +56,10 @@ TEST(DemoPlayerFlightTest, ThePlayerDropsADiveBombersBombAndFliesAndFiresAFighte
     keys += Tap(860, kWeaponSwitch) + "880 mouse 0 1\n882 mouse 0 0\n" + Hold(900, 960, kBombView);
     keys += Tap(1000, kPreviousUnit) + Tap(1025, kPreviousUnit);
     keys += Hold(1050, 1090, kUp) + Hold(1090, 1130, kRight) + "1140 mouse 0 1\n1200 mouse 0 0\n" +
-            Tap(1220, kWeaponSwitch) + Tap(1240, kCockpitView) + Tap(1270, kCockpitView);
+            Tap(1220, kWeaponSwitch);
     home.Write("keys.txt", keys);
     const std::string input = home.Path() + "keys.txt";
-    const auto done = [](const std::string& log) {
-        return log.find("GIPlaneHud: chase view patrol") != std::string::npos;
-    };
+    const auto done = [](const std::string& log) { return log.find(" carries guns only\n") != std::string::npos; };
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", input.c_str()},
@@ -101,12 +98,44 @@ TEST(DemoPlayerFlightTest, ThePlayerDropsADiveBombersBombAndFliesAndFiresAFighte
     const size_t rounds = log.find(", ", burst);
     EXPECT_GT(std::atoi(log.c_str() + rounds + 2), 0) << log.substr(burst, 60);
     EXPECT_NE(After(log, "GIPlaneHud: patrol", burst), std::string::npos) << log;
-    const size_t gunsOnly = log.find(" carries guns only\n", burst);
-    ASSERT_NE(gunsOnly, std::string::npos) << log;
-    // The cockpit key seats the pilot and the next press puts the chase camera back.
-    const size_t inside = After(log, "GIPlaneHud: cockpit view patrol", gunsOnly);
-    ASSERT_NE(inside, std::string::npos) << log.substr(gunsOnly);
-    EXPECT_NE(After(log, "GIPlaneHud: chase view patrol", inside), std::string::npos) << log.substr(inside);
+    EXPECT_NE(log.find(" carries guns only\n", burst), std::string::npos) << log;
+}
+
+// The cockpit key: on the fighters after the movie camera's shot of the escort, a press seats the
+// pilot in the cockpit and the next one puts the chase camera back behind the plane.
+TEST(DemoPlayerFlightTest, TheCockpitKeySeatsThePilotAndTheNextPressGoesBackBehindThePlane) {
+    cTempFolder home;
+    std::string keys = Tap(20, kEnter) + Tap(50, kEnter) + "10 pad0 0 0\n70 pad0 0 1\n71 pad0 0 0\n" + Tap(90, kEnter) +
+                       Tap(110, kEnter) + Tap(130, kEnter) + Tap(180, kEnter);
+    // Six presses of the next unit reach the fighters; once the shot is over and the fighters are
+    // in hand again, the key twice.
+    for (int press = 0; press < 6; ++press)
+        keys += Tap(460 + press * 12, kNextUnit);
+    keys +=
+        "wait MovieCamera: mode 0\nwait GIPlaneHud: flying fighters\n" + Tap(30, kCockpitView) + Tap(60, kCockpitView);
+    home.Write("keys.txt", keys);
+    const std::string input = home.Path() + "keys.txt";
+    const auto done = [](const std::string& log) {
+        const size_t inside = log.find("GIPlaneHud: cockpit view fighters");
+        return inside != std::string::npos && log.find("GIPlaneHud: chase view fighters", inside) != std::string::npos;
+    };
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_LOG", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", input.c_str()},
+                                       {"VARDECK_CMDLINE", "fixfps skipLogos frames 1300 quit"}},
+                                      VARDECK_SOURCE_PATH("/data"), false, VARDECK_BINARY, done);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string& log = run.errors;
+    const size_t shotOver = After(log, "MovieCamera: mode 0\n", 0);
+    ASSERT_NE(shotOver, std::string::npos) << log;
+    const size_t fighters = After(log, "GIPlaneHud: flying fighters", shotOver);
+    ASSERT_NE(fighters, std::string::npos) << log;
+    const size_t inside = After(log, "GIPlaneHud: cockpit view fighters", fighters);
+    ASSERT_NE(inside, std::string::npos) << log.substr(fighters);
+    // The inner cockpit goes to the renderer's cockpit pass (no line saying it has none).
+    EXPECT_EQ(log.find("no cockpit pass", fighters), std::string::npos) << log.substr(fighters);
+    EXPECT_EQ(log.find("has no cockpit", fighters), std::string::npos) << log.substr(fighters);
+    EXPECT_NE(After(log, "GIPlaneHud: chase view fighters", inside), std::string::npos) << log.substr(inside);
 }
 
 } // namespace player_flight

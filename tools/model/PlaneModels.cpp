@@ -147,29 +147,33 @@ sModelMesh BuildInnerCockpit(const cVector3& eye, float width) {
     }
     shapekit::Tube(bars, at(-0.16f, 0.22f, 0.85f), at(0.16f, 0.22f, 0.85f), 0.016f, 0.016f, 6, true, 1.0f);
     // The panel across the cockpit below the line of sight, its padded coaming on top.
-    shapekit::Box(mesh.Part(kPlain, Lit(0.1f, 0.1f, 0.11f, 0.1f)), at(0, -0.38f, 0.85f), {width - 0.04f, 0.16f, 0.03f},
+    shapekit::Box(mesh.Part(kPlain, Lit(0.1f, 0.1f, 0.11f, 0.1f)), at(0, -0.21f, 0.85f), {width - 0.04f, 0.1f, 0.03f},
                   1.0f);
-    shapekit::Box(mesh.Part(kPlain, Lit(0.2f, 0.15f, 0.1f, 0.05f)), at(0, -0.2f, 0.82f), {width - 0.02f, 0.025f, 0.08f},
+    shapekit::Box(mesh.Part(kPlain, Lit(0.2f, 0.15f, 0.1f, 0.05f)), at(0, -0.1f, 0.82f), {width - 0.02f, 0.015f, 0.08f},
                   1.0f);
     // Four dials facing the pilot, each with its needle.
     sShapeBuilder& dials = mesh.Part(kPlain, Lit(0.86f, 0.83f, 0.72f, 0.3f));
     sShapeBuilder& needles = mesh.Part(kPlain, Lit(0.05f, 0.05f, 0.05f, 0.1f));
     for (const float x : {-0.22f, -0.08f, 0.08f, 0.22f}) {
         const float dx = x * width / 0.4f;
-        shapekit::Lathe(dials, at(dx, -0.37f, 0.815f), {0, 0, -1},
+        shapekit::Lathe(dials, at(dx, -0.21f, 0.815f), {0, 0, -1},
                         {{0.0f, 0.0f}, {0.0f, 0.05f}, {0.008f, 0.05f}, {0.008f, 0.0f}}, 12, 1.0f);
-        shapekit::Box(needles, at(dx + 0.012f, -0.36f, 0.805f), {0.02f, 0.003f, 0.002f}, 1.0f);
+        shapekit::Box(needles, at(dx + 0.012f, -0.2f, 0.805f), {0.02f, 0.003f, 0.002f}, 1.0f);
     }
-    // The reflector sight: its post on the coaming, the tinted glass, and the glowing cross with
-    // four pips on the glass, centred on the eye's line.
-    shapekit::Box(mesh.Part(kPlain, kMetalDark), at(0, -0.12f, 0.86f), {0.025f, 0.07f, 0.025f}, 1.0f);
-    shapekit::Box(mesh.Part(kPlain, Lit(0.3f, 0.38f, 0.35f, 0.9f)), at(0, 0.0f, 0.875f), {0.07f, 0.07f, 0.003f}, 1.0f);
+    // The reflector sight: its post on the coaming, the frame of its glass (the glass itself
+    // leaves the view clear), and the glowing cross with four pips centred on the eye's line.
+    sShapeBuilder& sight = mesh.Part(kPlain, kMetalDark);
+    shapekit::Box(sight, at(0, -0.07f, 0.86f), {0.015f, 0.025f, 0.015f}, 1.0f);
+    for (const float side : {-1.0f, 1.0f}) {
+        shapekit::Box(sight, at(side * 0.045f, 0, 0.875f), {0.003f, 0.048f, 0.003f}, 1.0f);
+        shapekit::Box(sight, at(0, side * 0.045f, 0.875f), {0.048f, 0.003f, 0.003f}, 1.0f);
+    }
     sShapeBuilder& cross = mesh.Part(kPlain, Lit(1.0f, 0.45f, 0.1f, 0.0f));
-    shapekit::Box(cross, at(0, 0, 0.868f), {0.045f, 0.0025f, 0.002f}, 1.0f);
-    shapekit::Box(cross, at(0, 0, 0.868f), {0.0025f, 0.045f, 0.002f}, 1.0f);
-    for (const auto& pip : {cVector3{0.03f, 0.03f, 0}, cVector3{-0.03f, 0.03f, 0}, cVector3{0.03f, -0.03f, 0},
-                            cVector3{-0.03f, -0.03f, 0}})
-        shapekit::Box(cross, at(pip.x, pip.y, 0.868f), {0.004f, 0.004f, 0.002f}, 1.0f);
+    shapekit::Box(cross, at(0, 0, 0.868f), {0.03f, 0.0015f, 0.001f}, 1.0f);
+    shapekit::Box(cross, at(0, 0, 0.868f), {0.0015f, 0.03f, 0.001f}, 1.0f);
+    for (const auto& pip : {cVector3{0.02f, 0.02f, 0}, cVector3{-0.02f, 0.02f, 0}, cVector3{0.02f, -0.02f, 0},
+                            cVector3{-0.02f, -0.02f, 0}})
+        shapekit::Box(cross, at(pip.x, pip.y, 0.868f), {0.0025f, 0.0025f, 0.001f}, 1.0f);
     return mesh.Mesh(kLitShader);
 }
 

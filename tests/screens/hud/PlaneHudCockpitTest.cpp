@@ -165,6 +165,28 @@ TEST_F(PlaneHudCockpitTest, TheLookAxesTurnThePilotsHeadSmoothlyWithinItsLimits)
         EXPECT_FLOAT_EQ(yaw, c.wantYaw) << c.lookYaw;
         EXPECT_FLOAT_EQ(pitch, c.wantPitch) << c.lookPitch;
     }
+    // The next plane taken from inside: the same camera sits in its cockpit, the head straight
+    // ahead at once, and the first plane shows its outer cockpit again.
+    std::unique_ptr<MPlane> next = MakePlane(cls.Get(), 200.0f, 100.0f);
+    cRefPtr<c3dNode> nextRoot = Node("fighter");
+    cMatrix4 at;
+    at.SetTranslation({0.0f, 200.0f, 0.0f});
+    nextRoot->SetLocalMatrix(at);
+    cRefPtr<c3dNode> nextInner = Node("belsocockpit", nextRoot.Get());
+    cRefPtr<c3dNode> nextOuter = Node("kulsocockpit", nextRoot.Get());
+    next->modelRoot = nextRoot.Get();
+    next->PrepareModelParts();
+    hud.Fly(*next, 0.05f);
+    EXPECT_EQ(world.CameraMover(), cockpit);
+    EXPECT_EQ(cockpit->SeatedIn(), next.get());
+    EXPECT_FLOAT_EQ(cockpit->headAngles[0].current, 0.0f);
+    EXPECT_FLOAT_EQ(cockpit->headAngles[1].current, 0.0f);
+    EXPECT_TRUE(next->IsCockpitShown());
+    EXPECT_FALSE(plane->IsCockpitShown());
+    // At its eye, give or take the engine's buzz of a few millimetres.
+    EXPECT_NEAR(cockpit->GetWorldPosition().y, 201.1f, 0.01f);
+    hud.Fly(*plane, 0.05f);
+    next->modelRoot = nullptr;
     // Back in the seat after the chase view, the head looks straight ahead again.
     Press();
     Press();
@@ -180,6 +202,8 @@ TEST_F(PlaneHudCockpitTest, CockpitModeOffKeepsTheChaseView) {
     off.CockpitMode = false;
     sPlayerSettings::SetCurrent(&off);
     Frame(false);
+    EXPECT_FALSE(hud.ToggleCockpit());
+    EXPECT_FALSE(hud.CockpitWanted());
     Press();
     EXPECT_NE(dynamic_cast<MPlaneCamera*>(world.CameraMover()), nullptr);
     EXPECT_FALSE(hud.CockpitWanted());
