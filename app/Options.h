@@ -156,7 +156,6 @@ public:
     // The display names of the content packages the player switched off.
     cStringArray DownloadedContent;
     bool ShowSafeArea = false;
-    bool CockpitMode = true;
     cString ClanText;
 
     // The device's lists as the options file last read them.

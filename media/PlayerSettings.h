@@ -14,6 +14,8 @@ struct sPlayerSettings {
     bool invertCameraY = false;
     bool invertPlaneY = false;
     bool swapMapSticks = true;
+    // The player may fly a plane from its cockpit (the plane HUD's view key); off keeps the chase view.
+    bool CockpitMode = true;
     // The four stick flags as they were before the last change by a script.
     bool previousSwapSticks = true;
     bool previousInvertCameraY = false;

@@ -5,7 +5,9 @@
 // with a crosshair ahead and the weapon in hand (the layout "GUI_plane"). The weapon switch steps
 // from the guns to the ordnance the plane carries (bombs, a torpedo, depth charges or rockets) and
 // back; in the ordnance mode the fire key releases it, and the bomb-view key, held, follows the
-// last one dropped.
+// last one dropped. The cockpit key switches between the chase camera and the pilot's seat (unless
+// the player turned "CockpitMode" off): inside, the look axes turn the pilot's head, the head
+// banks against the stick and shakes with the engine and the guns.
 #include "screens/Interface.h"
 #include "screens/hud/EntityListener.h"
 #include "screens/hud/UnitPanel.h"
@@ -15,7 +17,10 @@
 #include <string>
 
 class cGuiLayer;
+class MCameraEntity;
+class MCockpitCamera;
 class MPlaneCamera;
+struct sPlaneCameraTuning;
 
 class GIPlaneHud : public GInterface {
 public:
@@ -28,6 +33,12 @@ public:
     static constexpr int32_t kFireAction = 193;
     static constexpr int32_t kWeaponSwitchAction = 190;
     static constexpr int32_t kBombViewAction = 168;
+    static constexpr int32_t kCockpitViewAction = 169;
+    // The look axes (the mouse's motion, the right stick).
+    static constexpr int32_t kLookYawAction = 157;
+    static constexpr int32_t kLookPitchAction = 156;
+    // A look value of 1 (100 mouse counts) turns the pilot's head by half a radian.
+    static constexpr float kHeadTurnPerLook = 0.5f;
     // The throttle keys move the power setting by half its range a second.
     static constexpr float kThrottleRate = 0.5f;
 
@@ -71,15 +82,34 @@ public:
     // The rounds the plane's guns have fired so far.
     static int32_t RoundsFired(const MPlane& plane);
 
+    // The pilot's head targets moved by one frame's look values: positive yaw looks right,
+    // positive pitch down; kept within "CockpitViewHMax" either side, "CockpitViewVMax" up and
+    // "CockpitViewVMin" down.
+    static void TurnHead(float lookYaw, float lookPitch, const sPlaneCameraTuning& tuning, float& yaw, float& pitch);
+    // The cockpit key: toggles the wish to fly from the cockpit. False (and no wish) while the
+    // player's "CockpitMode" is off.
+    bool ToggleCockpit();
+    bool CockpitWanted() const { return cockpitWanted; }
+    // The camera that drives the view of the plane in hand: the chase camera or the cockpit camera.
+    MCameraEntity* ViewCamera() const;
+    // Whether the view is the cockpit's now (only while the HUD is shown).
+    bool InCockpit() const;
+
     MPlane* Plane() const { return MPlane::FromEntity(links.GetSubject()); }
     void OnShow() override;
     void OnHide() override;
     void Update(float dt) override;
+    // One frame of flying the plane in hand: its seat, its camera, the controls and the readout.
+    void Fly(MPlane& plane, float dt);
 
     bool ordnanceMode = false;
 
 private:
     void TakePlane(MPlane& plane);
+    // Makes or keeps the camera of the view wanted for the plane, seated in its cockpit or behind it.
+    MCameraEntity* CameraFor(MPlane& plane);
+    // The pilot's head, the bank and the shakes of the cockpit camera for this frame.
+    void DriveCockpit(MPlane& plane, MCockpitCamera& camera);
     void ShowReadout(const sReadout& readout);
 
     cEntityPairListener links;
@@ -88,6 +118,10 @@ private:
     bool switchWasHeld = false;
     bool fireWasHeld = false;
     bool bombViewWasHeld = false;
+    bool cockpitKeyWasHeld = false;
+    bool cockpitWanted = false;
+    float headYawTarget = 0.0f;
+    float headPitchTarget = 0.0f;
     // The rounds counted when the burst began (-1: no burst).
     int32_t burstStart = -1;
     int32_t lastPitchSign = 0;

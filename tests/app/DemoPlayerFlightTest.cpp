@@ -16,10 +16,11 @@ using namespace program_run;
 namespace player_flight {
 
 constexpr int kEnter = 28;
-constexpr int kNextUnit = 49;      // N
-constexpr int kPreviousUnit = 48;  // B
-constexpr int kWeaponSwitch = 5;   // 4
-constexpr int kBombView = 47;      // V
+constexpr int kNextUnit = 49;     // N
+constexpr int kPreviousUnit = 48; // B
+constexpr int kWeaponSwitch = 5;  // 4
+constexpr int kBombView = 47;     // V
+constexpr int kCockpitView = 18;  // E
 constexpr int kUp = 200;
 constexpr int kRight = 205;
 
@@ -98,6 +99,43 @@ TEST(DemoPlayerFlightTest, ThePlayerDropsADiveBombersBombAndFliesAndFiresAFighte
     EXPECT_GT(std::atoi(log.c_str() + rounds + 2), 0) << log.substr(burst, 60);
     EXPECT_NE(After(log, "GIPlaneHud: patrol", burst), std::string::npos) << log;
     EXPECT_NE(log.find(" carries guns only\n", burst), std::string::npos) << log;
+}
+
+// The cockpit key: on the fighters after the movie camera's shot of the escort, a press seats the
+// pilot in the cockpit and the next one puts the chase camera back behind the plane.
+TEST(DemoPlayerFlightTest, TheCockpitKeySeatsThePilotAndTheNextPressGoesBackBehindThePlane) {
+    cTempFolder home;
+    std::string keys = Tap(20, kEnter) + Tap(50, kEnter) + "10 pad0 0 0\n70 pad0 0 1\n71 pad0 0 0\n" + Tap(90, kEnter) +
+                       Tap(110, kEnter) + Tap(130, kEnter) + Tap(180, kEnter);
+    // Six presses of the next unit reach the fighters; once the shot is over and the fighters are
+    // in hand again, the key twice.
+    for (int press = 0; press < 6; ++press)
+        keys += Tap(460 + press * 12, kNextUnit);
+    keys +=
+        "wait MovieCamera: mode 0\nwait GIPlaneHud: flying fighters\n" + Tap(30, kCockpitView) + Tap(60, kCockpitView);
+    home.Write("keys.txt", keys);
+    const std::string input = home.Path() + "keys.txt";
+    const auto done = [](const std::string& log) {
+        const size_t inside = log.find("GIPlaneHud: cockpit view fighters");
+        return inside != std::string::npos && log.find("GIPlaneHud: chase view fighters", inside) != std::string::npos;
+    };
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_LOG", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", input.c_str()},
+                                       {"VARDECK_CMDLINE", "fixfps skipLogos frames 1300 quit"}},
+                                      VARDECK_SOURCE_PATH("/data"), false, VARDECK_BINARY, done);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string& log = run.errors;
+    const size_t shotOver = After(log, "MovieCamera: mode 0\n", 0);
+    ASSERT_NE(shotOver, std::string::npos) << log;
+    const size_t fighters = After(log, "GIPlaneHud: flying fighters", shotOver);
+    ASSERT_NE(fighters, std::string::npos) << log;
+    const size_t inside = After(log, "GIPlaneHud: cockpit view fighters", fighters);
+    ASSERT_NE(inside, std::string::npos) << log.substr(fighters);
+    // The inner cockpit goes to the renderer's cockpit pass (no line saying it has none).
+    EXPECT_EQ(log.find("no cockpit pass", fighters), std::string::npos) << log.substr(fighters);
+    EXPECT_EQ(log.find("has no cockpit", fighters), std::string::npos) << log.substr(fighters);
+    EXPECT_NE(After(log, "GIPlaneHud: chase view fighters", inside), std::string::npos) << log.substr(inside);
 }
 
 } // namespace player_flight

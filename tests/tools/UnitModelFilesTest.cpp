@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -41,7 +43,7 @@ struct sUnitModel {
 const std::vector<std::pair<const char*, int32_t>> kShipPoints = {
     {"deckline", 0}, {"bottomline", 0}, {"wave", 0}, {"wave_stern", 0}, {"shipcenter", 0}};
 const std::vector<std::pair<const char*, int32_t>> kPlanePoints = {
-    {"collipos", 0}, {"collipos", 1}, {"collipos", 2},  {"collipos", 3},   {"contrail", 1},   {"contrail", 2},
+    {"collipos", 0}, {"collipos", 1}, {"collipos", 2},    {"collipos", 3},   {"contrail", 1},   {"contrail", 2},
     {"wingtip", 1},  {"wingtip", 2},  {"groundpoint", 0}, {"enginefire", 0}, {"cockpitview", 0}};
 
 template <class... Lists> std::vector<std::pair<const char*, int32_t>> Join(Lists... lists) {
@@ -50,51 +52,94 @@ template <class... Lists> std::vector<std::pair<const char*, int32_t>> Join(List
     return all;
 }
 
-const std::vector<const char*> kPlaneNodes = {"fuselage", "lwing",    "aileron_l 20", "rwing",  "aileron_r 20", "elevator",
-                                              "rudder",   "rotor",    "rotor_still",  "gear_l", "gear_r"};
+const std::vector<const char*> kPlaneNodes = {"fuselage", "lwing",        "aileron_l 20", "rwing",       "aileron_r 20",
+                                              "elevator", "rudder",       "rotor",        "rotor_still", "gear_l",
+                                              "gear_r",   "kulsocockpit", "belsocockpit"};
 
 std::vector<sUnitModel> UnitModels() {
     using P = std::vector<std::pair<const char*, int32_t>>;
     std::vector<const char*> loaded = kPlaneNodes;
     loaded.push_back("load");
     return {
-        {"units/destroyer/destroyer.mmod", BuildDestroyer,
+        {"units/destroyer/destroyer.mmod",
+         BuildDestroyer,
          {"front", "back", "ep_fizika_00", "roncs_fizika_00", "fizika_00_1", "fizika_00_2", "ep_fizika_01",
           "roncs_fizika_01", "fizika_01_1", "hajobelso_1", "hajobelso_2", "csavar_1", "rudder"},
-         Join(kShipPoints, P{{"slot", 0}, {"slot", 1}, {"emberke", 1}, {"emberke", 2}, {"path", 1}, {"idle", 1},
-                             {"idle", 2}, {"idle", 3}, {"orrhullam", 1}, {"orrhullam", 2}}),
-         3, 2},
-        {"units/submarine/submarine.mmod", BuildSubmarine, {"ep_fizika_00", "periszkop", "csavar_1", "rudder"},
-         Join(kShipPoints, P{{"slot", 1}}), 0, 1},
-        {"units/carrier/carrier.mmod", BuildCarrier, {"ep_fizika_00", "elevator_2", "csavar_1", "rudder"},
-         Join(kShipPoints, P{{"slot", 0}, {"runwaycenter", 0}, {"liftexitpoint", 0}}), 0, 1},
-        {"units/landingship/landingship.mmod", BuildLandingShip, {"ep_fizika_00", "rampa1", "csavar_1", "rudder"},
-         Join(kShipPoints, P{{"soldierbox", 1}, {"soldierbox", 2}, {"path", 1}}), 0, 1},
-        {"units/cargoship/cargoship.mmod", BuildCargoShip, {"ep_fizika_00", "csavar_1", "rudder"},
-         Join(kShipPoints, P{{"slot", 0}}), 0, 1},
+         Join(kShipPoints, P{{"slot", 0},
+                             {"slot", 1},
+                             {"emberke", 1},
+                             {"emberke", 2},
+                             {"path", 1},
+                             {"idle", 1},
+                             {"idle", 2},
+                             {"idle", 3},
+                             {"orrhullam", 1},
+                             {"orrhullam", 2}}),
+         3,
+         2},
+        {"units/submarine/submarine.mmod",
+         BuildSubmarine,
+         {"ep_fizika_00", "periszkop", "csavar_1", "rudder"},
+         Join(kShipPoints, P{{"slot", 1}}),
+         0,
+         1},
+        {"units/carrier/carrier.mmod",
+         BuildCarrier,
+         {"ep_fizika_00", "elevator_2", "csavar_1", "rudder"},
+         Join(kShipPoints, P{{"slot", 0}, {"runwaycenter", 0}, {"liftexitpoint", 0}}),
+         0,
+         1},
+        {"units/landingship/landingship.mmod",
+         BuildLandingShip,
+         {"ep_fizika_00", "rampa1", "csavar_1", "rudder"},
+         Join(kShipPoints, P{{"soldierbox", 1}, {"soldierbox", 2}, {"path", 1}}),
+         0,
+         1},
+        {"units/cargoship/cargoship.mmod",
+         BuildCargoShip,
+         {"ep_fizika_00", "csavar_1", "rudder"},
+         Join(kShipPoints, P{{"slot", 0}}),
+         0,
+         1},
         {"units/cargoship/thrower.mmod", BuildDepthChargeThrower, {"thrower"}, {{"fire", 0}}, 0, 0},
         {"units/cargoship/depthcharge.mmod", BuildLoadedDepthCharge, {"charge"}, {}, 0, 0},
         {"units/drogue/drogue.mmod", BuildTargetDrogue, {"drogue", "canopy"}, {}, 0, 0},
-        {"units/fighter/fighter.mmod", [] { return BuildFighter(); }, kPlaneNodes, Join(kPlanePoints, P{{"jet", 1}}), 0, 0},
+        {"units/fighter/fighter.mmod", [] { return BuildFighter(); }, kPlaneNodes, Join(kPlanePoints, P{{"jet", 1}}), 0,
+         0},
         {"units/fighter/fighter_enemy.mmod", [] { return BuildFighter(true); }, kPlaneNodes,
          Join(kPlanePoints, P{{"jet", 1}}), 0, 0},
         {"units/torpedobomber/torpedobomber.mmod", [] { return BuildTorpedoBomber(); }, loaded, kPlanePoints, 0, 0},
-        {"units/torpedobomber/torpedobomber_enemy.mmod", [] { return BuildTorpedoBomber(true); }, loaded,
-         kPlanePoints, 0, 0},
+        {"units/torpedobomber/torpedobomber_enemy.mmod", [] { return BuildTorpedoBomber(true); }, loaded, kPlanePoints,
+         0, 0},
         {"units/divebomber/divebomber.mmod", [] { return BuildDiveBomber(); }, loaded, kPlanePoints, 0, 0},
         {"units/divebomber/divebomber_enemy.mmod", [] { return BuildDiveBomber(true); }, loaded, kPlanePoints, 0, 0},
-        {"units/transport/transport.mmod", [] { return BuildTransport(); },
+        {"units/transport/transport.mmod",
+         [] { return BuildTransport(); },
          {"fuselage", "lwing", "aileron_l 20", "rwing", "aileron_r 20", "elevator", "rudder", "rotor0", "rotor_still0",
-          "rotor1", "rotor_still1", "gear_l", "gear_r"},
-         kPlanePoints, 0, 0},
-        {"units/fort/coastfort.mmod", BuildCoastFort, {"bunker"},
-         {{"slot", 0}, {"slot", 1}, {"fakeexplosion", 1}, {"fakeexplosion", 2}, {"fakeexplosion", 3}}, 1, 2},
+          "rotor1", "rotor_still1", "gear_l", "gear_r", "kulsocockpit", "belsocockpit"},
+         kPlanePoints,
+         0,
+         0},
+        {"units/fort/coastfort.mmod",
+         BuildCoastFort,
+         {"bunker"},
+         {{"slot", 0}, {"slot", 1}, {"fakeexplosion", 1}, {"fakeexplosion", 2}, {"fakeexplosion", 3}},
+         1,
+         2},
         {"units/watermine/watermine.mmod", BuildWaterMine, {"body"}, {}, 1, 0},
         // The land fort shows "damage1" standing and "damage2" once fallen.
-        {"units/commandbuilding/headquarters.mmod", [] { return BuildIslandBuildingModels()[0].second; },
-         {"damage1", "damage2", "fizika"}, {{"explosion", 0}}, 1, 2},
-        {"units/hangar/hangar.mmod", [] { return BuildIslandBuildingModels()[1].second; },
-         {"damage1", "damage2", "fizika"}, {{"explosion", 0}}, 1, 0},
+        {"units/commandbuilding/headquarters.mmod",
+         [] { return BuildIslandBuildingModels()[0].second; },
+         {"damage1", "damage2", "fizika"},
+         {{"explosion", 0}},
+         1,
+         2},
+        {"units/hangar/hangar.mmod",
+         [] { return BuildIslandBuildingModels()[1].second; },
+         {"damage1", "damage2", "fizika"},
+         {{"explosion", 0}},
+         1,
+         0},
         {"units/destroyer/destroyer_gun.mmod", BuildDestroyerGun, {"destroyer_gun_mesh"}, {{"fire", 0}}, 0, 0},
     };
 }
@@ -236,5 +281,37 @@ TEST(UnitModelFilesTest, TheShipsHullSectionsLeaveEachShipsHullDrawn) {
         ASSERT_GT(total, 0u);
         EXPECT_GT(static_cast<double>(shown) / static_cast<double>(total), 0.5);
         root->ReleaseTree();
+    }
+}
+
+// The inner cockpit lies wholly between the cockpit camera's near plane (0.1 m) and its far plane
+// (10 m) about the eye, so the cockpit pass draws all of it; the sight's cross stands on the eye's
+// line straight ahead.
+TEST(UnitModelFilesTest, TheInnerCockpitLiesWithinTheCockpitCamerasPlanesWithTheSightAhead) {
+    for (const auto& [eye, width] :
+         {std::pair{cVector3{0, 1.1f, -0.4f}, 0.4f}, std::pair{cVector3{0, 1.9f, 6.5f}, 0.6f}}) {
+        SCOPED_TRACE(eye.z);
+        const sModelMesh mesh = BuildInnerCockpit(eye, width);
+        ASSERT_EQ(mesh.streams.size(), 1u);
+        const sModelStream& stream = mesh.streams[0];
+        ASSERT_EQ(stream.format, "pf43nf43uf42.mvfm");
+        std::vector<float> v(stream.bytes.size() / sizeof(float));
+        std::memcpy(v.data(), stream.bytes.data(), v.size() * sizeof(float));
+        float nearest = 1e9f, farthest = 0.0f;
+        // The cross's upright bar: thinner than 3 mm, reaching above and below the line.
+        float barLow = 0.0f, barHigh = 0.0f;
+        for (size_t i = 0; i + 8 <= v.size(); i += 8) {
+            const cVector3 d{v[i] - eye.x, v[i + 1] - eye.y, v[i + 2] - eye.z};
+            nearest = std::min(nearest, d.Length());
+            farthest = std::max(farthest, d.Length());
+            if (std::fabs(d.x) < 0.003f && d.z > 0.8f && d.z < 0.9f) {
+                barLow = std::min(barLow, d.y);
+                barHigh = std::max(barHigh, d.y);
+            }
+        }
+        EXPECT_GT(nearest, 0.1f);
+        EXPECT_LT(farthest, 10.0f);
+        EXPECT_LT(barLow, -0.01f);
+        EXPECT_GT(barHigh, 0.01f);
     }
 }

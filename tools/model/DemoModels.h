@@ -72,6 +72,9 @@ std::vector<uint8_t> BuildFighter(bool enemy = false);
 // a jump door, straight wings with two engines, tail surfaces and a landing gear, animated through
 // the group "default", with the plane's named points.
 std::vector<uint8_t> BuildTransport(bool enemy = false);
+// The planes' inner cockpit ("belsocockpit") about the eye point, `width` the half width of its
+// sills: in the plane's frame, drawn by the cockpit view.
+sModelMesh BuildInnerCockpit(const cVector3& eye, float width);
 // The demo's torpedo bomber "units/torpedobomber/torpedobomber.mmod" and dive bomber
 // "units/divebomber/divebomber.mmod": the fighter's airframe in their own paint, with the torpedo or
 // the bomb under the fuselage (node "load").

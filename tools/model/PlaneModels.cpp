@@ -1,7 +1,10 @@
 // The demo's planes: the single-engined carrier planes (fighter, torpedo bomber, dive bomber) on
 // one airframe, and the twin-engined transport. Each has a rounded fuselage with its cockpit
 // canopy, tapered wings with dihedral and the side's markings, tail surfaces, a propeller (still
-// blades and the blurred disc the rotor shows turning) and a landing gear.
+// blades and the blurred disc the rotor shows turning) and a landing gear. The canopy seen from
+// outside is the node "kulsocockpit"; the pilot's view from inside, "belsocockpit", is a frame, an
+// instrument panel and a reflector gun sight about the eye point, hidden until the player flies
+// from the cockpit.
 #include "tools/model/DemoModels.h"
 #include "tools/model/DemoPaint.h"
 #include "tools/model/ShapeKit.h"
@@ -49,7 +52,8 @@ void Wing(shapekit::cPartMesh& mesh, const sWingShape& w, float zSign, bool enem
     const float y = thick * 0.7f + 0.02f;
     sShapeBuilder& mark = mesh.Part(enemy ? kRoundelEnemy : kRoundelOwn, Shade(1.0f));
     const cVector3 a = WingPoint(w, mid - half, zc - half, y, zSign), b = WingPoint(w, mid + half, zc - half, y, zSign);
-    const cVector3 cc = WingPoint(w, mid + half, zc + half, y, zSign), d = WingPoint(w, mid - half, zc + half, y, zSign);
+    const cVector3 cc = WingPoint(w, mid + half, zc + half, y, zSign),
+                   d = WingPoint(w, mid - half, zc + half, y, zSign);
     if (zSign > 0)
         shapekit::Decal(mark, d, cc, b, a);
     else
@@ -119,6 +123,62 @@ sModelMesh GearLeg(float length, float wheel) {
     return mesh.Mesh(kLitShader);
 }
 
+// The pilot's surroundings about the eye point (the model's "cockpitview" point): the canopy's
+// frame, the instrument panel with its dials under the coaming and the reflector sight on top of
+// it, whose cross stands on the eye's line ahead. Everything keeps more than the cockpit camera's
+// near plane (0.1 m) from the eye and stays well inside its far plane (10 m). `width` is the
+// half width of the cockpit at the sills.
+} // namespace
+
+sModelMesh BuildInnerCockpit(const cVector3& eye, float width) {
+    shapekit::cPartMesh mesh;
+    const auto at = [&eye](float x, float y, float z) { return cVector3{eye.x + x, eye.y + y, eye.z + z}; };
+    const std::array<float, 17> frame = Lit(0.24f, 0.26f, 0.24f, 0.2f);
+    sShapeBuilder& bars = mesh.Part(kPlain, frame);
+    for (const float side : {-1.0f, 1.0f}) {
+        // The sill along the side, the windscreen post, the canopy's top rail and its rear bow.
+        shapekit::Box(bars, at(side * width, -0.3f, 0.2f), {0.03f, 0.03f, 0.9f}, 1.0f);
+        shapekit::Tube(bars, at(side * (width - 0.04f), -0.22f, 0.95f), at(side * 0.16f, 0.22f, 0.85f), 0.018f, 0.018f,
+                       6, true, 1.0f);
+        shapekit::Tube(bars, at(side * 0.16f, 0.22f, 0.85f), at(side * 0.2f, 0.2f, -0.5f), 0.016f, 0.016f, 6, true,
+                       1.0f);
+        shapekit::Tube(bars, at(side * (width - 0.04f), -0.22f, -0.5f), at(side * 0.2f, 0.2f, -0.5f), 0.018f, 0.018f, 6,
+                       true, 1.0f);
+    }
+    shapekit::Tube(bars, at(-0.16f, 0.22f, 0.85f), at(0.16f, 0.22f, 0.85f), 0.016f, 0.016f, 6, true, 1.0f);
+    // The panel across the cockpit below the line of sight, its padded coaming on top.
+    shapekit::Box(mesh.Part(kPlain, Lit(0.1f, 0.1f, 0.11f, 0.1f)), at(0, -0.21f, 0.85f), {width - 0.04f, 0.1f, 0.03f},
+                  1.0f);
+    shapekit::Box(mesh.Part(kPlain, Lit(0.2f, 0.15f, 0.1f, 0.05f)), at(0, -0.1f, 0.82f), {width - 0.02f, 0.015f, 0.08f},
+                  1.0f);
+    // Four dials facing the pilot, each with its needle.
+    sShapeBuilder& dials = mesh.Part(kPlain, Lit(0.86f, 0.83f, 0.72f, 0.3f));
+    sShapeBuilder& needles = mesh.Part(kPlain, Lit(0.05f, 0.05f, 0.05f, 0.1f));
+    for (const float x : {-0.22f, -0.08f, 0.08f, 0.22f}) {
+        const float dx = x * width / 0.4f;
+        shapekit::Lathe(dials, at(dx, -0.21f, 0.815f), {0, 0, -1},
+                        {{0.0f, 0.0f}, {0.0f, 0.05f}, {0.008f, 0.05f}, {0.008f, 0.0f}}, 12, 1.0f);
+        shapekit::Box(needles, at(dx + 0.012f, -0.2f, 0.805f), {0.02f, 0.003f, 0.002f}, 1.0f);
+    }
+    // The reflector sight: its post on the coaming, the frame of its glass (the glass itself
+    // leaves the view clear), and the glowing cross with four pips centred on the eye's line.
+    sShapeBuilder& sight = mesh.Part(kPlain, kMetalDark);
+    shapekit::Box(sight, at(0, -0.07f, 0.86f), {0.015f, 0.025f, 0.015f}, 1.0f);
+    for (const float side : {-1.0f, 1.0f}) {
+        shapekit::Box(sight, at(side * 0.045f, 0, 0.875f), {0.003f, 0.048f, 0.003f}, 1.0f);
+        shapekit::Box(sight, at(0, side * 0.045f, 0.875f), {0.048f, 0.003f, 0.003f}, 1.0f);
+    }
+    sShapeBuilder& cross = mesh.Part(kPlain, Lit(1.0f, 0.45f, 0.1f, 0.0f));
+    shapekit::Box(cross, at(0, 0, 0.868f), {0.03f, 0.0015f, 0.001f}, 1.0f);
+    shapekit::Box(cross, at(0, 0, 0.868f), {0.0015f, 0.03f, 0.001f}, 1.0f);
+    for (const auto& pip : {cVector3{0.02f, 0.02f, 0}, cVector3{-0.02f, 0.02f, 0}, cVector3{0.02f, -0.02f, 0},
+                            cVector3{-0.02f, -0.02f, 0}})
+        shapekit::Box(cross, at(pip.x, pip.y, 0.868f), {0.0025f, 0.0025f, 0.001f}, 1.0f);
+    return mesh.Mesh(kLitShader);
+}
+
+namespace {
+
 template <class Build> sModelMesh PlanePart(const char* texture, std::array<float, 17> colours, Build build) {
     shapekit::cPartMesh mesh;
     build(mesh.Part(texture, colours));
@@ -158,15 +218,13 @@ std::vector<uint8_t> BuildCarrierPlane(const char* rootName, bool enemy, float t
     w.Begin("Resource");
     {
         // The fuselage from the tail (z = -4.5) to the cowling's lip (4.6), a little taller than
-        // wide, with the engine's dark cowling, the canopy over the cockpit and the fin.
+        // wide, with the engine's dark cowling and the fin (the canopy is the outer cockpit's).
         shapekit::cPartMesh mesh;
         shapekit::Lathe(mesh.Part(paint, Shade(tone)), {0, 0, -4.5f}, {0, 0, 1},
-                        {{0.0f, 0.0f}, {0.05f, 0.14f}, {2.0f, 0.42f}, {4.3f, 0.64f}, {6.4f, 0.72f}, {8.3f, 0.7f}},
-                        14, 2.0f, 1.12f);
+                        {{0.0f, 0.0f}, {0.05f, 0.14f}, {2.0f, 0.42f}, {4.3f, 0.64f}, {6.4f, 0.72f}, {8.3f, 0.7f}}, 14,
+                        2.0f, 1.12f);
         shapekit::Lathe(mesh.Part(kPlain, kMetalDark), {0, 0, 3.8f}, {0, 0, 1},
                         {{0.0f, 0.7f}, {0.6f, 0.72f}, {0.8f, 0.6f}, {0.8f, 0.3f}, {0.75f, 0.0f}}, 14, 1.0f, 1.12f);
-        shapekit::Lathe(mesh.Part(kPlain, kCanopy), {0, 0.62f, -1.1f}, {0, 0, 1},
-                        {{0.0f, 0.0f}, {0.4f, 0.3f}, {1.6f, 0.38f}, {2.4f, 0.3f}, {2.5f, 0.0f}}, 10, 1.0f, 1.0f);
         Fin(mesh.Part(paint, Shade(tone)), 0.35f, 1.2f, -3.4f, 1.0f, 0.5f, 0.05f);
         FlankMarkings(mesh, enemy, 0.62f, 0.05f, -2.0f, 0.42f);
         w.Mesh("Mesh", mesh.Mesh(kLitShader));
@@ -176,8 +234,9 @@ std::vector<uint8_t> BuildCarrierPlane(const char* rootName, bool enemy, float t
         Wing(mesh, wing, 1.0f, enemy);
         w.Mesh("Mesh", mesh.Mesh(kLitShader));
     }
-    w.Mesh("Mesh", PlanePart(paint, Shade(tone * 0.85f),
-                             [](sShapeBuilder& s) { shapekit::Box(s, {0, 0, 0}, {1.0f, 0.04f, 0.16f}, 2.0f); }));
+    w.Mesh("Mesh", PlanePart(paint, Shade(tone * 0.85f), [](sShapeBuilder& s) {
+               shapekit::Box(s, {0, 0, 0}, {1.0f, 0.04f, 0.16f}, 2.0f);
+           }));
     w.Mesh("Mesh", PlanePart(paint, Shade(tone), [](sShapeBuilder& s) { TailPlane(s, 1.8f, 1.0f, 0.5f, 0.05f); }));
     w.Mesh("Mesh", PlanePart(paint, Shade(tone * 0.9f),
                              [](sShapeBuilder& s) { Fin(s, -0.15f, 1.25f, 0.0f, 0.55f, 0.35f, 0.045f); }));
@@ -193,9 +252,10 @@ std::vector<uint8_t> BuildCarrierPlane(const char* rootName, bool enemy, float t
     // fuselage.
     if (load == PlaneLoad::kTorpedo)
         w.Mesh("Mesh", PlanePart(kPlain, Lit(0.35f, 0.36f, 0.34f, 0.6f), [](sShapeBuilder& s) {
-                   shapekit::Lathe(s, {0, 0, -2.6f}, {0, 0, 1},
-                                   {{0.0f, 0.0f}, {0.3f, 0.12f}, {1.2f, 0.26f}, {4.6f, 0.27f}, {5.1f, 0.18f}, {5.2f, 0.0f}},
-                                   10, 2.0f);
+                   shapekit::Lathe(
+                       s, {0, 0, -2.6f}, {0, 0, 1},
+                       {{0.0f, 0.0f}, {0.3f, 0.12f}, {1.2f, 0.26f}, {4.6f, 0.27f}, {5.1f, 0.18f}, {5.2f, 0.0f}}, 10,
+                       2.0f);
                    shapekit::Box(s, {0, 0, -2.4f}, {0.42f, 0.02f, 0.2f}, 1.0f);
                    shapekit::Box(s, {0, 0, -2.4f}, {0.02f, 0.42f, 0.2f}, 1.0f);
                }));
@@ -212,6 +272,13 @@ std::vector<uint8_t> BuildCarrierPlane(const char* rootName, bool enemy, float t
         Wing(mesh, wing, -1.0f, enemy);
         w.Mesh("Mesh", mesh.Mesh(kLitShader));
     }
+    // The canopy over the cockpit, seen from outside, and the pilot's view from inside.
+    const cVector3 eye{0, 1.1f, -0.4f};
+    w.Mesh("Mesh", PlanePart(kPlain, kCanopy, [](sShapeBuilder& s) {
+               shapekit::Lathe(s, {0, 0.62f, -1.1f}, {0, 0, 1},
+                               {{0.0f, 0.0f}, {0.4f, 0.3f}, {1.6f, 0.38f}, {2.4f, 0.3f}, {2.5f, 0.0f}}, 10, 1.0f, 1.0f);
+           }));
+    w.Mesh("Mesh", BuildInnerCockpit(eye, 0.4f));
     // Probe points at the nose, tail, wing tips and fin top; the contrails and wing-tip vapour
     // leave the wing tips; the main wheels and the tail wheel touch the ground 1.6 m down.
     PointList(w, "collipos", 0, {{0, 0, 4.6f}});
@@ -225,7 +292,7 @@ std::vector<uint8_t> BuildCarrierPlane(const char* rootName, bool enemy, float t
     PointList(w, "groundpoint", 0, {{-1.6f, -1.6f, 1.0f}, {1.6f, -1.6f, 1.0f}, {0, -1.0f, -4.2f}});
     PointList(w, "enginefire", 0, {{0, 0.3f, 3.8f}});
     PointList(w, "jet", 1, {{0.7f, 0, 3.5f}, {0.7f, 0, 2.5f}, {0.7f, 1.0f, 3.5f}});
-    PointList(w, "cockpitview", 0, {{0, 1.1f, -0.4f}});
+    PointList(w, "cockpitview", 0, {eye});
     // The torpedo bomber's rear gunner sits at the back of the canopy (its class's platform 2).
     if (load == PlaneLoad::kTorpedo) PointList(w, "slot", 2, {{0, 0.95f, -1.5f}, {1, 0.95f, -1.5f}, {0, 0.95f, -0.5f}});
     w.End();
@@ -251,6 +318,8 @@ std::vector<uint8_t> BuildCarrierPlane(const char* rootName, bool enemy, float t
     // breaks off and this copy falls away.
     nodes.push_back({0, "jobbszarny letorik", Place(0.6f, -0.3f, 0.5f), {kWing}, 0, {}});
     nodes.push_back({0, "balszarny letorik", leftWing, {leftWingMesh}, 0, {}});
+    nodes.push_back({0, "kulsocockpit", {}, {leftWingMesh + 1}, 0, {}});
+    nodes.push_back({0, "belsocockpit", {}, {leftWingMesh + 2}, 0, {}});
     w.Hierarchy(nodes);
     w.BoundingBox({-6.0f, -1.9f, -4.5f}, {6.0f, 1.6f, 4.6f});
     w.Finish();
@@ -301,14 +370,19 @@ std::vector<uint8_t> BuildTransport(bool enemy) {
     };
     w.Begin("Resource");
     {
-        // A long, deep fuselage with the jump door on its left side and the cockpit's windows.
+        // A long, deep fuselage with the jump door on its left side (the cockpit's windows are the
+        // outer cockpit's).
         shapekit::cPartMesh mesh;
         shapekit::Lathe(mesh.Part(paint, Shade(1.0f)), {0, 0, -9.5f}, {0, 0, 1},
-                        {{0.0f, 0.0f}, {0.1f, 0.25f}, {5.0f, 1.0f}, {9.0f, 1.4f}, {15.5f, 1.4f}, {18.0f, 1.2f},
-                         {19.0f, 0.8f}, {19.1f, 0.0f}},
+                        {{0.0f, 0.0f},
+                         {0.1f, 0.25f},
+                         {5.0f, 1.0f},
+                         {9.0f, 1.4f},
+                         {15.5f, 1.4f},
+                         {18.0f, 1.2f},
+                         {19.0f, 0.8f},
+                         {19.1f, 0.0f}},
                         16, 3.0f, 1.05f);
-        shapekit::Lathe(mesh.Part(kPlain, kCanopy), {0, 0.75f, 6.6f}, {0, 0.25f, 1},
-                        {{0.0f, 0.0f}, {0.3f, 0.6f}, {1.6f, 0.7f}, {2.2f, 0.0f}}, 10, 1.0f, 0.8f);
         shapekit::Box(mesh.Part(kPlain, Lit(0.1f, 0.1f, 0.1f)), {-1.36f, 0, -3.0f}, {0.03f, 0.9f, 0.6f}, 1.0f);
         Fin(mesh.Part(paint, Shade(1.0f)), 0.9f, 2.0f, -7.0f, 2.4f, 1.2f, 0.08f);
         FlankMarkings(mesh, enemy, 1.35f, 0.1f, -5.5f, 0.75f);
@@ -320,11 +394,12 @@ std::vector<uint8_t> BuildTransport(bool enemy) {
         nacelle(mesh, 1.0f);
         w.Mesh("Mesh", mesh.Mesh(kLitShader));
     }
-    w.Mesh("Mesh", PlanePart(paint, Shade(0.85f),
-                             [](sShapeBuilder& s) { shapekit::Box(s, {0, 0, 0}, {2.0f, 0.05f, 0.25f}, 2.0f); }));
+    w.Mesh("Mesh", PlanePart(paint, Shade(0.85f), [](sShapeBuilder& s) {
+               shapekit::Box(s, {0, 0, 0}, {2.0f, 0.05f, 0.25f}, 2.0f);
+           }));
     w.Mesh("Mesh", PlanePart(paint, Shade(1.0f), [](sShapeBuilder& s) { TailPlane(s, 4.0f, 2.0f, 1.0f, 0.08f); }));
-    w.Mesh("Mesh", PlanePart(paint, Shade(0.9f),
-                             [](sShapeBuilder& s) { Fin(s, 0.3f, 2.1f, 0.0f, 1.0f, 0.6f, 0.07f); }));
+    w.Mesh("Mesh",
+           PlanePart(paint, Shade(0.9f), [](sShapeBuilder& s) { Fin(s, 0.3f, 2.1f, 0.0f, 1.0f, 0.6f, 0.07f); }));
     w.Mesh("Mesh", Blades(1.6f, 3));
     w.Mesh("Mesh", Disc(1.6f));
     w.Mesh("Mesh", GearLeg(1.5f, 0.5f));
@@ -337,6 +412,12 @@ std::vector<uint8_t> BuildTransport(bool enemy) {
         nacelle(mesh, -1.0f);
         w.Mesh("Mesh", mesh.Mesh(kLitShader));
     }
+    const cVector3 eye{0, 1.9f, 6.5f};
+    w.Mesh("Mesh", PlanePart(kPlain, kCanopy, [](sShapeBuilder& s) {
+               shapekit::Lathe(s, {0, 0.75f, 6.6f}, {0, 0.25f, 1},
+                               {{0.0f, 0.0f}, {0.3f, 0.6f}, {1.6f, 0.7f}, {2.2f, 0.0f}}, 10, 1.0f, 0.8f);
+           }));
+    w.Mesh("Mesh", BuildInnerCockpit(eye, 0.6f));
     // Probe points at the nose, wing tips and fin top; the wheels touch the ground 2.5 m down.
     PointList(w, "collipos", 0, {{0, 0, 9.6f}});
     PointList(w, "collipos", 1, {{-15.3f, 0, 0.5f}});
@@ -348,7 +429,7 @@ std::vector<uint8_t> BuildTransport(bool enemy) {
     PointList(w, "wingtip", 2, {{15.3f, 0, 0.5f}});
     PointList(w, "groundpoint", 0, {{-5.3f, -2.5f, 2.0f}, {5.3f, -2.5f, 2.0f}, {0, -1.5f, -8.8f}});
     PointList(w, "enginefire", 0, {{-5.3f, 0, 3.5f}, {5.3f, 0, 3.5f}});
-    PointList(w, "cockpitview", 0, {{0, 1.9f, 6.5f}});
+    PointList(w, "cockpitview", 0, {eye});
     w.End();
     cMatrix4 leftWing = Place(-1.3f, -0.5f, 1.0f);
     // The left wing's node is the right one's frame turned half round about the vertical.
@@ -368,7 +449,9 @@ std::vector<uint8_t> BuildTransport(bool enemy) {
                  {0, "rotor1", Place(5.3f, -0.7f, 4.6f), {kDisc}, 0, {}},
                  {0, "rotor_still1", Place(5.3f, -0.7f, 4.6f), {kBlades}, 0, {}},
                  {0, "gear_l", Place(-5.3f, -0.7f, 2.0f), {kGearLeg, kLeftGearAnim}, 0, {}},
-                 {0, "gear_r", Place(5.3f, -0.7f, 2.0f), {kGearLeg, kRightGearAnim}, 0, {}}});
+                 {0, "gear_r", Place(5.3f, -0.7f, 2.0f), {kGearLeg, kRightGearAnim}, 0, {}},
+                 {0, "kulsocockpit", {}, {kLeftWing + 1}, 0, {}},
+                 {0, "belsocockpit", {}, {kLeftWing + 2}, 0, {}}});
     w.BoundingBox({-15.3f, -2.6f, -9.5f}, {15.3f, 2.8f, 9.6f});
     w.Finish();
     return sink->bytes;

@@ -38,6 +38,7 @@ public:
     // The plane the camera sits in: it enters its cockpit view, and the one before (or, when the
     // camera goes, this one) leaves it.
     void SeatIn(MVehicle* plane);
+    SEntity* SeatedIn() const { return seatedIn.Get(); }
 
     std::array<sHeadAngle, 3> headAngles{};
     cVector3 eyeOffset;

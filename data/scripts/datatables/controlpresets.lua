@@ -43,6 +43,12 @@ ControlPresets = {
 			},
 			sensitivitySettings = { ["FE_pc.cs_sens_mouse"] = 1.0, ["FE_pc.cs_sens_pad"] = 1.0 },
 		},
+		["FE_pc.cs_cat_plane"] = {
+			inputSettings = {
+				["FE_pc.cs_cockpit_view"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 18 } },
+			},
+			sensitivitySettings = {},
+		},
 	},
 	["Keyboard and mouse"] = {
 		["FE_pc.cs_cat_general"] = {
@@ -73,6 +79,12 @@ ControlPresets = {
 			},
 			sensitivitySettings = { ["FE_pc.cs_sens_mouse"] = 1.0, ["FE_pc.cs_sens_pad"] = 1.0 },
 		},
+		["FE_pc.cs_cat_plane"] = {
+			inputSettings = {
+				["FE_pc.cs_cockpit_view"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 18 } },
+			},
+			sensitivitySettings = {},
+		},
 	},
 	["Controller"] = {
 		["FE_pc.cs_cat_general"] = {
@@ -102,6 +114,12 @@ ControlPresets = {
 				["FE_pc.cs_orders"] = { [0] = { deviceType = 2, deviceIdx = 0, key = 2 }, [1] = { deviceType = 0, deviceIdx = 0, key = 24 } },
 			},
 			sensitivitySettings = { ["FE_pc.cs_sens_mouse"] = 1.0, ["FE_pc.cs_sens_pad"] = 1.0 },
+		},
+		["FE_pc.cs_cat_plane"] = {
+			inputSettings = {
+				["FE_pc.cs_cockpit_view"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 18 } },
+			},
+			sensitivitySettings = {},
 		},
 	},
 }

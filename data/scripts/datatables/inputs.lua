@@ -159,6 +159,8 @@ Inputs = {
 	[259] = { groups = PLAY, inputs = { { press = { KEY, NUMPAD0 } } } },
 	-- The bomb view, shown while held.
 	[168] = { groups = PLAY, inputs = { { press = { KEY, V } } } },
+	-- The plane's cockpit view, on and off (C is the crew toggle, V the bomb view; Ctrl+E is action 8).
+	[169] = { groups = PLAY, inputs = { { press = { KEY, E }, ["not"] = { { KEY, LCONTROL } } } } },
 	-- Fire; the map (M, the pad's Back) and the objectives overlay (F4, the pad's Back with the left
 	-- shoulder held), and the overlay's next objective while it is open (6). The key setup writes the
 	-- first two slots of map and objectives, and a slot it writes keeps the shoulder rule of the

@@ -55,6 +55,16 @@ KeyboardSetup = {
 		},
 		Min1SensHacks = { 148 },
 	},
+	{
+		Name = "FE_pc.cs_cat_plane",
+		Inputs = {
+			"FE_pc.cs_head_view",
+			{ "FE_pc.cs_cockpit_view", { 169 } },
+		},
+		Sensitivities = {},
+		BaseSensitivities = {},
+		AxisPairs = {},
+	},
 }
 
 InputNames = {
@@ -115,6 +125,7 @@ Conflicts = {
 			{ "FE_pc.cs_cat_ship", "FE_pc.cs_objectives" },
 			{ "FE_pc.cs_cat_ship", "FE_pc.cs_repair" },
 			{ "FE_pc.cs_cat_ship", "FE_pc.cs_orders" },
+			{ "FE_pc.cs_cat_plane", "FE_pc.cs_cockpit_view" },
 		},
 	},
 	Pairs = {},
