@@ -17,18 +17,18 @@
 #include "support/DebugLogCapture.h"
 #include "support/Logged.h"
 #include "support/PropTreeText.h"
-#include "units/bases/AirBaseRunway.h"
-#include "units/bases/AirfieldTraffic.h"
-#include "units/ground/LandFort.h"
 #include "units/OrderPrototypeList.h"
-#include "units/air/Plane.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
+#include "units/air/Plane.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneKinds.h"
 #include "units/air/bot/TakeoffCmd.h"
+#include "units/bases/AirBaseRunway.h"
+#include "units/bases/AirfieldTraffic.h"
 #include "units/cameras/MovieUnitCameras.h"
 #include "units/classes/AirfieldClass.h"
+#include "units/ground/LandFort.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/EntityPropertySource.h"
@@ -560,11 +560,27 @@ TEST_F(AirfieldTest, TheLocalPlayersOwnAirfieldIsShown) {
     local.party = Party::kAxis;
     script.game.world.players[0] = &local;
     script.game.world.SetLocalPlayerSlot(0);
+    MNetEntity* net = field->GetNetEntity();
     field->UpdateFrame(0.02f);
-    EXPECT_EQ(field->GetNetEntity()->localVisibility, 0.0f) << "another party's";
+    EXPECT_EQ(net->visibility, 0.0f) << "another party's";
+    EXPECT_EQ(net->localVisibility, 0.0f) << "another party's";
     local.party = Party::kAllied;
     field->UpdateFrame(0.02f);
-    EXPECT_EQ(field->GetNetEntity()->localVisibility, 1.0f);
+    EXPECT_EQ(net->visibility, 1.0f);
+    EXPECT_EQ(net->localVisibility, 1.0f);
+    // With a networked first unit the airfield shows as that unit does, fully while it is forced.
+    MLandFort* tower = Building("Tower", {0.0f, 0.0f, 0.0f});
+    tower->SetParent(field);
+    ASSERT_EQ(field->GetChildAt(0), tower);
+    tower->GetNetEntity()->visibility = 0.25f;
+    tower->GetNetEntity()->localVisibility = 0.75f;
+    field->UpdateFrame(0.02f);
+    EXPECT_EQ(net->visibility, 0.25f);
+    EXPECT_EQ(net->localVisibility, 0.75f);
+    tower->forced3dVisibility = true;
+    field->UpdateFrame(0.02f);
+    EXPECT_EQ(net->visibility, 1.0f);
+    EXPECT_EQ(net->localVisibility, 1.0f);
     script.game.world.players[0] = nullptr;
 }
 
@@ -608,8 +624,11 @@ TEST_F(AirfieldTest, AClassNeedsAStripOverTenMetresWideAndOverAHundredLong) {
     const struct {
         float width, length;
         bool valid;
-    } cases[] = {{40.0f, 300.0f, true}, {10.0f, 300.0f, false}, {10.5f, 100.5f, true},
-                 {40.0f, 100.0f, false}, {0.0f, 0.0f, false}};
+    } cases[] = {{40.0f, 300.0f, true},
+                 {10.0f, 300.0f, false},
+                 {10.5f, 100.5f, true},
+                 {40.0f, 100.0f, false},
+                 {0.0f, 0.0f, false}};
     for (const auto& c : cases) {
         ASSERT_TRUE(script.Run("E = {Name = 'units.airfield', RunwayWidth = " + std::to_string(c.width) +
                                ", RunwayLength = " + std::to_string(c.length) + "}"));
