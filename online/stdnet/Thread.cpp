@@ -8,8 +8,12 @@ namespace {
 int32_t priorityMode = 1;
 }
 
-void SetThreadPriorityMode(int32_t mode) { priorityMode = mode; }
-int32_t GetThreadPriorityMode() { return priorityMode; }
+void SetThreadPriorityMode(int32_t mode) {
+    priorityMode = mode;
+}
+int32_t GetThreadPriorityMode() {
+    return priorityMode;
+}
 
 int32_t LowerThreadPriority(int32_t priority) {
     if (priority >= platform::THREAD_PRIORITY_TIME_CRITICAL) return platform::THREAD_PRIORITY_HIGHEST;
@@ -32,8 +36,7 @@ ZThread::~ZThread() {
 void ZThread::Start() {
     if (handle) return;
     auto made = std::make_unique<platform::cSysThread>();
-    // The system's default stack serves: 64 KiB is what the body was written for, not a limit.
-    if (!made->Create([this] { Entry(this); }, true)) return;
+    if (!made->Create([this] { Entry(this); }, true, kStackSize)) return;
     handle = std::move(made);
     threadId = handle->Id();
     SetPriority(priorityMode);

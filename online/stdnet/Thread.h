@@ -22,8 +22,9 @@ public:
     ZThread(const ZThread&) = delete;
     ZThread& operator=(const ZThread&) = delete;
 
-    // Creates the thread suspended (64 KiB of stack asked), applies the default priority mode and
-    // lets it run. A thread that cannot be made is not reported: Join and SetPriority then do nothing.
+    // Creates the thread suspended with a stack of kStackSize bytes, applies the default priority
+    // mode and lets it run. A thread that cannot be made is not reported: Join and SetPriority then
+    // do nothing.
     void Start();
     void Join();
     void SetPriority(int32_t mode);

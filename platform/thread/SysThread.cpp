@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <limits.h>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
@@ -96,24 +98,48 @@ cSysThread::~cSysThread() {
     Join();
 }
 
-bool cSysThread::Create(std::function<void()> body, bool suspended) {
-    if (thread.joinable()) return false;
-    gate = std::make_shared<cGate>();
-    gate->released = !suspended;
-    std::shared_ptr<cGate> shared = gate;
-    try {
-        thread = std::thread([shared, body = std::move(body)] {
-            std::unique_lock<std::mutex> lock(shared->mutex);
-            shared->id = GetCurrentThreadId();
-            shared->changed.notify_all();
-            shared->changed.wait(lock, [&] { return shared->released; });
-            lock.unlock();
-            body();
-        });
-    } catch (const std::system_error&) {
-        gate.reset();
-        return false;
+// What the new thread takes with it: the handshake and the body.
+struct cSysThread::cStart {
+    std::shared_ptr<cGate> gate;
+    std::function<void()> body;
+};
+
+void* cSysThread::Entry(void* argument) {
+    const std::unique_ptr<cStart> start(static_cast<cStart*>(argument));
+    {
+        std::unique_lock<std::mutex> lock(start->gate->mutex);
+        start->gate->id = GetCurrentThreadId();
+        start->gate->changed.notify_all();
+        start->gate->changed.wait(lock, [&] { return start->gate->released; });
     }
+    start->body();
+    return nullptr;
+}
+
+bool cSysThread::Create(std::function<void()> body, bool suspended, size_t stackSize) {
+    if (joinable) return false;
+    auto start = std::make_unique<cStart>();
+    start->gate = std::make_shared<cGate>();
+    start->gate->released = !suspended;
+    start->body = std::move(body);
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    bool made = true;
+    if (stackSize > 0) {
+        // The system refuses a size below its least or one that is not whole pages.
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        size_t size = std::max(stackSize, static_cast<size_t>(PTHREAD_STACK_MIN));
+        size = (size + page - 1) / page * page;
+        made = pthread_attr_setstacksize(&attributes, size) == 0;
+    }
+    std::shared_ptr<cGate> shared = start->gate;
+    made = made && pthread_create(&thread, &attributes, &cSysThread::Entry, start.get()) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!made) return false;
+    // The thread owns its start record now.
+    start.release();
+    joinable = true;
+    gate = shared;
     std::unique_lock<std::mutex> lock(gate->mutex);
     gate->changed.wait(lock, [&] { return gate->id != 0; });
     id = gate->id;
@@ -129,11 +155,15 @@ void cSysThread::Resume() {
 }
 
 void cSysThread::Join() {
-    if (thread.joinable()) thread.join();
+    if (!joinable) return;
+    pthread_join(thread, nullptr);
+    joinable = false;
 }
 
 void cSysThread::Detach() {
-    if (thread.joinable()) thread.detach();
+    if (!joinable) return;
+    pthread_detach(thread);
+    joinable = false;
 }
 
 } // namespace platform

@@ -1,12 +1,13 @@
 #pragma once
 // Threads with the Windows model the engine expects: a thread may be created suspended and resumed
-// later, has a 32-bit id known to its creator, a priority on the Windows scale and an affinity
-// mask. Priorities are best effort: Linux only lets a privileged process raise a thread above
-// normal, so a refused change is reported and otherwise ignored.
+// later, with a stack of a size its creator asks for, has a 32-bit id known to its creator, a
+// priority on the Windows scale and an affinity mask. Priorities are best effort: Linux only lets a privileged process
+// raise a thread above normal, so a refused change is reported and otherwise ignored.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
+#include <pthread.h>
 
 namespace platform {
 
@@ -43,8 +44,10 @@ public:
     cSysThread& operator=(const cSysThread&) = delete;
 
     // Starts a thread running body. A suspended thread exists (and has its id) but waits until
-    // Resume before it calls body. Returns false when the system cannot create the thread.
-    bool Create(std::function<void()> body, bool suspended);
+    // Resume before it calls body. A stack size of 0 takes the system's default; any other is the
+    // size of the thread's stack in bytes (rounded up to whole pages, and raised to the system's
+    // least). Returns false when the system cannot create the thread.
+    bool Create(std::function<void()> body, bool suspended, size_t stackSize = 0);
     // Lets a suspended thread run; no effect on a running one.
     void Resume();
     // Waits until the thread has ended.
@@ -52,7 +55,7 @@ public:
     // Lets the thread run on without an owner: it may then delete the object that started it.
     void Detach();
 
-    bool IsCreated() const { return thread.joinable(); }
+    bool IsCreated() const { return joinable; }
     uint32_t Id() const { return id; }
     bool SetPriority(int32_t priority) { return SetThreadPriorityById(id, priority); }
     bool SetAffinity(uint64_t processorMask) { return SetThreadAffinityById(id, processorMask); }
@@ -60,7 +63,11 @@ public:
 
 private:
     struct cGate;
-    std::thread thread;
+    struct cStart;
+    static void* Entry(void* start);
+    // Posix threads, not std::thread: only they take a stack size.
+    pthread_t thread{};
+    bool joinable = false;
     std::shared_ptr<cGate> gate;
     uint32_t id = 0;
 };

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -30,6 +32,38 @@ TEST(SysThread, ASuspendedThreadHasItsIdButRunsOnlyAfterResume) {
     thread.Resume();
     thread.Join();
     EXPECT_EQ(ranAs.load(), thread.Id());
+}
+
+TEST(SysThread, AThreadRunsOnTheStackItsCreatorAsksFor) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    pthread_attr_t defaults;
+    ASSERT_EQ(pthread_attr_init(&defaults), 0);
+    size_t defaultSize = 0;
+    pthread_attr_getstacksize(&defaults, &defaultSize);
+    pthread_attr_destroy(&defaults);
+    struct cCase {
+        size_t asked;
+        size_t expected;
+    };
+    // A size is rounded up to whole pages, and 0 takes the system's default.
+    const cCase cases[] = {{256 * 1024, 256 * 1024}, {256 * 1024 + 1, 256 * 1024 + page}, {0, defaultSize}};
+    for (const cCase& c : cases) {
+        std::atomic<size_t> seen{0};
+        platform::cSysThread thread;
+        ASSERT_TRUE(thread.Create(
+            [&] {
+                pthread_attr_t attributes;
+                if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+                size_t size = 0;
+                pthread_attr_getstacksize(&attributes, &size);
+                pthread_attr_destroy(&attributes);
+                seen = size;
+            },
+            false, c.asked));
+        thread.Join();
+        EXPECT_FALSE(thread.IsCreated());
+        EXPECT_EQ(seen.load(), c.expected) << c.asked;
+    }
 }
 
 TEST(SysThread, DestroyingANeverResumedThreadLetsItFinish) {
@@ -67,7 +101,8 @@ TEST(Environment, ProcessorCountIsTheCoresTheProcessMayRunOn) {
     cpu_set_t before;
     ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
     int first = 0;
-    while (!CPU_ISSET(first, &before)) ++first;
+    while (!CPU_ISSET(first, &before))
+        ++first;
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(first, &one);

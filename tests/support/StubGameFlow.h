@@ -7,7 +7,7 @@
 
 class cStubGameFlow : public cGameFlow {
 public:
-    int32_t State() const override { return kStateInGame; }
+    int32_t State() const override { return state; }
     void RequestState(int32_t) override {}
     MScriptHost* ScriptHost() override { return nullptr; }
     bool IsPaused() const override { return false; }
@@ -29,6 +29,7 @@ public:
     void SetMovieMode(bool on) override { movieModes.push_back(on); }
     bool IsMovieMode() const override { return !movieModes.empty() && movieModes.back(); }
 
+    int32_t state = kStateInGame;
     cScoringEvents* scoringEvents = nullptr;
     int32_t framesNow = 0;
     int32_t quits = 0;

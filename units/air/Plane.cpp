@@ -1,6 +1,7 @@
 #include "units/air/Plane.h"
 
 #include "core/DebugLog.h"
+#include "core/LockGuard.h"
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
@@ -10,19 +11,18 @@
 #include "scene/3dNode.h"
 #include "scene/MeshSubset.h"
 #include "scene/anim/AnimationPlayer.h"
-#include "core/LockGuard.h"
 #include "script/ScriptLock.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropValue.h"
 #include "units/BulletClass.h"
-#include "units/air/PlaneGlobals.h"
-#include "units/air/PlaneSquadron.h"
 #include "units/air/DamageSmoke.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PilotBot.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneMath.h"
 #include "units/air/PlaneShootingList.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/PlaneSync.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
@@ -486,6 +486,8 @@ void MPlane::UpdateActivation() {
     }
     if (!active) ActivateTree(false);
     modelRoot->SetDissolve(1.0f, false);
+    // Out of the hangar the plane shows fully again.
+    if (MNetEntity* net = GetNetEntity()) net->InheritVisibility(1.0f);
 }
 
 bool MPlane::IsDeployed() const {

@@ -7,19 +7,20 @@
 #include "script/ScriptLock.h"
 #include "script/ScriptTableReader.h"
 #include "script/proptree/PropTree.h"
-#include "units/bases/AirBase.h"
 #include "units/GameUnitSnapshot.h"
 #include "units/UnitTypeId.h"
 #include "units/air/Plane.h"
-#include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneDynamics.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/squadron/AutoAttackTarget.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/air/squadron/SquadronStepRecord.h"
+#include "units/bases/AirBase.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/DummyObject.h"
+#include "world/GameWorld.h"
 #include "world/TerrainGrid.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
@@ -451,6 +452,12 @@ void MPlaneSquadron::Update(float dt) {
         // The squadron sits where its leader flies.
         SetLocalMatrix(leader->GetWorldMatrix());
     }
+    // A squadron about to be taken away (a sale) hides its planes over its last 2 s.
+    const MNetEntity* net = GetNetEntity();
+    if (net && net->removalTime != 0.0f && g_World && g_World->gameTime + kRemovalFadeTime > net->removalTime)
+        for (int32_t place = 0; place < Count(); ++place)
+            if (MPlane* plane = PlaneAt(place))
+                if (MNetEntity* planeNet = plane->GetNetEntity()) planeNet->InheritVisibility(0.0f);
 }
 
 int32_t MPlaneSquadron::ArmamentNumber() const {

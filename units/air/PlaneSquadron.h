@@ -60,6 +60,8 @@ public:
     static constexpr int32_t kPlaces = 5;
     // The unit type id a squadron reports until its leader gives one.
     static constexpr int32_t kDefaultUnitTypeId = 19;
+    // How long before a timed removal (a sale) the planes are hidden.
+    static constexpr float kRemovalFadeTime = 2.0f;
 
     explicit MPlaneSquadron(bool lowRange = true, int32_t wantedId = 0);
     ~MPlaneSquadron() override;
@@ -246,7 +248,8 @@ public:
     float ClimbAngleTangent() const { return climbAngleTangent; }
 
     // The per-step update: timers, spacing relaxation, follower count; steps planes that have no
-    // world step of their own.
+    // world step of their own; the squadron follows its leader, and in the last kRemovalFadeTime
+    // before a timed removal every plane's network part is given visibility 0.
     void Update(float dt);
 
     // --- Fields ---

@@ -9,13 +9,13 @@
 #include "net/messages/CreateMsgs.h"
 #include "script/ScriptTableReader.h"
 #include "script/proptree/PropTree.h"
-#include "units/bases/AirBaseRunway.h"
-#include "units/bases/AirfieldTraffic.h"
 #include "units/FragileClass.h"
 #include "units/GameUnit.h"
-#include "units/ground/LandFort.h"
+#include "units/bases/AirBaseRunway.h"
+#include "units/bases/AirfieldTraffic.h"
 #include "units/classes/AirfieldClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/ground/LandFort.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "units/net/NetEntityFactory.h"
@@ -139,8 +139,9 @@ void MAirfield::UpdateUnitFrame(float frameTime) {
     if (deadMeat) return;
     if (MAirBaseTraffic* traffic = airBase.Traffic()) traffic->FrameUpdate(frameTime);
     const PlayerRecord* local = g_World ? g_World->LocalPlayerRecord() : nullptr;
+    // The local player's own airfield always shows (through its first unit when that is networked).
     if (local && local->party == party)
-        if (MNetEntity* net = GetNetEntity()) net->localVisibility = 1.0f;
+        if (MNetEntity* net = GetNetEntity()) net->InheritVisibility(1.0f);
 }
 
 cCommandObject* MAirfield::GetCommandObject() {

@@ -15,10 +15,10 @@
 #include "units/PartyRecon.h"
 #include "units/PlayerUnit.h"
 #include "units/ReconLevels.h"
-#include "units/naval/Ship.h"
-#include "units/naval/ShipGlobals.h"
 #include "units/Vehicle.h"
+#include "units/naval/Ship.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/net/LimboView.h"
 #include "units/paths/PathEntities.h"
 #include "units/weapons/BombEntity.h"
@@ -286,8 +286,9 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
     lastPostedType.store(message.type, std::memory_order_relaxed);
     lastPostedFlags.store(flags, std::memory_order_relaxed);
     if (!entity) return;
-    // Before a scene loads (the front end, the menus) no message about a unit goes anywhere.
-    if (const cGameFlow* flow = GetGameFlow(); flow && flow->State() < cGameFlow::kStateLoadScene) return;
+    // Without a game, or before a scene loads (the front end, the menus), no message about a unit
+    // goes anywhere.
+    if (const cGameFlow* flow = GetGameFlow(); !flow || flow->State() < cGameFlow::kStateLoadScene) return;
     const int32_t mode = SessionMode();
     if (flags == 0) flags = mode == MMultiPlayer::kModeClient ? kDeliverToServer : kDeliverLocal;
     if (flags == kDeliverToObservers && mode != MMultiPlayer::kModeHost) return;
@@ -630,7 +631,8 @@ void MNetEntity::LeaveFormationNow(SEntity* unit, SEntity* member) {
     }
     // A leaving leader hands its orders to its successor, so the formation goes on with them.
     if (MGameUnit* command = GetCommandComponent(self)) command->ShareCommandsWith(successor);
-    if (MVehicle* leader = formation->Leader(); successor && successor != leader) formation->SetLeader(successor, leader);
+    if (MVehicle* leader = formation->Leader(); successor && successor != leader)
+        formation->SetLeader(successor, leader);
     // Without a successor the formation picks one as the unit leaves; the last member takes it with it.
     formation->RemoveUnit(self);
 }
@@ -806,7 +808,9 @@ void MNetEntity::InheritVisibility(float value) {
         localVisibility = value;
         return;
     }
-    const bool forced = source->forcedVisibility || SGameEntity::forced3dVisibilityAll;
+    // The flags the scripts set (Force3dVisibility): the child's own, or every unit's.
+    const SGameEntity* game = child->AsGameEntity();
+    const bool forced = (game && game->forced3dVisibility) || SGameEntity::forced3dVisibilityAll;
     visibility = forced ? 1.0f : source->visibility;
     localVisibility = forced ? 1.0f : source->localVisibility;
 }

@@ -363,11 +363,11 @@ public:
 
     // --- Visibility ---
     // The owner takes its first child's two visibility values when that child is a network
-    // entity (each 1 while the child's or every unit's visibility is forced); else both become
-    // value.
+    // entity (each 1 while the scripts force the child's or every unit's 3D visibility,
+    // SGameEntity::forced3dVisibility); else both become value. The airfield of the local
+    // player's party asks for 1 every frame, a plane leaving the hangar for 1, a squadron's
+    // planes for 0 in the last seconds before a sale removes them.
     void InheritVisibility(float value);
-    // Set by the scripts: the unit is shown whatever the recon.
-    bool forcedVisibility = false;
     // The unit's own visibility value (the second is localVisibility).
     float visibility = 0.0f;
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -38,7 +40,34 @@ protected:
     void Run() override { seen = platform::GetThreadPriorityById(platform::GetCurrentThreadId()); }
 };
 
+// The size of the stack the thread runs on, as the system reports it from inside.
+size_t OwnStackSize() {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
+    size_t size = 0;
+    pthread_attr_getstacksize(&attributes, &size);
+    pthread_attr_destroy(&attributes);
+    return size;
+}
+
+class StackProbe : public ZThread {
+public:
+    StackProbe() : ZThread(false) {}
+    std::atomic<size_t> stackSize{0};
+
+protected:
+    void Run() override { stackSize = OwnStackSize(); }
+};
+
 } // namespace
+
+TEST(ZThread, RunsOnA64KiBStack) {
+    cLibraryPool pool;
+    StackProbe probe;
+    probe.Start();
+    probe.Join();
+    EXPECT_EQ(probe.stackSize.load(), 65536u);
+}
 
 TEST(ZThread, DetachedThreadsAreCountedUntilTheyDeleteThemselves) {
     cLibraryPool pool;

@@ -18,18 +18,18 @@
 #include "screens/Warnings.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/InterfaceIds.h"
-#include "support/LayoutGui.h"
 #include "support/FakeInputDevice.h"
+#include "support/LayoutGui.h"
 #include "support/ScriptedRenderer.h"
-#include "units/bases/AirBase.h"
-#include "units/bases/Airfield.h"
-#include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/Vehicle.h"
 #include "units/air/PlaneDynamics.h"
+#include "units/air/PlaneSquadron.h"
+#include "units/bases/AirBase.h"
+#include "units/bases/Airfield.h"
 #include "world/GameWorld.h"
-#include "world/entity/EntityScriptIds.h"
 #include "world/ObjectIds.h"
+#include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +51,7 @@ class PlaneSpawnTest : public PlaneTest {
 protected:
     void SetUp() override {
         PlaneTest::SetUp();
+        inGame.Join(world);
         InstallEntityScriptCallbacks();
         cls.Attach(MakeClass(kFighterKeys));
         squadron.SetPlaneClass(cls.Get());

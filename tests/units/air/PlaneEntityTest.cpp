@@ -6,6 +6,7 @@
 #include "scene/3dNode.h"
 #include "units/air/PartAnims.h"
 #include "units/air/RotorManager.h"
+#include "units/net/NetEntity.h"
 #include "world/entity/WorldOperator.h"
 
 #include <algorithm>
@@ -235,13 +236,20 @@ TEST_F(PlaneTest, HangarStatesPutThePlaneToSleepAndHideIt) {
     root.Attach(new c3dNode(cString("root")));
     plane->modelRoot = root.Get();
     plane->active = true;
+    MNetEntity* net = plane->GetNetEntity();
+    ASSERT_EQ(plane->GetChildAt(0), nullptr);
+    net->visibility = 0.25f;
+    net->localVisibility = 0.5f;
     plane->SetStateRaw(1);
     EXPECT_FALSE(plane->active);
     EXPECT_FLOAT_EQ(root->GetDissolve(), 0.0f);
-    // Out of the hangar onto the runway it wakes and shows again.
+    EXPECT_FLOAT_EQ(net->visibility, 0.25f) << "hidden by its model, not by its network part";
+    // Out of the hangar onto the runway it wakes and shows again, fully.
     EXPECT_TRUE(plane->SetStateLocal(4));
     EXPECT_TRUE(plane->active);
     EXPECT_FLOAT_EQ(root->GetDissolve(), 1.0f);
+    EXPECT_FLOAT_EQ(net->visibility, 1.0f);
+    EXPECT_FLOAT_EQ(net->localVisibility, 1.0f);
     plane->SetStateRaw(0);
     EXPECT_FALSE(plane->active);
     plane->SetStateRaw(2);
@@ -289,7 +297,6 @@ TEST_F(PlaneTest, StartAirborneByStateHeightAndFloats) {
         }
     }
 }
-
 
 // The base's lock and inside requests: in single play the plane changes (locked: power off), on a
 // client it waits for the host's message.

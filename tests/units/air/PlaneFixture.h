@@ -1,16 +1,17 @@
 #pragma once
 // What the plane tests share: the game's plane tuning and start-up script in a data folder, and
 // plane classes read from real Lua entries (the demo fighter by default).
-#include "support/TestPaths.h"
-#include "world/update/WorldClock.h"
 #include "core/SingletonRegistry.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
+#include "support/InGameFlow.h"
 #include "support/ScriptFolder.h"
+#include "support/TestPaths.h"
 #include "units/air/Plane.h"
 #include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneKinds.h"
 #include "units/classes/PlaneClass.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,8 @@ protected:
         return plane;
     }
 
+    // The planes' messages about themselves take effect.
+    cInGameFlow inGame;
     cScriptFolder folder;
     cScriptContext context;
 };

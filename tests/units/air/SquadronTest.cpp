@@ -9,8 +9,11 @@
 #include "core/properties/TypedValue.h"
 #include "core/thread/Job.h"
 #include "core/thread/WorkerPool.h"
+#include "net/MultiPlayer.h"
+#include "net/PlayerRecord.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/EntityControlMsgs.h"
+#include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/PlaneMsgs.h"
 #include "script/ScriptTableReader.h"
@@ -19,21 +22,18 @@
 #include "support/GameScript.h"
 #include "support/QuietScoringEvents.h"
 #include "support/StubGameFlow.h"
-#include "units/bases/Airfield.h"
-#include "units/air/PlaneGlobals.h"
-#include "net/messages/FormationAirbaseMsgs.h"
-#include "units/air/PlaneSquadron.h"
-#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
 #include "units/air/PilotBot.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneLoadout.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/squadron/AutoAttackTarget.h"
 #include "units/air/squadron/HomeBaseTarget.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/bases/Airfield.h"
+#include "units/naval/Ship.h"
 #include "units/net/NetEntity.h"
-#include "net/MultiPlayer.h"
-#include "net/PlayerRecord.h"
 #include "world/GameWorld.h"
 #include "world/OrderTarget.h"
 #include "world/TerrainGrid.h"
@@ -144,6 +144,30 @@ TEST(SquadronFormationGeometry, SlotOffsetsOfTheFiveKinds) {
         EXPECT_NEAR(got.y, c.expected.y, 1e-3f) << "slot " << c.slot << " kind " << c.kind;
         EXPECT_NEAR(got.z, c.expected.z, 1e-3f) << "slot " << c.slot << " kind " << c.kind;
     }
+}
+
+TEST_F(SquadronTest, ASoldSquadronHidesItsPlanesInItsLastTwoSeconds) {
+    MPlaneSquadron& wing = MakeSquadron(2, {0.0f, 500.0f, 0.0f});
+    for (MPlane* plane : {wing.PlaneAt(0), wing.PlaneAt(1)}) {
+        ASSERT_EQ(plane->GetChildAt(0), nullptr);
+        plane->GetNetEntity()->visibility = 0.5f;
+        plane->GetNetEntity()->localVisibility = 0.5f;
+    }
+    struct Case {
+        float removalTime, gameTime, expected;
+    };
+    // 0 is no removal at all; the planes go only once less than 2 s are left.
+    const Case cases[] = {{0.0f, 1000.0f, 0.5f}, {110.0f, 107.9f, 0.5f}, {110.0f, 108.1f, 0.0f}};
+    for (const Case& c : cases) {
+        wing.GetNetEntity()->removalTime = c.removalTime;
+        g_World->gameTime = c.gameTime;
+        wing.Update(0.05f);
+        for (MPlane* plane : {wing.PlaneAt(0), wing.PlaneAt(1)}) {
+            EXPECT_FLOAT_EQ(plane->GetNetEntity()->visibility, c.expected) << c.removalTime << " at " << c.gameTime;
+            EXPECT_FLOAT_EQ(plane->GetNetEntity()->localVisibility, c.expected) << c.gameTime;
+        }
+    }
+    wing.GetNetEntity()->removalTime = 0.0f;
 }
 
 TEST_F(SquadronTest, SlotsAreAssignedInOrderAndPlanesKeepTheirSide) {
@@ -301,10 +325,10 @@ TEST_F(SquadronTest, SaveSectionRoundTripsAndTakesAtMostFivePlanes) {
     EXPECT_EQ(eval("Saved._planeSquadron.PilotBotSettings.maxreleasealt"), "300");
     EXPECT_EQ(eval("Saved._planeSquadron.PilotBotSettings.travelspeed"), "95");
     EXPECT_EQ(eval("tostring(Saved._planeSquadron.PilotBotSettings.newtravelalt) .. "
-                       "tostring(Saved._planeSquadron.PilotBotSettings.newattackalt) .. "
-                       "tostring(Saved._planeSquadron.PilotBotSettings.newreleasealt) .. "
-                       "tostring(Saved._planeSquadron.PilotBotSettings.newtravelspd) .. "
-                       "tostring(Saved._planeSquadron.PilotBotSettings.enablealtrnd)"),
+                   "tostring(Saved._planeSquadron.PilotBotSettings.newattackalt) .. "
+                   "tostring(Saved._planeSquadron.PilotBotSettings.newreleasealt) .. "
+                   "tostring(Saved._planeSquadron.PilotBotSettings.newtravelspd) .. "
+                   "tostring(Saved._planeSquadron.PilotBotSettings.enablealtrnd)"),
               "truefalsefalsetruefalse");
     auto restored = std::make_unique<MPlaneSquadron>();
     {
@@ -1005,12 +1029,12 @@ TEST_F(SquadronTest, OrdersGoBehindTheLastOnlyAsItAllowsAndAMoveToAUnitGivesWayT
         bool allowed;
     };
     const Append appends[] = {
-        {nullptr, false, &k.land, true},           {&k.land, true, &k.moveto, false},
-        {&k.retreat, false, &k.strafe, false},     {&k.returntobase, true, &k.moveonpath, false},
-        {&k.moveto, true, &k.strafe, true},        {&k.moveto, true, &k.moveto, true},
-        {&k.moveto, true, &k.moveonpath, true},    {&k.moveto, true, &k.land, false},
-        {&k.strafe, true, &k.divebomb, true},      {&k.strafe, true, &k.moveto, false},
-        {&k.moveto, false, &k.land, true},         {&k.moveonpath, false, &k.stop, true},
+        {nullptr, false, &k.land, true},        {&k.land, true, &k.moveto, false},
+        {&k.retreat, false, &k.strafe, false},  {&k.returntobase, true, &k.moveonpath, false},
+        {&k.moveto, true, &k.strafe, true},     {&k.moveto, true, &k.moveto, true},
+        {&k.moveto, true, &k.moveonpath, true}, {&k.moveto, true, &k.land, false},
+        {&k.strafe, true, &k.divebomb, true},   {&k.strafe, true, &k.moveto, false},
+        {&k.moveto, false, &k.land, true},      {&k.moveonpath, false, &k.stop, true},
     };
     for (const Append& c : appends) {
         SCOPED_TRACE(std::string(c.last ? c.last->GetName() : "none") + " then " + c.next->GetName());
@@ -1041,9 +1065,9 @@ TEST_F(SquadronTest, OrdersGoBehindTheLastOnlyAsItAllowsAndAMoveToAUnitGivesWayT
         int32_t count;
     };
     const Given given[] = {
-        {&k.strafe, true, &k.divebomb, true, 2},  {&k.moveto, true, &k.strafe, true, 2},
-        {&k.moveto, true, &k.moveto, true, 2},    {&k.strafe, true, &k.moveto, true, 3},
-        {&k.moveto, false, &k.moveto, true, 3},   {&k.moveto, true, &k.moveto, false, 3},
+        {&k.strafe, true, &k.divebomb, true, 2}, {&k.moveto, true, &k.strafe, true, 2},
+        {&k.moveto, true, &k.moveto, true, 2},   {&k.strafe, true, &k.moveto, true, 3},
+        {&k.moveto, false, &k.moveto, true, 3},  {&k.moveto, true, &k.moveto, false, 3},
         {&k.cruise, false, &k.strafe, true, 3},
     };
     for (const Given& c : given) {
@@ -1051,7 +1075,8 @@ TEST_F(SquadronTest, OrdersGoBehindTheLastOnlyAsItAllowsAndAMoveToAUnitGivesWayT
         unit.ClearCommands();
         // A first order to go before them, which neither rule touches.
         ASSERT_TRUE(unit.AddOrder(&k.stop, point));
-        ASSERT_TRUE(unit.AddOrder(c.last, c.lastOnUnit ? OrderTarget(&foe) : OrderTarget(cVector3{-500.0f, 400.0f, 0.0f})));
+        ASSERT_TRUE(
+            unit.AddOrder(c.last, c.lastOnUnit ? OrderTarget(&foe) : OrderTarget(cVector3{-500.0f, 400.0f, 0.0f})));
         unit.SetCommand(c.next, c.nextOnUnit ? OrderTarget(&other) : point);
         ASSERT_EQ(unit.GetOrderCount(), c.count);
         EXPECT_EQ(unit.orders[static_cast<size_t>(c.count - 1)].type, c.next);

@@ -583,11 +583,27 @@ TEST_F(AirfieldTest, TheLocalPlayersOwnAirfieldIsShown) {
     local.party = Party::kAxis;
     script.game.world.players[0] = &local;
     script.game.world.SetLocalPlayerSlot(0);
+    MNetEntity* net = field->GetNetEntity();
     field->UpdateFrame(0.02f);
-    EXPECT_EQ(field->GetNetEntity()->localVisibility, 0.0f) << "another party's";
+    EXPECT_EQ(net->visibility, 0.0f) << "another party's";
+    EXPECT_EQ(net->localVisibility, 0.0f) << "another party's";
     local.party = Party::kAllied;
     field->UpdateFrame(0.02f);
-    EXPECT_EQ(field->GetNetEntity()->localVisibility, 1.0f);
+    EXPECT_EQ(net->visibility, 1.0f);
+    EXPECT_EQ(net->localVisibility, 1.0f);
+    // With a networked first unit the airfield shows as that unit does, fully while it is forced.
+    MLandFort* tower = Building("Tower", {0.0f, 0.0f, 0.0f});
+    tower->SetParent(field);
+    ASSERT_EQ(field->GetChildAt(0), tower);
+    tower->GetNetEntity()->visibility = 0.25f;
+    tower->GetNetEntity()->localVisibility = 0.75f;
+    field->UpdateFrame(0.02f);
+    EXPECT_EQ(net->visibility, 0.25f);
+    EXPECT_EQ(net->localVisibility, 0.75f);
+    tower->forced3dVisibility = true;
+    field->UpdateFrame(0.02f);
+    EXPECT_EQ(net->visibility, 1.0f);
+    EXPECT_EQ(net->localVisibility, 1.0f);
     script.game.world.players[0] = nullptr;
 }
 

@@ -3,6 +3,7 @@
 // step does (pose, component list, ship step, physics). Its command part and navigator exist.
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/TaskScheduler.h"
+#include "support/InGameFlow.h"
 #include "support/ScriptFolder.h"
 #include "support/TestPaths.h"
 #include "units/classes/ShipClass.h"
@@ -113,6 +114,8 @@ protected:
 
     cVector3 Position() { return ship->GetWorldMatrix().Translation(); }
 
+    // The ships' messages about themselves take effect.
+    cInGameFlow inGame;
     cScriptFolder folder;
     Dyn::TaskScheduler scheduler;
     std::unique_ptr<Dyn::Scene> scene;

@@ -141,8 +141,8 @@ TEST_F(NetEntityScriptTest, ASalePostedHereSetsTheUnitsLeavingTime) {
     GetWorldClock().stepCounter = 1000;
     // The order cross's sale: local, to the server and the observers; the message carries no tick.
     MUnitSoldMsg sold;
-    MNetEntity::PostMessage(
-        boat, sold, MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+    MNetEntity::PostMessage(boat, sold,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
     // Stamped with this step's tick: the single-play delay alone.
     EXPECT_FLOAT_EQ(net->removalTime, 105.0f);
     for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role)
@@ -223,11 +223,11 @@ TEST_F(NetEntityScriptTest, AUnitTakesItsFirstChildsVisibilityOrTheValueGiven) {
     EXPECT_FLOAT_EQ(net->visibility, 0.25f);
     EXPECT_FLOAT_EQ(net->localVisibility, 0.75f);
     // A forced child, or every unit forced, shows fully.
-    child->forcedVisibility = true;
+    plane->forced3dVisibility = true;
     net->InheritVisibility(0.4f);
     EXPECT_FLOAT_EQ(net->visibility, 1.0f);
     EXPECT_FLOAT_EQ(net->localVisibility, 1.0f);
-    child->forcedVisibility = false;
+    plane->forced3dVisibility = false;
     SGameEntity::forced3dVisibilityAll = true;
     net->InheritVisibility(0.4f);
     SGameEntity::forced3dVisibilityAll = false;

@@ -3,6 +3,7 @@
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/ShipMsgs.h"
+#include "support/InGameFlow.h"
 #include "support/SessionPair.h"
 #include "units/Fragile.h"
 #include "units/Vehicle.h"
@@ -94,6 +95,17 @@ TEST(NetEntityRouting, ControlMessagesAreTheSlotMessagesAndTheControlKind) {
 
 TEST(NetEntityRouting, SinglePlayDeliversEveryFlagButObserversOnlyOnce) {
     cRecordingUnit unit;
+    // Without a game, and while the game has no scene, a message goes nowhere.
+    MNetEntity::PostMessage(&unit, MShipWreckedMsg(), MNetEntity::kDeliverLocal);
+    EXPECT_TRUE(unit.delivered.empty()) << "no game";
+    cInGameFlow inGame;
+    inGame.flow.state = cGameFlow::kStateLeaveMultiMenu;
+    MNetEntity::PostMessage(&unit, MShipWreckedMsg(), MNetEntity::kDeliverLocal);
+    EXPECT_TRUE(unit.delivered.empty()) << "no scene";
+    inGame.flow.state = cGameFlow::kStateLoadScene;
+    MNetEntity::PostMessage(&unit, MShipWreckedMsg(), MNetEntity::kDeliverLocal);
+    EXPECT_EQ(unit.delivered.size(), 1u) << "a scene loading";
+    inGame.flow.state = cGameFlow::kStateSceneLoaded;
     for (int32_t flags = 0; flags <= 7; ++flags) {
         unit.delivered.clear();
         MNetEntity::PostMessage(&unit, MShipWreckedMsg(), flags);
@@ -172,6 +184,8 @@ protected:
         bool operator==(const sSeen&) const = default;
     };
 
+    // Made first: the pair's sessions are the ones the unit posts through.
+    cInGameFlow inGame;
     cSessionPair pair;
     int32_t client = 0;
     std::vector<sSeen> atHost;

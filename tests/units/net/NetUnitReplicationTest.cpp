@@ -11,11 +11,12 @@
 #include "net/messages/ShipMsgs.h"
 #include "script/ScriptTableWriter.h"
 #include "support/GameScript.h"
+#include "support/InGameFlow.h"
 #include "support/NetTestEntity.h"
 #include "support/SessionPair.h"
 #include "units/PlayerUnit.h"
-#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/Ship.h"
 #include "world/GameWorld.h"
 #include "world/update/WorldClock.h"
 
@@ -108,6 +109,8 @@ TEST_F(NetUnitReplication, AShipAnnouncesItselfAndSendsItsState) {
 }
 
 TEST_F(NetUnitReplication, AClientSteersTheShipWhoseHelmItsPlayerHoldsThroughTheHost) {
+    // The helm's messages take effect (the pair's sessions carry them).
+    cInGameFlow inGame;
     MDestroyerShip ship;
     ship.SetVehicleClass(shipClass.Get());
     ship.active = true;

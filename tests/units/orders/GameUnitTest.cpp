@@ -8,6 +8,7 @@
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
+#include "support/InGameFlow.h"
 #include "units/Formation.h"
 #include "units/ReconData.h"
 #include "units/ReconLevels.h"
@@ -90,6 +91,8 @@ protected:
         }
     }
 
+    // The units' order messages take effect.
+    cInGameFlow inGame;
     UnitOrderKinds& k = g_orderKinds;
     cOrderUnit self;
     cOrderUnit mirrorUnit;

@@ -5,6 +5,7 @@
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageTypes.h"
 #include "script/proptree/PropTree.h"
+#include "support/InGameFlow.h"
 #include "world/entity/EntityPropertySource.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 namespace {
 
 TEST(NetPathTest, EditsTravelAsMessagesAndBadIndicesAreRefused) {
+    cInGameFlow inGame;
     NetPath path;
     path.path.AddPoint({0, 0, 0}); // posted and handled locally
     path.path.AddPoint({10, 0, 0});

@@ -6,6 +6,7 @@
 #include "core/thread/Job.h"
 #include "core/thread/WorkerPool.h"
 #include "script/proptree/PropTree.h"
+#include "support/InGameFlow.h"
 #include "units/HudSelection.h"
 #include "units/Vehicle.h"
 #include "units/classes/PlaneClass.h"
@@ -140,6 +141,8 @@ protected:
     }
 
     static constexpr float kStep = 0.05f;
+    // The decoys' messages about themselves take effect.
+    cInGameFlow inGame;
     Opening opened;
     cRefPtr<MPlaneClass> planeClass;
     std::vector<std::unique_ptr<MDummyObjectEntity>> decoys;

@@ -6,16 +6,16 @@
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "support/DebugLogCapture.h"
-#include "units/bases/AirBase.h"
-#include "units/bases/AirBaseRunway.h"
-#include "units/bases/Airfield.h"
-#include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneDynamics.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/LandCmd.h"
 #include "units/air/bot/LandController.h"
 #include "units/air/squadron/HomeBaseTarget.h"
+#include "units/bases/AirBase.h"
+#include "units/bases/AirBaseRunway.h"
+#include "units/bases/Airfield.h"
 #include "world/GameWorld.h"
 #include "world/Playfield.h"
 
@@ -558,6 +558,7 @@ TEST_F(LandCmdTest, ASavedLandingKeepsItsDrawnAnglesAndAStateOutsideTheTableRefu
 // the answer: its squadron's order becomes it.
 TEST_F(LandCmdTest, SentHomeASquadronLandsOnItsOpenHomeElseTheNearestOpenFieldElseRetreats) {
     GameWorld world;
+    inGame.Join(world);
     std::array<cVector3, 16> corners{};
     corners[6 * 2] = {-1000.0f, 0.0f, 1000.0f};
     corners[6 * 2 + 1] = {1000.0f, 0.0f, -1000.0f};

@@ -86,6 +86,7 @@ protected:
         corners[6 * 2] = {-1000.0f, 0.0f, 1000.0f};
         corners[6 * 2 + 1] = {1000.0f, 0.0f, -1000.0f};
         world.playfield.Setup(6, corners, 20000.0f, 20000.0f);
+        inGame.Join(world);
     }
     GameWorld world;
 };
