@@ -44,7 +44,6 @@
 #include "net/messages/ObjectiveMessages.h"
 #include "net/messages/PlayerInfoMsgs.h"
 #include "net/messages/SessionMsgs.h"
-#include "screens/multiplayer/MultiGameLobby.h"
 #include "online/SessionManager.h"
 #include "online/SessionTransports.h"
 #include "online/XenonSystemManager.h"
@@ -59,14 +58,15 @@
 #include "scene/lights/DirectionalLight.h"
 #include "scene/resources/SceneResourceTypes.h"
 #include "screens/Backgrounds.h"
-#include "screens/GuiElementEffect.h"
-#include "screens/GuiSoundHooks.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
+#include "screens/GuiElementEffect.h"
+#include "screens/GuiSoundHooks.h"
 #include "screens/Loading.h"
 #include "screens/frontend/Briefing.h"
 #include "screens/hud/TargetInfo.h"
 #include "screens/map/Objectives.h"
+#include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/views/AttractView.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/LogoPlayer.h"
@@ -78,13 +78,15 @@
 #include "script/ScriptState.h"
 #include "units/IngamePrecache.h"
 #include "units/PartyRecon.h"
-#include "units/air/PlaneGlobals.h"
 #include "units/PlayerUnit.h"
-#include "units/naval/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/air/PlaneBreakUpRules.h"
+#include "units/air/PlaneGlobals.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "units/classes/VehicleClassUsage.h"
 #include "units/debris/PlanePartClass.h"
 #include "units/debris/ShipExplosion.h"
+#include "units/naval/ShipGlobals.h"
 #include "world/Globals.h"
 #include "world/PowerupManager.h"
 #include "world/WarningManager.h"
@@ -95,8 +97,6 @@
 #include "world/entity/WorldOperator.h"
 #include "world/scene/DebrisManager.h"
 #include "world/scene/FlagCloth.h"
-#include "units/classes/VehicleClassRegistry.h"
-#include "units/classes/VehicleClassUsage.h"
 #include "world/scene/SceneLoader.h"
 #include "world/update/ReconStep.h"
 
@@ -427,6 +427,9 @@ void GGame::OnInit() {
     LoadPropertyLibrary();
     if (!CSessionManager::Instance()) CreateSessionManager(this)->multiPlayer = &world.session;
     if (CSessionManager* sessions = CSessionManager::Instance()) {
+        // Active from here to the shut-down: a match then counts its sides by the session's
+        // players.
+        if (!sessions->IsActive()) sessions->BeginSession(this);
         InstallEndOfMatchHooks(*sessions);
         InstallVoiceHooks(*sessions);
         InstallStatisticsHooks(*sessions);
@@ -586,6 +589,8 @@ void GGame::OnDestroy() {
     g_InGameView.reset();
     // The scene is gone, so leaving is not deferred: a connected client tells its host.
     if (world.session.Mode() != MMultiPlayer::kModeNone) world.session.SetMode(MMultiPlayer::kModeNone);
+    // The manager's shut-down ends searches and the online session; the registry deletes it.
+    if (CSessionManager* sessions = CSessionManager::Instance()) sessions->EndSession();
     scriptContext.Close();
     if (scriptHost) scriptHost->DestroyState();
     scriptHost.reset();
