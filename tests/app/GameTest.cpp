@@ -17,6 +17,7 @@
 #include "platform/folders/UserFolders.h"
 #include "platform/window/null/NullWindowSystem.h"
 #include "render/Renderer.h"
+#include "render/ShaderParameterTable.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
 #include "screens/Loading.h"
@@ -31,7 +32,6 @@
 #include "support/InputDriver.h"
 #include "support/TempFolder.h"
 #include "units/classes/IdReplacementTable.h"
-#include "render/ShaderParameterTable.h"
 #include "world/update/WorldClock.h"
 
 #include "script/ContentManager.h"
@@ -449,6 +449,19 @@ TEST_F(GameTest, TheFrontEndLoadsThePropertyLibraryAndDeinitReleasesIt) {
     g_Game->OnInit();
     EXPECT_NE(GetPropTreeLibrary()->Find("Vessel"), nullptr);
     EXPECT_NE(g_Game->fpsDisplay, nullptr);
+}
+
+// The online session manager is active from the game's initialisation to its shut-down, which
+// ends what the manager still holds (its local players among it).
+TEST_F(GameTest, TheSessionManagerIsActiveFromTheInitialisationToTheShutDown) {
+    StartAtFrontEnd();
+    CSessionManager* manager = CSessionManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->IsActive());
+    manager->AddLiveLocalPlayer();
+    g_Game->OnDestroy();
+    EXPECT_FALSE(manager->IsActive());
+    EXPECT_FALSE(manager->HasLocalPlayers());
 }
 
 TEST_F(GameTest, HeldActionsRepeatAfterFourTenthsThenEveryTenth) {
