@@ -427,9 +427,6 @@ void GGame::OnInit() {
     LoadPropertyLibrary();
     if (!CSessionManager::Instance()) CreateSessionManager(this)->multiPlayer = &world.session;
     if (CSessionManager* sessions = CSessionManager::Instance()) {
-        // Active from here to the shut-down: a match then counts its sides by the session's
-        // players.
-        if (!sessions->IsActive()) sessions->BeginSession(this);
         InstallEndOfMatchHooks(*sessions);
         InstallVoiceHooks(*sessions);
         InstallStatisticsHooks(*sessions);
@@ -589,8 +586,6 @@ void GGame::OnDestroy() {
     g_InGameView.reset();
     // The scene is gone, so leaving is not deferred: a connected client tells its host.
     if (world.session.Mode() != MMultiPlayer::kModeNone) world.session.SetMode(MMultiPlayer::kModeNone);
-    // The manager's shut-down ends searches and the online session; the registry deletes it.
-    if (CSessionManager* sessions = CSessionManager::Instance()) sessions->EndSession();
     scriptContext.Close();
     if (scriptHost) scriptHost->DestroyState();
     scriptHost.reset();

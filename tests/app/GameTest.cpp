@@ -451,19 +451,6 @@ TEST_F(GameTest, TheFrontEndLoadsThePropertyLibraryAndDeinitReleasesIt) {
     EXPECT_NE(g_Game->fpsDisplay, nullptr);
 }
 
-// The online session manager is active from the game's initialisation to its shut-down, which
-// ends what the manager still holds (its local players among it).
-TEST_F(GameTest, TheSessionManagerIsActiveFromTheInitialisationToTheShutDown) {
-    StartAtFrontEnd();
-    CSessionManager* manager = CSessionManager::Instance();
-    ASSERT_NE(manager, nullptr);
-    EXPECT_TRUE(manager->IsActive());
-    manager->AddLiveLocalPlayer();
-    g_Game->OnDestroy();
-    EXPECT_FALSE(manager->IsActive());
-    EXPECT_FALSE(manager->HasLocalPlayers());
-}
-
 TEST_F(GameTest, HeldActionsRepeatAfterFourTenthsThenEveryTenth) {
     StartAtFrontEnd();
     const int32_t action = 80;
