@@ -213,6 +213,7 @@ public:
     void OnSessionLeft() override;
     const char* LocalPlayerName() const override;
     void FillJoinInfo(MJoinInfo& info) const override;
+    void FillHostAnnouncement(MSessionInfo& info) const override;
 
     // --- The "host" and "join" automation (GameSessionAutomation.cpp) ---
     // Two instances play together without the lobby menus: "host" offers the scene given with it

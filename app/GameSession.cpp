@@ -14,6 +14,7 @@
 #include "world/update/WorldClock.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -24,6 +25,14 @@ namespace {
 // host's range admits.
 constexpr int32_t kLowestRank = 1;
 constexpr int32_t kHighestRank = 20;
+
+// The drop-rate counters (matches counted, matches dropped): the larger of the profile's and the
+// online storage's copies, compared unsigned.
+std::array<uint32_t, 2> DropRates(const MPlayerProfile& profile) {
+    const XenonSystemManager* online = XenonSystemManager::Instance();
+    return {std::max(static_cast<uint32_t>(profile.DropRateTC), online ? online->dropRateTc : 0u),
+            std::max(static_cast<uint32_t>(profile.DropRateDC), online ? online->dropRateDc : 0u)};
+}
 
 } // namespace
 
@@ -85,11 +94,19 @@ void GGame::FillJoinInfo(MJoinInfo& info) const {
     info.gameWords[1] = static_cast<uint32_t>(content >> 32);
     // The player's id, which the session's voice names its talkers by.
     info.onlineId = profile.onlinePlayerId;
-    // The drop-rate counters (matches counted, matches dropped): the larger of the profile's and
-    // the online storage's copies.
-    const XenonSystemManager* online = XenonSystemManager::Instance();
-    info.onlineWords[0] = std::max(static_cast<uint32_t>(profile.DropRateTC), online ? online->dropRateTc : 0u);
-    info.onlineWords[1] = std::max(static_cast<uint32_t>(profile.DropRateDC), online ? online->dropRateDc : 0u);
+    const std::array<uint32_t, 2> rates = DropRates(profile);
+    info.onlineWords[0] = rates[0];
+    info.onlineWords[1] = rates[1];
+}
+
+void GGame::FillHostAnnouncement(MSessionInfo& info) const {
+    // The same counters as a joiner presents, and the id the multiplayer main menu gave the
+    // profile (the signed-in user's, or the local-network player's): a joiner lists them with the
+    // session (its drop-rate filter and the host's card).
+    const std::array<uint32_t, 2> rates = DropRates(profile);
+    info.dropRateA = static_cast<int32_t>(rates[0]);
+    info.dropRateB = static_cast<int32_t>(rates[1]);
+    info.SetExtraValue(profile.onlinePlayerId);
 }
 
 namespace {

@@ -307,7 +307,7 @@ void GGame::InstallStatisticsHooks(CSessionManager& manager) {
         return g_Game ? g_Game->SinglePlayerScoreOf(missionStatsId) : sSinglePlayerScore{};
     };
     // The player's two drop-rate counters live in the profile; the manager merges them with the
-    // copy in the online storage once it has been read, and the create-server page publishes them.
+    // copy in the online storage once it has been read; a host announces and publishes them.
     manager.getDropRates = [] {
         std::array<uint32_t, 2> rates{};
         if (g_Game)

@@ -114,6 +114,7 @@ void MMultiPlayer::SetMode(int32_t newMode) {
         // A session that the screens have not named yet is advertised under the host's name.
         if (info.name[0] == '\0') CopyText(info.name, game ? game->LocalPlayerName() : "");
         info.name[MSessionInfo::kNameLength] = '\0';
+        RefreshHostAnnouncement();
         if (game) game->PresentPleaseWaitFrame();
         if (Factories().host) hostTransport = Factories().host(*this);
         if (game) game->PresentPleaseWaitFrame();
@@ -242,6 +243,10 @@ MSessionInfo MMultiPlayer::GetSessionInfo() const {
     if (const cSessionOwner* game = Owner()) game->GetLobbySettings(out.settings);
     out.linkQuality = LinkQualityAverage(linkMonitor);
     return out;
+}
+
+void MMultiPlayer::RefreshHostAnnouncement() {
+    if (const cSessionOwner* game = Owner()) game->FillHostAnnouncement(info);
 }
 
 MJoinInfo MMultiPlayer::GetJoinInfo() const {

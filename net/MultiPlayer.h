@@ -104,15 +104,33 @@ struct MSessionInfo {
     uint8_t hostFlag = 1;
     uint8_t unused107 = 0;
     float linkQuality = 0.0f;
-    // Two words that go with the selected scene, carried unchanged.
+    // Six words that a joiner on the local network reads as the session's description: the
+    // required-content mask (the two words that go with the selected scene, MT_SCENEIDX carries
+    // them), the host's two drop-rate counters and its 64-bit id, low word first. A client carries
+    // them unchanged.
     uint32_t sessionWord1 = 0;
     uint32_t sessionWord2 = 0;
-    uint8_t further[16] = {};
+    int32_t dropRateA = 0;
+    int32_t dropRateB = 0;
+    uint32_t extraWord1 = 0;
+    uint32_t extraWord2 = 0;
+
+    uint64_t RequiredContent() const { return sessionWord1 | uint64_t{sessionWord2} << 32; }
+    void SetRequiredContent(uint64_t mask) {
+        sessionWord1 = static_cast<uint32_t>(mask);
+        sessionWord2 = static_cast<uint32_t>(mask >> 32);
+    }
+    uint64_t ExtraValue() const { return extraWord1 | uint64_t{extraWord2} << 32; }
+    void SetExtraValue(uint64_t value) {
+        extraWord1 = static_cast<uint32_t>(value);
+        extraWord2 = static_cast<uint32_t>(value >> 32);
+    }
 };
 static_assert(sizeof(MSessionInfo) == MSessionInfo::kBytes);
 static_assert(offsetof(MSessionInfo, kind) == 37 && offsetof(MSessionInfo, maxRank) == 44);
 static_assert(offsetof(MSessionInfo, settings) == 48 && offsetof(MSessionInfo, hostIsRemote) == 104);
 static_assert(offsetof(MSessionInfo, linkQuality) == 108 && offsetof(MSessionInfo, sessionWord1) == 112);
+static_assert(offsetof(MSessionInfo, dropRateA) == 120 && offsetof(MSessionInfo, extraWord1) == 128);
 
 // What a joining player presents to the host (152 bytes).
 struct MJoinInfo {
@@ -292,6 +310,9 @@ public:
     void OnChannel1PacketReceived() override { ++reliablePacketsReceived; }
     // The session information with the host state and the lobby's settings filled in.
     MSessionInfo GetSessionInfo() const;
+    // The host's drop-rate counters and id, as its owner knows them now, into the session
+    // information (becoming host does it; the create page does it again before it publishes).
+    void RefreshHostAnnouncement();
     MJoinInfo GetJoinInfo() const;
     // The admission answer for a joining machine's information (see the codes above).
     int32_t CanAcceptPlayer(const MJoinInfo& joinInfo);

@@ -14,6 +14,7 @@ class MMultiMsg;
 class MNetworkPeer;
 class MSessionManagerMsg;
 struct MJoinInfo;
+struct MSessionInfo;
 struct PlayerRecord;
 
 class cSessionOwner {
@@ -77,6 +78,9 @@ public:
     // The local player's part of the join information (name, code, ids, profile bytes, language,
     // the game's and the online layer's words, invitation); the transport fills the rest.
     virtual void FillJoinInfo(MJoinInfo& info) const {}
+    // A host's own part of the session information it announces: its two drop-rate counters and
+    // its 64-bit id, which a joiner on the local network lists with the session.
+    virtual void FillHostAnnouncement(MSessionInfo& info) const {}
 
     // --- Players and lobby (net/MultiPlayerLobby.cpp) ---
     // The position's entry points at the slot's record / back at the position's own record.

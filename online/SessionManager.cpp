@@ -41,7 +41,8 @@ uint64_t NewSystemLinkPlayerId() {
 }
 
 // A voice batch as the match session's voice message: the talker's id and its 10-byte packets.
-void SendVoiceThroughSession(MMultiPlayer& session, uint64_t talker, const std::vector<std::array<uint8_t, 10>>& batch) {
+void SendVoiceThroughSession(MMultiPlayer& session, uint64_t talker,
+                             const std::vector<std::array<uint8_t, 10>>& batch) {
     MVoiceDataMsg message;
     message.voice.id = talker;
     message.voice.records.reserve(batch.size());
@@ -440,6 +441,10 @@ void CSessionManager::RebuildSystemLinkSessions() {
         record.maxPlayers = info.maxPlayers;
         record.minRank = info.minRank;
         record.maxRank = info.maxRank;
+        record.requiredContent = info.RequiredContent();
+        record.dropRateA = info.dropRateA;
+        record.dropRateB = info.dropRateB;
+        record.extraValue = info.ExtraValue();
         record.pingMs = 0;
         record.upBitsPerSecond = record.downBitsPerSecond =
             static_cast<int32_t>(cOnlineService::kLocalLinkBitsPerSecond);

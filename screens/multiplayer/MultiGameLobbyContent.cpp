@@ -131,15 +131,12 @@ void GIMultiGameLobby::UpdateRequiredContent() {
     unitMask = GetUnitContentMask(mode);
     mapMask = GetMapContentMask(mode);
     if (!g_World) return;
-    const uint64_t required = mapMask | unitMask;
-    g_World->session.info.sessionWord1 = static_cast<uint32_t>(required);
-    g_World->session.info.sessionWord2 = static_cast<uint32_t>(required >> 32);
+    g_World->session.info.SetRequiredContent(mapMask | unitMask);
 }
 
 uint64_t GIMultiGameLobby::RequiredContentMask() {
     if (!g_World) return 0;
-    const MSessionInfo& info = g_World->session.info;
-    return info.sessionWord1 | uint64_t{info.sessionWord2} << 32;
+    return g_World->session.info.RequiredContent();
 }
 
 bool GIMultiGameLobby::AllPlayersHaveContent() {

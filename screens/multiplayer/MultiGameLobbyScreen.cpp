@@ -607,8 +607,11 @@ void GIMultiGameLobby::Update(float time) {
                 CSessionManager* manager = CSessionManager::Instance();
                 if (manager && manager->IsLiveMode() && session) {
                     std::array<int32_t, kLobbySettingIds> settings = Settings().values;
+                    // The session's own drop rates: zeros would replace those published at its
+                    // creation at the first publish.
                     manager->SetSessionProperties(settings, session->info.maxRank, session->info.minRank,
-                                                  RequiredContentMask(), 0, 0);
+                                                  RequiredContentMask(), session->info.dropRateA,
+                                                  session->info.dropRateB);
                 }
                 PublishSettings();
             }

@@ -296,9 +296,7 @@ void GIMultiGameLobby::PublishSettings() {
     if (cGameFlow* flow = GetGameFlow()) flow->SetLobbySettings(words.data());
     MMultiPlayer& session = g_World->session;
     session.ServerSendSettings(words);
-    const uint64_t required = mapMask | unitMask;
-    session.info.sessionWord1 = static_cast<uint32_t>(required);
-    session.info.sessionWord2 = static_cast<uint32_t>(required >> 32);
+    session.info.SetRequiredContent(mapMask | unitMask);
     session.ServerSendSceneIndex();
     if (HasCurrentScene()) session.ServerSendSubScene(chosenId.CStr(), CurrentSceneUniqueId());
 }

@@ -556,13 +556,14 @@ bool GIMultiMainMenu::StartLanMultiplayer() {
     manager->ranked = false;
     manager->ResetVoice(true);
     manager->AddSystemLinkLocalPlayer(0);
+    const std::vector<PlayerDescriptor>& players = manager->GetLocalPlayers();
     if (cMultiMenuHost* host = Host()) {
-        const std::vector<PlayerDescriptor>& players = manager->GetLocalPlayers();
         if (!players.empty()) host->SetOnlineIdentity(players.front().xuid, players.front().flags[0], false);
         host->SetOnlineName(cString());
     }
     RequestStates(cGameFlow::kStateLeaveMainMenu, cGameFlow::kStateEnterMultiMenu);
-    DebugPrintf("GIMultiMainMenu: local network");
+    DebugPrintf("GIMultiMainMenu: local network, player id %016llx",
+                static_cast<unsigned long long>(players.empty() ? 0 : players.front().xuid));
     return true;
 }
 

@@ -12,7 +12,6 @@
 #include "net/MultiPlayer.h"
 #include "online/OnlineService.h"
 #include "online/SessionManager.h"
-#include "online/XenonSystemManager.h"
 #include "screens/Backgrounds.h"
 #include "screens/Help.h"
 #include "screens/MissionTree.h"
@@ -364,8 +363,8 @@ void GIMultiModeSelector::RefreshCreatePopup() {
     // A ranked session has no private slots: the row is greyed and the list refuses it.
     const bool ranked = manager && manager->ranked;
     // The label keeps the grey of the labels above and below it while the row can change.
-    for (const auto& [element, enabled] : {std::pair{Element("private_t_Text"), kEnabled},
-                                           std::pair{Element("private_slot_Text"), kLabel}})
+    for (const auto& [element, enabled] :
+         {std::pair{Element("private_t_Text"), kEnabled}, std::pair{Element("private_slot_Text"), kLabel}})
         if (element) {
             const float* colour = ranked ? kGreyed : enabled;
             element->SetDisabled(ranked);
@@ -420,23 +419,19 @@ void GIMultiModeSelector::StartCreate() {
     if (GetMultiMenuValues()->searchRequest.browserFlag) GIMultiGameLobby::SetGameModeSetting(kEscortMode);
     sGameDescription description;
     if (session) {
+        // The drop rates (the larger of the profile's and the online layer's copies) and the
+        // host's id as they stand now; the session announces the same.
+        session->RefreshHostAnnouncement();
         description.name = session->info.name;
         description.maxPlayers = session->info.maxPlayers;
         description.privateSlots = session->info.privateSlots;
         description.maxRank = session->info.maxRank;
         description.minRank = session->info.minRank;
+        description.dropRateA = session->info.dropRateA;
+        description.dropRateB = session->info.dropRateB;
+        description.extraValue = session->info.ExtraValue();
     }
     description.settings = GIMultiGameLobby::Settings().values;
-    // The drop rates: the larger of the profile's and the online layer's copies.
-    std::array<uint32_t, 2> rates{};
-    if (manager->getDropRates) rates = manager->getDropRates();
-    if (const XenonSystemManager* online = XenonSystemManager::Instance()) {
-        rates[0] = std::max(rates[0], online->dropRateTc);
-        rates[1] = std::max(rates[1], online->dropRateDc);
-    }
-    description.dropRateA = static_cast<int32_t>(rates[0]);
-    description.dropRateB = static_cast<int32_t>(rates[1]);
-    description.extraValue = manager->GetLocalPlayers().front().xuid;
     if (manager->CreateSession(description)) createState = kCreateWaiting;
 }
 

@@ -427,6 +427,14 @@ void GIMultiSessionBrowser::RebuildRows(int32_t request) {
                       (clip ? clip->GetHeight() : 0.0f));
     DebugPrintf("GIMultiSessionBrowser: %d session%s listed", static_cast<int>(rows.ShownSessions().size()),
                 rows.ShownSessions().size() == 1 ? "" : "s");
+    // What each row carries beyond its texts: the host's id (its card), the content it requires
+    // and its drop-rate counters.
+    int32_t index = 0;
+    for (const FoundSession& session : rows.ShownSessions())
+        DebugPrintf("GIMultiSessionBrowser: row %d %s host id %016llx content %016llx drop rates %d %d", index++,
+                    SessionRowList::NarrowHostName(session.hostName).c_str(),
+                    static_cast<unsigned long long>(session.extraValue),
+                    static_cast<unsigned long long>(session.requiredContent), session.dropRateA, session.dropRateB);
 }
 
 void GIMultiSessionBrowser::RefreshSlotRow() {

@@ -1,10 +1,10 @@
 // The game object's online bookkeeping: the statistics of a finished match, the presence, the
 // leaderboard reads, the ranked-match counters, and the units of players who left.
+#include "ai/SupportManager.h"
 #include "app/Game.h"
 #include "app/GameLeaderboardHost.h"
 #include "app/GameScoringContext.h"
 #include "app/Options.h"
-#include "ai/SupportManager.h"
 #include "core/SingletonRegistry.h"
 #include "mission/Scoring.h"
 #include "net/NetworkPeer.h"
@@ -148,7 +148,14 @@ TEST_F(GameOnlineTest, AStatsRecordWritesTheViewsOfItsRowAndKind) {
     };
     const sCase cases[] = {
         {"row 0, plain", true, 3, 0, false, 0, 9, 0, {{13, {{0x2000008e, 9}}}}},
-        {"row 7 with skill, d and f", true, 3, 7, true, 4, 2, 6,
+        {"row 7 with skill, d and f",
+         true,
+         3,
+         7,
+         true,
+         4,
+         2,
+         6,
          {{0xffff0000u, {{0x1000800a, 70}, {0x1000800b, 80}}},
           {6, {{0x20000082, 2}}},
           {4, {{0x20000084, 6}}},
@@ -360,9 +367,9 @@ TEST_F(GameOnlineTest, PresenceIsSentOnAChangeAndOtherwiseOnceEveryThreeSeconds)
 
     online->SetSignedInUser(cString("Ann"));
     game->UpdatePresence();
-    EXPECT_EQ(Service().UserContext(0), 2u);   // multiplayer, in a session
-    EXPECT_EQ(Service().UserContext(1), 42u);  // the mission number
-    EXPECT_EQ(Service().UserContext(15), 3u);  // siege
+    EXPECT_EQ(Service().UserContext(0), 2u);  // multiplayer, in a session
+    EXPECT_EQ(Service().UserContext(1), 42u); // the mission number
+    EXPECT_EQ(Service().UserContext(15), 3u); // siege
     EXPECT_EQ(Service().UserContext(0x8001), 3u);
     // Unchanged: no calls until more than 3 s have passed, then one forced round.
     Service().SetUserContext(0, 1, 0);
@@ -432,6 +439,14 @@ TEST_F(GameOnlineTest, TheProfilesDropRatesTakeTheLargerOfTheStoredOnesAndNoItem
     game->FillJoinInfo(join);
     EXPECT_EQ(join.onlineWords[0], 5u);
     EXPECT_EQ(join.onlineWords[1], 2u);
+    // A host announces the same pair, and the id the multiplayer menu gave the profile.
+    profile.onlinePlayerId = 0x5C00000100000002ull;
+    MSessionInfo announced;
+    game->FillHostAnnouncement(announced);
+    EXPECT_EQ(announced.dropRateA, 5);
+    EXPECT_EQ(announced.dropRateB, 2);
+    EXPECT_EQ(announced.extraWord1, 2u);
+    EXPECT_EQ(announced.extraWord2, 0x5C000001u);
     // The options' clan tag rides along, cut to its 4 characters (byte 36 stays 0).
     const cString clan = g_Options.ClanText;
     for (const auto& [tag, sent] : {std::pair{"ABCDEF", "ABCD"}, {"XY", "XY"}, {"", ""}}) {
@@ -471,7 +486,8 @@ TEST_F(GameOnlineTest, AFriendNoticeMutesThePresentHumansTheMuteListSilences) {
         bool present;
         uint32_t idLow;
     };
-    const sSeat seats[] = {{false, true, 11}, {false, true, 12}, {false, false, 13}, {true, true, 14}, {false, true, 15}};
+    const sSeat seats[] = {
+        {false, true, 11}, {false, true, 12}, {false, false, 13}, {true, true, 14}, {false, true, 15}};
     for (size_t i = 0; i < std::size(seats); ++i) {
         PlayerRecord& record = game->world.sessionPlayers[i];
         record.used = true;
@@ -704,8 +720,8 @@ TEST_F(UnitHandOverTest, ADroppedPlayersUnitsGoToTheRemainingPlayersWithTheMostB
     cDebugLogCapture log;
     game->ReassignOnPlayerDrop();
     // The ship goes first to the largest budget (250 - 300 = -50), then the plane to the 200.
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"ship(party 0 player 3)=>player 1",
-                                                     "plane(party 0 player 3)=>player 2"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"ship(party 0 player 3)=>player 1", "plane(party 0 player 3)=>player 2"}));
     EXPECT_EQ(MNetEntity::postedMessages.Count(), 2);
     EXPECT_EQ(MNetEntity::lastPostedType, MT_GIVEUNIT);
     EXPECT_EQ(MNetEntity::RoleOwnerSlot(*enemy, 0), 8);
@@ -754,8 +770,8 @@ TEST_F(UnitHandOverTest, EqualBudgetsFavourTheLowerSlotAndEqualValuesKeepTheirOr
     Unit("b", 0, 0, 60.0f);
     cDebugLogCapture log;
     game->ReassignOnPlayerDrop();
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"a(party 0 player 0)=>player 1",
-                                                     "b(party 0 player 0)=>player 2"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"a(party 0 player 0)=>player 1", "b(party 0 player 0)=>player 2"}));
     DeleteSupportManager();
 }
 
@@ -772,9 +788,9 @@ TEST_F(UnitHandOverTest, UnitsOfInactiveSlotsGoRoundRobinToTheirPartysActiveSlot
     Unit("open", 1, 9, 0.0f); // open to anyone: no slot to hand over from
     cDebugLogCapture log;
     game->AssignUnitsToPlayers(false);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"o1(party 0 player 1)=>player 0", "o2(party 0 player 1)=>player 2",
-                                                     "o3(party 0 player 1)=>player 0",
-                                                     "side1(party 1 player 6)=>player 5"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"o1(party 0 player 1)=>player 0", "o2(party 0 player 1)=>player 2",
+                                        "o3(party 0 player 1)=>player 0", "side1(party 1 player 6)=>player 5"}));
     // With no active slot left in its party a unit gets no owner; only changed units are looked at
     // when asked.
     game->world.players[5]->used = false;

@@ -28,7 +28,8 @@ const sRuns& MenuHostRuns() {
         const std::string hostLine =
             "fixfps skipLogos skipTitle localport:" + std::to_string(base) + " menuhost frames 900 quit";
         const std::string clientLine = "fixfps skipLogos skipTitle localport:" + std::to_string(base + 1) +
-                                       " connectport:" + std::to_string(base) + " menujoin say:hello unitchoice frames 600 quit";
+                                       " connectport:" + std::to_string(base) +
+                                       " menujoin say:hello unitchoice frames 600 quit";
         return SharedRunPair("MenuHostProcessTest", [&] { return RunLoopbackPair(hostLine, clientLine); });
     }();
     return runs;
@@ -83,8 +84,8 @@ TEST(MenuHostProcessTest, TheClientsUnitAndNoseArtChosenOverItsLobbyReachTheHost
     ASSERT_TRUE(std::regex_search(client.errors, chosen, std::regex("GGame: menujoin chose unit (\\d+)\n")))
         << client.errors;
     EXPECT_NE(chosen[1].str(), "-1");
-    EXPECT_TRUE(std::regex_search(host.errors, std::regex("UNLOCK CLASS received: Player [1-7] unlock class " +
-                                                           chosen[1].str() + "\n")))
+    EXPECT_TRUE(std::regex_search(
+        host.errors, std::regex("UNLOCK CLASS received: Player [1-7] unlock class " + chosen[1].str() + "\n")))
         << host.errors;
 
     // The nose art the client chose reached the host as its player information.
@@ -92,10 +93,26 @@ TEST(MenuHostProcessTest, TheClientsUnitAndNoseArtChosenOverItsLobbyReachTheHost
     ASSERT_TRUE(std::regex_search(client.errors, noseArt, std::regex("GGame: menujoin chose nose art (\\d+)/(\\d+)\n")))
         << client.errors;
     EXPECT_TRUE(std::regex_search(host.errors, std::regex("MMultiPlayer: player [1-7] nose art " + noseArt[1].str() +
-                                                           "/" + noseArt[2].str() + "\n")))
+                                                          "/" + noseArt[2].str() + "\n")))
         << host.errors;
     // Both before the match loaded.
     EXPECT_LT(client.errors.find("GGame: menujoin chose nose art"), client.errors.find("GGame::state 12\n"));
+}
+
+// The host's announcement reaches the joiner's browser with its six words after the settings: the
+// host's id (the local-network player's, whose top byte is 5c), no required content in the demo,
+// and the drop-rate counters of a new profile.
+TEST(MenuHostProcessTest, TheJoinersBrowserListsTheHostWithItsIdContentAndDropRates) {
+    const sRunResult& host = MenuHostRuns().host;
+    const sRunResult& client = MenuHostRuns().client;
+    std::smatch hostId;
+    ASSERT_TRUE(std::regex_search(host.errors, hostId,
+                                  std::regex("GIMultiMainMenu: local network, player id (5c[0-9a-f]{14})\n")))
+        << host.errors;
+    EXPECT_TRUE(
+        std::regex_search(client.errors, std::regex("GIMultiSessionBrowser: row 0 [^\n]* host id " + hostId[1].str() +
+                                                    " content 0000000000000000 drop rates 0 0\n")))
+        << client.errors;
 }
 
 } // namespace

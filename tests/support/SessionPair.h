@@ -84,6 +84,11 @@ public:
         info.gameWords[0] = static_cast<uint32_t>(contentMask);
         info.gameWords[1] = static_cast<uint32_t>(contentMask >> 32);
     }
+    void FillHostAnnouncement(MSessionInfo& info) const override {
+        info.dropRateA = announcedDropRates[0];
+        info.dropRateB = announcedDropRates[1];
+        info.SetExtraValue(announcedId);
+    }
 
     // --- players and lobby, scene and start ---
     void SeatPlayer(PlayerRecord* slotRecord, int32_t position) override {
@@ -214,6 +219,9 @@ public:
     bool invited = false;
     // The content packages the game reports as installed when it joins.
     uint64_t contentMask = 0;
+    // What the game announces of itself as a host: its drop-rate counters and its id.
+    std::array<int32_t, 2> announcedDropRates{};
+    uint64_t announcedId = 0;
 
     std::vector<int32_t> modeChanges;
     std::vector<int32_t> requestedStates;

@@ -273,6 +273,28 @@ TEST_F(LobbyActionsTest, TheHostsPassedLoadCheckStartsTheTelemetrysMultiplayerMi
     cOnlineService::Install(nullptr);
 }
 
+// The online host's lobby publishes the session's properties in its first frame and every 100 s
+// after, the drop rates among them as the session holds them (those its creation published), not
+// zeros.
+TEST_F(LobbyActionsTest, TheOnlineHostsLobbyPublishesTheSessionsOwnDropRates) {
+    CSessionManager& manager = *pair->manager;
+    manager.SetOnlineMode(CSessionManagerBase::kModeLive);
+    world.session.info.dropRateA = 12;
+    world.session.info.dropRateB = 3;
+    manager.Session().dropRateA = manager.Session().dropRateB = 0;
+    lobby->Show();
+    lobby->Update(0.0f);
+    EXPECT_EQ(manager.Session().dropRateA, 12);
+    EXPECT_EQ(manager.Session().dropRateB, 3);
+    world.session.info.dropRateB = 4;
+    lobby->Update(GIMultiGameLobby::kPublishSeconds - 1.0f);
+    EXPECT_EQ(manager.Session().dropRateB, 3) << "not before the publish time";
+    lobby->Update(1.0f);
+    lobby->Update(0.0f);
+    EXPECT_EQ(manager.Session().dropRateB, 4);
+    manager.SetOnlineMode(CSessionManagerBase::kModeOffline);
+}
+
 TEST_F(LobbyActionsTest, AnUnmetStartRuleTogglesTheHostsReadyFlag) {
     Game().gameMode = kDuel;
     EXPECT_FALSE(lobby->StartOrReady());

@@ -117,8 +117,13 @@ public:
     }
     bool IsSearching() const override { return searching; }
     const std::vector<FoundSession>& GetFoundSessions() const override { return found; }
+    bool CreateSession(const sGameDescription& description) override {
+        descriptions.push_back(description);
+        return true;
+    }
 
     std::vector<SessionSearchRequest> requests;
+    std::vector<sGameDescription> descriptions;
     std::vector<FoundSession> found;
     bool searching = false;
     int32_t stops = 0;
@@ -341,11 +346,17 @@ TEST_F(MultiMenuBrowserTest, TheMapPictureFollowsTheModeAndNeverTrustsTheSession
         int32_t counted, dropped;
         const char* text;
         bool high;
-    } const drops[] = {{20, 3, "15 %", true}, {100, 12, "12 %", true}, {11, 1, "9 %", false},
-                       {10, 9, "-", false},   {0, 0, "-", false},      {100, 10, "10 %", false},
+    } const drops[] = {{20, 3, "15 %", true},
+                       {100, 12, "12 %", true},
+                       {11, 1, "9 %", false},
+                       {10, 9, "-", false},
+                       {0, 0, "-", false},
+                       {100, 10, "10 %", false},
                        // Hostile rows: more dropped than counted (-1 reads as 4294967295, 6.1e9 per
                        // cent of 70, beyond an unsigned int) show the whole; all dropped is 100 % too.
-                       {70, -1, "100 %", true},   {11, 12, "100 %", true}, {11, 11, "100 %", true}};
+                       {70, -1, "100 %", true},
+                       {11, 12, "100 %", true},
+                       {11, 11, "100 %", true}};
     for (const Drop& d : drops) {
         const SessionDetailsPanel::sDropRate rate = SessionDetailsPanel::DropRate(d.counted, d.dropped, globals);
         EXPECT_STREQ(rate.text.CStr(), d.text) << d.counted << " " << d.dropped;
@@ -439,6 +450,21 @@ TEST_F(MultiMenuBrowserTest, TheCreatePageGreysPrivateSlotsWhenRankedAndReadsThe
     Frame(0.05f, {74});
     Frame(0.05f);
     EXPECT_EQ(Selector().CreateState(), GIMultiModeSelector::kCreateStart);
+    EXPECT_TRUE(sessions->descriptions.empty());
+    // With one, the session is created from the description record: the ranks of the page, and
+    // the drop rates and id that the host announces.
+    world.session.info.dropRateA = 6;
+    world.session.info.dropRateB = 1;
+    world.session.info.SetExtraValue(0x0123456789ABCDEFull);
+    sessions->AddLiveLocalPlayer();
+    Frame(0.05f);
+    ASSERT_EQ(sessions->descriptions.size(), 1u);
+    const sGameDescription& created = sessions->descriptions[0];
+    EXPECT_EQ(created.maxRank, 20);
+    EXPECT_EQ(created.dropRateA, 6);
+    EXPECT_EQ(created.dropRateB, 1);
+    EXPECT_EQ(created.extraValue, 0x0123456789ABCDEFull);
+    EXPECT_EQ(Selector().CreateState(), GIMultiModeSelector::kCreateWaiting);
 }
 
 TEST_F(MultiMenuBrowserTest, TheBrowserSearchesListsFilteredSortedRowsAndShowsTheDetails) {
