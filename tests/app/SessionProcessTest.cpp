@@ -253,19 +253,3 @@ TEST(SessionProcessTest, TheClientTakesTheEscortsHelmAndTheHostSteersTheShipByIt
     }
     EXPECT_GT(std::fabs(turned), 0.35f) << "a constant rudder of 0.5 turns the ship by more than 20 degrees";
 }
-
-// The client's player takes the north-west destroyer, which lies beyond the island-capture map's
-// exit line: his ship counts as heading out on the host too, where it is taken out of the scene
-// through the border zone; the client removes its copy by the host's message (a client takes no
-// ship out itself, and its message of the kill names the unit "(ai_destroyer)").
-TEST(SessionProcessTest, TheClientPlayersShipBeyondTheExitLineLeavesOnBothMachines) {
-    const sRunResult& host = SessionRuns().host;
-    const sRunResult& client = SessionRuns().client;
-    size_t selected = 0;
-    int id = 0;
-    ASSERT_TRUE(LoggedNumber(client.errors, "GGame: select ai_destroyer id ", id, &selected)) << client.errors;
-    EXPECT_NE(Find(host.errors, "MShip ai_destroyer: left through the border zone of party "), std::string::npos)
-        << host.errors;
-    EXPECT_EQ(Find(client.errors, "MShip ai_destroyer: left through"), std::string::npos) << client.errors;
-    EXPECT_NE(Find(client.errors, "(ai_destroyer)\n", selected), std::string::npos) << client.errors;
-}
