@@ -29,13 +29,19 @@ cGuiElement* FindInTree(cGuiElement* element, const char* name) {
 // other. The kill reasons' codes put in that order.
 size_t KillMessageIndex(int32_t reason) {
     switch (reason) {
-    case KillReason::kHarm: return 0;
-    case KillReason::kLanded: return 1;
+    case KillReason::kHarm:
+        return 0;
+    case KillReason::kLanded:
+        return 1;
     case KillReason::kSoft:
-    case KillReason::kSoftRemove: return 2;
-    case KillReason::kExitZone: return 3;
-    case KillReason::kSell: return 5;
-    default: return 6;
+    case KillReason::kSoftRemove:
+        return 2;
+    case KillReason::kExitZone:
+        return 3;
+    case KillReason::kSell:
+        return 5;
+    default:
+        return 6;
     }
 }
 
@@ -71,6 +77,15 @@ void GILimbo::CollectElements(std::vector<cGuiElement*>& out) {
 void GILimbo::EnterLimbo(int32_t value) {
     SetReason(value);
     if (view.IsSettled()) view.SelectInterface(INTF_LIMBO, nullptr);
+}
+
+void GILimbo::OnControlledUnitRemoved(int32_t value) {
+    // A player who looks through a camera of his own sees the loss there; limbo would take the
+    // camera from him.
+    if (view.IsCameraInterface()) return;
+    SetReason(value);
+    if (view.IsSettled()) view.SelectInterface(INTF_LIMBO, nullptr);
+    view.CarryOutPendingSwitch();
 }
 
 cString GILimbo::ReasonKey(int32_t value) {
@@ -114,7 +129,8 @@ void GILimbo::RefreshTexts() {
     bool another = false;
     const WorldOperator* objects = g_World ? g_World->worldObjects.get() : nullptr;
     for (SEntity* e = objects ? objects->FirstEntity() : nullptr; e && !another; e = e->nextInWorld)
-        another = (e->IsType(EntityType::kVehicle) || e->IsType(EntityType::kPlaneSquadron)) && IsUnitSelectable(e, true);
+        another =
+            (e->IsType(EntityType::kVehicle) || e->IsType(EntityType::kPlaneSquadron)) && IsUnitSelectable(e, true);
     const cString shownHint(another ? "ingame.limbo_next" : "ingame.limbo_none");
     if (reasonLine && !shownReason.EqualsNoCase(reasonText.CStr())) reasonLine->SetText(shownReason, true);
     if (hintLine && !shownHint.EqualsNoCase(hintText.CStr())) hintLine->SetText(shownHint, true);

@@ -38,6 +38,10 @@ public:
     // The reason, then limbo (no entity) when the view has carried out its last request; a view
     // still switching keeps the switch it was asked for.
     void EnterLimbo(int32_t value) override;
+    // The controlled unit has left the scene with the removal reason. The free and the movie
+    // cameras keep the view; otherwise the screen takes the reason, the view asks for limbo when it
+    // has carried out its last request, and a pending request is carried out now.
+    void OnControlledUnitRemoved(int32_t value);
 
     // The text key that names a reason: the globals' "KillReasonMessages" entry of its kind
     // ("kill.harm", "kill.sold" ...), "kill.other" for a reason without one.

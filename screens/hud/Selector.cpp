@@ -11,26 +11,26 @@
 #include "mission/Achievements.h"
 #include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
-#include "screens/hud/GunControl.h"
-#include "screens/multiplayer/MultiGameLobby.h"
-#include "screens/hud/PlaneHud.h"
 #include "screens/SessionChecks.h"
 #include "screens/TypedChildLookup.h"
 #include "screens/hud/ClassIconFrame.h"
+#include "screens/hud/GunControl.h"
+#include "screens/hud/PlaneHud.h"
 #include "screens/map/Map.h"
+#include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/views/InGameView.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
-#include "units/air/Plane.h"
-#include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
-#include "units/naval/Ship.h"
-#include "units/naval/ShipGlobals.h"
 #include "units/UnitOrderType.h"
 #include "units/UnitView.h"
 #include "units/Vehicle.h"
-#include "units/classes/VehicleClass.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/classes/VehicleClass.h"
+#include "units/naval/Ship.h"
+#include "units/naval/ShipGlobals.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
@@ -791,8 +791,11 @@ void GISelector::OnSubjectDeleted(cLinkHandle* subject) {
     // The controlled entity's own link may have let go first.
     if (GetControlledUnit() == unit) SetPlayerUnit(nullptr);
     position = {};
-    // The view of a unit that is gone waits in limbo for the next one (a request for the gone unit
-    // is moot); limbo says how it went.
-    if (view.limbo && unit->killReason != KillReason::kNone) view.limbo->SetReason(unit->killReason);
-    view.SelectInterface(INTF_LIMBO, nullptr);
+    // The view of a unit that is gone waits in limbo for the next one, from this frame on; limbo
+    // says how it went. A camera of the player's own keeps the view.
+    if (view.limbo) {
+        view.limbo->OnControlledUnitRemoved(unit->killReason);
+        return;
+    }
+    if (!view.IsCameraInterface()) view.SelectInterface(INTF_LIMBO, nullptr);
 }

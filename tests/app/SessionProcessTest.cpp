@@ -11,12 +11,12 @@
 // host plays half as many frames again as the client, so that the client leaves first. Once the
 // match runs the host's player takes the landing ship ("select lander") and the client's the
 // north-west destroyer ("select ai_destroyer"): the escort whose helm the client takes is steered by
-// nobody else, and no player's hand holds the raider back from its fight. Midway the host destroys the submarine ("kill shadow"), and the client
-// learns of it from the host. Early on the client's player takes the escort's helm ("helm escort
-// 1 0.5", given twice in case the first comes before the match has started there) and steers it
-// through the host.
-#include "support/TestPaths.h"
+// nobody else, and no player's hand holds the raider back from its fight. Midway the host destroys the submarine ("kill
+// shadow"), and the client learns of it from the host. Early on the client's player takes the escort's helm ("helm
+// escort 1 0.5", given twice in case the first comes before the match has started there) and steers it through the
+// host.
 #include "support/ProgramRun.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +57,13 @@ const sRuns& SessionRuns() {
     static const sRuns runs = [] {
         // Own ports for this run: play on base and base + 1, the host's discovery on base + 3.
         const int base = 20000 + static_cast<int>(getpid() % 4000) * 8;
-        const std::string hostLine = "skipLogos skipTitle localport:" + std::to_string(base) +
-                                     " host demo01.scn worldsteps 1 select lander frames 2500 kill shadow frames 8500 quit";
-        const std::string clientLine =
-            "skipLogos skipTitle localport:" + std::to_string(base + 1) + " connectport:" + std::to_string(base) +
-            " join worldsteps 1 select ai_destroyer frames 1000 helm escort 1 0.5 frames 500 helm escort 1 0.5 frames 6000 quit";
+        const std::string hostLine =
+            "skipLogos skipTitle localport:" + std::to_string(base) +
+            " host demo01.scn worldsteps 1 select lander frames 2500 kill shadow frames 8500 quit";
+        const std::string clientLine = "skipLogos skipTitle localport:" + std::to_string(base + 1) +
+                                       " connectport:" + std::to_string(base) +
+                                       " join worldsteps 1 select ai_destroyer frames 1000 helm escort 1 0.5 frames "
+                                       "500 helm escort 1 0.5 frames 6000 quit";
         return SharedRunPair("SessionProcessTest", [&] { return RunLoopbackPair(hostLine, clientLine); });
     }();
     return runs;

@@ -1,9 +1,11 @@
-#include "units/naval/Ship.h"
 #include "units/UnitTypeId.h"
+#include "units/naval/Ship.h"
 
 #include "ai/NavigatorBot.h"
+#include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/math/Scalar.h"
+#include "net/PlayerRecord.h"
 #include "script/ScriptLock.h"
 #include "script/ScriptValue.h"
 #include "units/Formation.h"
@@ -220,11 +222,31 @@ bool MShip::IsTorpedoThreat(const TorpedoTrack& torpedo) const {
     return cls && h < cls->length / 2.0f;
 }
 
+namespace {
+
+// A player of the match commands or steers the unit: he holds its command role or its helm. On the
+// host a client's player holds them, and the host's own player owns nothing of that ship, yet the
+// host alone takes ships out of the scene: without this a client's ship sailed out through the
+// zone would stay on both machines.
+bool HeldByHumanPlayer(const MVehicle& unit) {
+    for (const int32_t role : {0, 1}) {
+        const PlayerRecord* record = MNetEntity::PlayerRecordOf(unit.roleOwner[role]);
+        if (record && record->IsHuman()) return true;
+    }
+    return false;
+}
+
+bool SteeredByPlayer(const MVehicle& unit) {
+    return unit.IsOwnedByLocalPlayer(0) || unit.playerControl || HeldByHumanPlayer(unit);
+}
+
+} // namespace
+
 bool MShip::IsHeadingOut(bool checkPlayer) {
     if (checkPlayer) {
-        if (IsOwnedByLocalPlayer(0) || playerControl) return true;
+        if (SteeredByPlayer(*this)) return true;
         if (MVehicle* leader = GetFormationLeader(this))
-            if (leader != this && (leader->IsOwnedByLocalPlayer(0) || leader->playerControl)) return true;
+            if (leader != this && SteeredByPlayer(*leader)) return true;
     }
     UnitOrderType* order = GetActiveOrder();
     UnitOrderKinds& k = g_orderKinds;
@@ -249,6 +271,7 @@ void MShip::ExitZone(int32_t exitParty) {
             localOwner = localOwner || IsOwnedByLocalPlayer(role);
         if (localOwner) warnings->OnExitZone(this, true);
     }
+    DebugPrintf("MShip %s: left through the border zone of party %d", GetName(), exitParty);
     cLockGuard guard(GetScriptLock());
     Remove(4);
     if (hull) hull->DisableCollision();

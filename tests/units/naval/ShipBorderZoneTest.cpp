@@ -125,6 +125,43 @@ TEST_F(ShipBorderZoneTest, OnAClientTheShipIsLeftToTheHost) {
     game.session.SetMode(MMultiPlayer::kModeNone);
 }
 
+// On the host a client's player commands his ship (its command role is his, on position 4) or
+// holds its helm: the host counts it as heading out under any order, as the client does, and takes
+// it out of the scene, which the client's copy then follows. A ship of a computer player, or of a
+// player no longer in the match, still goes by its order.
+TEST_F(ShipBorderZoneTest, TheHostTakesOutTheShipThatAClientsPlayerSailsThroughTheZone) {
+    game.session.SetMode(MMultiPlayer::kModeHost);
+    struct Case {
+        const char* what;
+        int32_t role;
+        bool used;
+        bool computer;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"a client's command role", 0, true, false, true},
+        {"a client's helm", 1, true, false, true},
+        {"a computer player's command role", 0, true, true, false},
+        {"a player who left", 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerRecord& client = *game.players[4];
+        client.used = c.used;
+        client.computer = c.computer;
+        LaunchWith(&g_orderKinds.stop, {0.0f, -0.5f, -1300.0f});
+        ship->roleOwner[0] = 8;
+        ship->roleOwner[c.role] = 4;
+        ship->UpdateBorderZone(1.0f);
+        EXPECT_EQ(ship->exitState, c.leaves ? 2 : 1);
+        for (int step = 2; step <= 31; ++step)
+            ship->UpdateBorderZone(1.0f);
+        EXPECT_EQ(ship->removalPending, c.leaves);
+        EXPECT_EQ(ship->killReason, c.leaves ? KillReason::kExitZone : KillReason::kNone);
+    }
+    game.session.SetMode(MMultiPlayer::kModeNone);
+}
+
 // The local player's ship may always leave, whatever its order, and is warned again every 10 s:
 // at the first step out (state 1 to 2), then when the repeat timer falls below 0 (steps 12 and
 // 23), and its leaving at step 31 is reported as the exit.
