@@ -3,6 +3,7 @@
 -- whose colours the icons take, and the capture gauge.
 local Square = { { Texture = "common/white" } }
 local Ring = { { Texture = "common/ring" } }
+local Flag = { { Texture = "common/flag" } }
 local Item = { Pos = { 0, 0, -1 }, Size = { 0.012, 0.016 }, Color = White, States = Square }
 
 GuiScreen = {
@@ -79,20 +80,26 @@ GuiScreen = {
 	minimap_units_grey_Group = { Pos = { 0, 0, 0 }, Size = { 0, 0 }, Visible = false, Color = { 0.7, 0.7, 0.7, 1 } },
 	minimap_units_yellow_Group = { Pos = { 0, 0, 0 }, Size = { 0, 0 }, Visible = false, Color = { 1, 0.85, 0.3, 1 } },
 	minimap_units_silver_Group = { Pos = { 0, 0, 0 }, Size = { 0, 0 }, Visible = false, Color = { 0.8, 0.8, 0.85, 1 } },
+	-- Over the minimap, so it moves with it on a wide display: without the alignment it stood left
+	-- of the minimap and below its top, a loose square and wedge on the sea.
 	capture_icon_Group = {
 		Pos = { 0.8, 0.05, -4 },
 		Size = { 0.1667, 0.2222 },
+		WideScreenAlign = "Right",
 		Visible = false,
 
-		icon_big_item_Icon = { Pos = { 0.06, 0.08, -5 }, Size = { 0.04, 0.0533 }, States = Square },
-		icon_big_item_hit_Icon = { Pos = { 0.06, 0.08, -6 }, Size = { 0.04, 0.0533 }, States = Square },
+		-- The building's flag in the minimap's middle, pulsing while the ship can take it.
+		icon_big_item_Icon = { Pos = { 0.06, 0.08, -5 }, Size = { 0.04, 0.0533 }, States = Flag },
+		-- The flash of a hit on the building: nothing drives it yet, so it stays hidden.
+		icon_big_item_hit_Icon = { Pos = { 0.06, 0.08, -6 }, Size = { 0.04, 0.0533 }, States = Flag,
+			Visible = false },
 		icon_big_Icon = { Pos = { 0.06, 0.08, -4 }, Size = { 0.04, 0.0533 }, States = Ring },
 		-- The capture balance round the minimap's rim: the background ring and the two sides' arcs.
-		capturebg_Section = { Pos = { 0, 0, -2 }, Size = { 0.1667, 0.2222 }, Texture = "common/circle",
+		capturebg_Section = { Pos = { 0, 0, -2 }, Size = { 0.1667, 0.1667 }, Texture = "common/circle",
 			Color = { 0, 0, 0, 0.5 }, Value = 0, Visible = false },
-		bluecapture_Section = { Pos = { 0, 0, -3 }, Size = { 0.1667, 0.2222 }, Texture = "common/circle",
+		bluecapture_Section = { Pos = { 0, 0, -3 }, Size = { 0.1667, 0.1667 }, Texture = "common/circle",
 			Color = { 0.3, 0.55, 1, 0.9 }, Value = 0, Visible = false },
-		redcapture_Section = { Pos = { 0, 0, -3 }, Size = { 0.1667, 0.2222 }, Texture = "common/circle",
+		redcapture_Section = { Pos = { 0, 0, -3 }, Size = { 0.1667, 0.1667 }, Texture = "common/circle",
 			Color = { 1, 0.2, 0.15, 0.9 }, Value = 0, Visible = false },
 	},
 }

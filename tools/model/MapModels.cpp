@@ -97,6 +97,16 @@ std::function<void(sShapeBuilder&)> Block(float size) {
     };
 }
 
+// An airfield: two crossing runways and a hangar beside them, so that on the map it reads as a
+// base for planes and not as one more square building.
+std::function<void(sShapeBuilder&)> Airstrip(float size) {
+    return [=](sShapeBuilder& s) {
+        s.Box({0, 4, 0}, {size * 0.08f, 4, size * 0.5f});
+        s.Box({0, 4, size * 0.1f}, {size * 0.4f, 4, size * 0.07f});
+        s.Box({size * 0.28f, 12, -size * 0.25f}, {size * 0.12f, 12, size * 0.1f});
+    };
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildMapModels() {
@@ -133,7 +143,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildMapModels() {
         {"paramap", Airframe(280, 200), &plane, false, 280},
         {"torpedomap", Hull(150, 20, 0), &bullet, false, 150},
         {"waterminemap", Block(80), &bullet, false, 80},
-        {"airfieldmap", Block(400), &building, false, 400},
+        {"airfieldmap", Airstrip(400), &building, false, 400},
         {"shipyardmap", Block(400), &building, false, 400},
         {"coastalgunmap", Block(150), &building, false, 150},
         {"aagunmap", Block(120), &building, false, 120},
