@@ -1,6 +1,6 @@
--- The libraries menu of the main menu: the five libraries and "Back" one under the other in the
--- menu frame, with a bar behind the highlighted one (the screen moves it and colours the entries),
--- laid out as the main menu's own list.
+-- The libraries menu of the main menu: the five libraries, the leaderboards and "Back" one under
+-- the other in the menu frame, with a bar behind the highlighted one (the screen moves it and
+-- colours the entries), laid out as the main menu's own list.
 local Entry = {
 	Size = { 0.56, 0.06 },
 	Font = DefaultFont,
@@ -27,5 +27,6 @@ GuiScreen = {
 	PowerUps_Text = With(Entry, { Pos = { 0.12, 0.45, -10 } }),
 	Movies_Text = With(Entry, { Pos = { 0.12, 0.54, -10 } }),
 	Achievements_Text = With(Entry, { Pos = { 0.12, 0.63, -10 } }),
-	Back_Text = With(Entry, { Pos = { 0.12, 0.72, -10 } }),
+	Leaderboards_Text = With(Entry, { Pos = { 0.12, 0.72, -10 } }),
+	Back_Text = With(Entry, { Pos = { 0.12, 0.81, -10 } }),
 }

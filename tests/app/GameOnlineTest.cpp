@@ -1,10 +1,10 @@
 // The game object's online bookkeeping: the statistics of a finished match, the presence, the
 // leaderboard reads, the ranked-match counters, and the units of players who left.
+#include "ai/SupportManager.h"
 #include "app/Game.h"
 #include "app/GameLeaderboardHost.h"
 #include "app/GameScoringContext.h"
 #include "app/Options.h"
-#include "ai/SupportManager.h"
 #include "core/SingletonRegistry.h"
 #include "mission/Scoring.h"
 #include "net/NetworkPeer.h"
@@ -12,6 +12,7 @@
 #include "online/XenonSystemManager.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "screens/DialogBox.h"
+#include "screens/frontend/LeaderboardDefinitions.h"
 #include "screens/frontend/Leaderboards.h"
 #include "screens/views/MainMenuView.h"
 #include "support/DebugLogCapture.h"
@@ -35,6 +36,7 @@ protected:
         cOnlineService::Install(nullptr);
         GGame::ForgetWrittenStats();
         GGame::ResetPresenceMemory();
+        ForgetLeaderboardDefinitions();
         platform::UseFakePerformanceCounter(1000, 0);
     }
     void TearDown() override {
@@ -43,6 +45,7 @@ protected:
         cOnlineService::Install(nullptr);
         GGame::ForgetWrittenStats();
         GGame::ResetPresenceMemory();
+        ForgetLeaderboardDefinitions();
         platform::UseRealPerformanceCounter();
     }
     static cOnlineService& Service() { return cOnlineService::Get(); }
@@ -148,7 +151,14 @@ TEST_F(GameOnlineTest, AStatsRecordWritesTheViewsOfItsRowAndKind) {
     };
     const sCase cases[] = {
         {"row 0, plain", true, 3, 0, false, 0, 9, 0, {{13, {{0x2000008e, 9}}}}},
-        {"row 7 with skill, d and f", true, 3, 7, true, 4, 2, 6,
+        {"row 7 with skill, d and f",
+         true,
+         3,
+         7,
+         true,
+         4,
+         2,
+         6,
          {{0xffff0000u, {{0x1000800a, 70}, {0x1000800b, 80}}},
           {6, {{0x20000082, 2}}},
           {4, {{0x20000084, 6}}},
@@ -320,6 +330,90 @@ TEST_F(GameOnlineTest, ASinglePlayMissionOfAStatisticsGroupIsWrittenWhenItEnds) 
     EXPECT_EQ(write.views[0].properties, (std::vector<std::pair<uint32_t, int64_t>>{{0x2000008f, 2}}));
 }
 
+// The single-play write also enters the player into the leaderboards of the definitions: the
+// score into the board of the mission's statistics group, the campaign total into the board of
+// the mission's campaign. The leaderboards screen then reads the player's rows back.
+TEST_F(GameOnlineTest, AFinishedSinglePlayMissionEntersThePlayerIntoItsBoardsWhichTheScreenReadsBack) {
+    cScriptFolder folder;
+    folder.Write("Scripts/datatables/Scoring.lua", "Scoring = {StatisticsGroups = {{5, 1001}, {77}}}\n");
+    folder.Write("Scripts/datatables/Leaderboards.lua",
+                 "Leaderboards = { Boards = {\n"
+                 "  { Name = 'FE.lb_board_missions', View = 20, Property = 0x20000100, Group = 1 },\n"
+                 "  { Name = 'FE.lb_board_other', View = 23, Property = 0x20000100, Group = 2 },\n"
+                 "  { Name = 'FE.lb_board_usn', View = 21, Property = 0x20000101, Campaign = 'USN' },\n"
+                 "  { Name = 'FE.lb_board_ijn', View = 22, Property = 0x20000101, Campaign = 'IJN' },\n"
+                 "  { View = 30, Property = 1 },\n"
+                 "  { Name = 'FE.lb_board_zero', View = 31 } },\n"
+                 "  CampaignUSN = { 'USN01', 'USN02', 'USN03' }, CampaignIJN = { 'IJN01' } }\n");
+    game->scoring = std::make_unique<MScoring>();
+    game->scoring->Load();
+    XenonSystemManager* online = new XenonSystemManager();
+    online->SetSignedInUser(cString("Ann"));
+    CSessionManager* manager = CreateSessionManager(game.get());
+    GGame::InstallStatisticsHooks(*manager);
+    const cLeaderboardDefinitions& definitions = GetLeaderboardDefinitions();
+    ASSERT_EQ(definitions.boards.size(), 4u) << "the board without a name and the one without a property are skipped";
+    EXPECT_STREQ(definitions.boards[2].campaign.CStr(), "USN");
+    EXPECT_EQ(definitions.boards[0].property, 0x20000100u);
+
+    // The campaign so far: USN01 done (best of its three scores 300), USN03 played but never won.
+    MScoreFiles& scores = game->Profile().Scores();
+    const auto played = [&](const char* name, int32_t completed, std::array<int32_t, 3> best) {
+        MScoreRecord& sum = scores.missionScores[cString(name)].sum;
+        sum.playTime = 10.0f;
+        sum.missionCompleted = completed;
+        std::copy(best.begin(), best.end(), std::begin(sum.scorePerDifficulty));
+    };
+    played("USN01", 1, {100, 300, 200});
+    played("USN03", 0, {900, 0, 0});
+    // This play of USN02: won with 250, which its stored result holds as its best.
+    played("USN02", 1, {0, 250, 0});
+    game->SetMissionName(cString("USN02"));
+    MScoreRecord& record = game->scoring->GetActiveRecord();
+    record.totals[MScoreRecord::kTotalAll] = 250;
+    record.missionCompleted = 1;
+    manager->missionStatsId = 1001;
+    manager->OnSinglePlayerGameEnded();
+    ASSERT_EQ(Service().statsWrites.size(), 2u);
+    const cOnlineService::sStatsWrite& boards = Service().statsWrites[1];
+    EXPECT_EQ(boards.userId, online->GetUserXuid());
+    ASSERT_EQ(boards.views.size(), 2u);
+    EXPECT_EQ(boards.views[0].viewId, 20u);
+    EXPECT_EQ(boards.views[0].properties, (std::vector<std::pair<uint32_t, int64_t>>{{0x20000100, 250}}));
+    EXPECT_EQ(boards.views[1].viewId, 21u);
+    EXPECT_EQ(boards.views[1].properties, (std::vector<std::pair<uint32_t, int64_t>>{{0x20000101, 300 + 250}}));
+
+    // A second, poorer play (-40 counts as 0) leaves the best; a mission of the second group and of
+    // no campaign writes that group's board alone.
+    record.totals[MScoreRecord::kTotalAll] = -40;
+    manager->OnSinglePlayerGameEnded();
+    ASSERT_EQ(Service().statsWrites.size(), 4u);
+    EXPECT_EQ(Service().statsWrites[3].views[0].properties[0].second, 0);
+    game->SetMissionName(cString("demo01"));
+    manager->missionStatsId = 77;
+    manager->OnSinglePlayerGameEnded();
+    ASSERT_EQ(Service().statsWrites.size(), 6u);
+    ASSERT_EQ(Service().statsWrites[5].views.size(), 1u);
+    EXPECT_EQ(Service().statsWrites[5].views[0].viewId, 23u);
+
+    // The screen reads the boards: rank, name and score of the player's row.
+    g_MainMenuView = std::make_unique<GVMainMenu>();
+    GILeaderboards& screen = *g_MainMenuView->Leaderboards();
+    screen.SetHost(&GameLeaderboardHost());
+    for (const auto& [view, rating] : {std::pair<uint32_t, uint32_t>{20, 250}, {21, 550}}) {
+        SCOPED_TRACE(view);
+        EXPECT_EQ(screen.StartRead(GILeaderboards::kModeAroundUser, view, 0, 0), kOnlineIoPending);
+        g_MainMenuView->Update(0.1f);
+        EXPECT_STREQ(screen.StatusKey().CStr(), "FE.lb_players|. 1");
+        ASSERT_EQ(screen.Entries().size(), 1u);
+        EXPECT_EQ(screen.Entries()[0].rank, 1u);
+        EXPECT_EQ(screen.Entries()[0].name, L"Ann");
+        EXPECT_EQ(screen.Entries()[0].rating, rating);
+        EXPECT_EQ(screen.Entries()[0].playerId, online->GetUserId());
+    }
+    g_MainMenuView.reset();
+}
+
 // A client writes a received entry as the host writes its own: the last two of the six values are
 // the two skill values (the fourth is always 0).
 TEST_F(GameOnlineTest, AClientWritesAReceivedEntryWithItsSecondScoreAndScoreAsTheSkillValues) {
@@ -360,9 +454,9 @@ TEST_F(GameOnlineTest, PresenceIsSentOnAChangeAndOtherwiseOnceEveryThreeSeconds)
 
     online->SetSignedInUser(cString("Ann"));
     game->UpdatePresence();
-    EXPECT_EQ(Service().UserContext(0), 2u);   // multiplayer, in a session
-    EXPECT_EQ(Service().UserContext(1), 42u);  // the mission number
-    EXPECT_EQ(Service().UserContext(15), 3u);  // siege
+    EXPECT_EQ(Service().UserContext(0), 2u);  // multiplayer, in a session
+    EXPECT_EQ(Service().UserContext(1), 42u); // the mission number
+    EXPECT_EQ(Service().UserContext(15), 3u); // siege
     EXPECT_EQ(Service().UserContext(0x8001), 3u);
     // Unchanged: no calls until more than 3 s have passed, then one forced round.
     Service().SetUserContext(0, 1, 0);
@@ -471,7 +565,8 @@ TEST_F(GameOnlineTest, AFriendNoticeMutesThePresentHumansTheMuteListSilences) {
         bool present;
         uint32_t idLow;
     };
-    const sSeat seats[] = {{false, true, 11}, {false, true, 12}, {false, false, 13}, {true, true, 14}, {false, true, 15}};
+    const sSeat seats[] = {
+        {false, true, 11}, {false, true, 12}, {false, false, 13}, {true, true, 14}, {false, true, 15}};
     for (size_t i = 0; i < std::size(seats); ++i) {
         PlayerRecord& record = game->world.sessionPlayers[i];
         record.used = true;
@@ -704,8 +799,8 @@ TEST_F(UnitHandOverTest, ADroppedPlayersUnitsGoToTheRemainingPlayersWithTheMostB
     cDebugLogCapture log;
     game->ReassignOnPlayerDrop();
     // The ship goes first to the largest budget (250 - 300 = -50), then the plane to the 200.
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"ship(party 0 player 3)=>player 1",
-                                                     "plane(party 0 player 3)=>player 2"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"ship(party 0 player 3)=>player 1", "plane(party 0 player 3)=>player 2"}));
     EXPECT_EQ(MNetEntity::postedMessages.Count(), 2);
     EXPECT_EQ(MNetEntity::lastPostedType, MT_GIVEUNIT);
     EXPECT_EQ(MNetEntity::RoleOwnerSlot(*enemy, 0), 8);
@@ -754,8 +849,8 @@ TEST_F(UnitHandOverTest, EqualBudgetsFavourTheLowerSlotAndEqualValuesKeepTheirOr
     Unit("b", 0, 0, 60.0f);
     cDebugLogCapture log;
     game->ReassignOnPlayerDrop();
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"a(party 0 player 0)=>player 1",
-                                                     "b(party 0 player 0)=>player 2"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"a(party 0 player 0)=>player 1", "b(party 0 player 0)=>player 2"}));
     DeleteSupportManager();
 }
 
@@ -772,9 +867,9 @@ TEST_F(UnitHandOverTest, UnitsOfInactiveSlotsGoRoundRobinToTheirPartysActiveSlot
     Unit("open", 1, 9, 0.0f); // open to anyone: no slot to hand over from
     cDebugLogCapture log;
     game->AssignUnitsToPlayers(false);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"o1(party 0 player 1)=>player 0", "o2(party 0 player 1)=>player 2",
-                                                     "o3(party 0 player 1)=>player 0",
-                                                     "side1(party 1 player 6)=>player 5"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"o1(party 0 player 1)=>player 0", "o2(party 0 player 1)=>player 2",
+                                        "o3(party 0 player 1)=>player 0", "side1(party 1 player 6)=>player 5"}));
     // With no active slot left in its party a unit gets no owner; only changed units are looked at
     // when asked.
     game->world.players[5]->used = false;
