@@ -75,8 +75,6 @@ void GILeaderboards::Init() {
     boardText = ClassCast<cGuiText>(root->FindChild("Board_Text"));
     modeText = ClassCast<cGuiText>(root->FindChild("Mode_Text"));
     statusText = ClassCast<cGuiText>(root->FindChild("Status_Text"));
-    if (cGuiText* title = ClassCast<cGuiText>(root->FindChild("Title_Text")))
-        title->SetText(cString("FE.lb_title"), true);
     constexpr const char* kHeaderKeys[3] = {"FE.lb_rank", "FE.lb_name", "FE.lb_score"};
     for (int32_t column = 0; column < 3; ++column) {
         const std::string name = std::string("Head_") + kColumnNames[column] + "_Text";

@@ -40,6 +40,7 @@ constexpr const char* kMenuEntryNames[GVMainMenu::kEntryCount] = {"Campaign_Text
 constexpr const char* kNotAvailableKey = "FE.main_not_available";
 constexpr const char* kTitleKey = "FE.main_title";
 constexpr const char* kLibrariesTitleKey = "FE.main_libraries";
+constexpr const char* kLeaderboardsTitleKey = "FE.lb_title";
 constexpr const char* kQuitQuestion = "FE_pc.main_quit_confirm";
 
 // What an automation entry stands for: a menu entry and, for "Campaign", the campaign it opens.
@@ -212,7 +213,7 @@ void GVMainMenu::SelectInterface(int32_t id) {
         ShowList(false);
         if (tree->IsShown()) tree->Hide();
         if (GIBackgrounds* backgrounds = GIBackgrounds::Instance())
-            backgrounds->Select(0, 0, 0, cString(kLibrariesTitleKey));
+            backgrounds->Select(0, 0, 0, cString(kLeaderboardsTitleKey));
         if (!leaderboards->IsShown()) leaderboards->Show(true);
     } else if (id == INTF_LIBRARIES) {
         ShowList(false);
