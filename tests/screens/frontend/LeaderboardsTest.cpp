@@ -29,6 +29,7 @@
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "units/classes/IdReplacementTable.h"
+#include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
 
