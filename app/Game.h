@@ -480,9 +480,15 @@ public:
     void WriteResultRecord(const MSessionManagerMsg::Result& record);
     void WriteStatsThrough(int32_t handle, uint64_t userId, int32_t matchType, int32_t row, bool skill, int32_t d,
                            int32_t e, int32_t f, int64_t skillA, int64_t skillB);
+    // A single-player write (game mode -1) also enters the player into the leaderboards.
     void WriteLeaderboardStats(int32_t handle, uint64_t playerId, int32_t missionStatsId, int32_t gameMode, bool ranked,
                                int32_t awardCount, int32_t outcome, int32_t position, int32_t zero, int32_t scoreB,
                                int32_t score);
+    // The online leaderboard update of a finished single-player mission, one write of the boards of
+    // the leaderboard definitions that the mission belongs to: the score into the board of the
+    // mission's statistics group, the campaign total (MScoreFiles::GetCampaignTotal, over the
+    // definitions' campaign lists) into the board of the current mission's campaign.
+    void WriteLeaderboardBoards(int32_t handle, uint64_t playerId, int32_t missionStatsId, int32_t score);
     // A new match: no player's record of it is written yet.
     static void ForgetWrittenStats();
     // The signed-in user's presence: what the user plays, sent when it changes and every 3 s.

@@ -7,11 +7,14 @@
 
 #include "ai/SupportManager.h"
 #include "core/DebugLog.h"
+#include "mission/ScoreFiles.h"
+#include "mission/Scoring.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "screens/DialogBox.h"
+#include "screens/frontend/LeaderboardDefinitions.h"
 #include "screens/frontend/Leaderboards.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
@@ -21,6 +24,7 @@
 #include "world/entity/WorldOperator.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -58,6 +62,8 @@ constexpr int32_t kFirstRankedType = 1;
 constexpr int32_t kLastRankedType = 14;
 // MT_SESSION_MANAGER: a client has written its statistics.
 constexpr uint32_t kStepStatsWritten = 4;
+// The game mode the session manager's single-player write passes.
+constexpr int32_t kSinglePlayerGameMode = -1;
 
 // The ids whose record of this match is written (a client writes once per player and match).
 std::vector<uint64_t>& WrittenStatsIds() {
@@ -134,7 +140,8 @@ void GiveUnit(SGameEntity& unit, int32_t slot) {
 // nothing left however many of the other side's units stand open.
 bool IsSelectableBy(const GameWorld& world, const SGameEntity& unit, int32_t slot) {
     if (!unit.IsType(EntityType::kVehicle) && unit.TypeCode() != EntityType::kPlaneSquadron) return false;
-    const PlayerRecord* record = slot >= 0 && slot < GameWorld::kSlots ? world.players[static_cast<size_t>(slot)] : nullptr;
+    const PlayerRecord* record =
+        slot >= 0 && slot < GameWorld::kSlots ? world.players[static_cast<size_t>(slot)] : nullptr;
     if (!record || unit.party != record->party) return false;
     return unit.IsRoleAvailableTo(slot);
 }
@@ -199,6 +206,26 @@ void GGame::WriteLeaderboardStats(int32_t handle, uint64_t playerId, int32_t mis
                                   bool ranked, int32_t awardCount, int32_t outcome, int32_t position, int32_t /*zero*/,
                                   int32_t scoreB, int32_t score) {
     WriteStatsThrough(handle, playerId, missionStatsId, gameMode, ranked, awardCount, outcome, position, scoreB, score);
+    if (gameMode == kSinglePlayerGameMode && !ranked) WriteLeaderboardBoards(handle, playerId, missionStatsId, score);
+}
+
+void GGame::WriteLeaderboardBoards(int32_t handle, uint64_t playerId, int32_t missionStatsId, int32_t score) {
+    const cLeaderboardDefinitions& definitions = GetLeaderboardDefinitions();
+    const int32_t group = scoring ? scoring->Rules().FindStatisticsGroup(missionStatsId) + 1 : 0;
+    const MScoreFiles::CampaignTotal campaign =
+        profile.Scores().GetCampaignTotal(missionKey, static_cast<int32_t>(definitions.campaignUnitedStates.size()),
+                                          static_cast<int32_t>(definitions.campaignJapanese.size()));
+    std::vector<sOnlineStatsView> views;
+    for (const cLeaderboardDefinitions::sBoard& board : definitions.boards) {
+        if (board.group > 0 && board.group == group) views.push_back({board.viewId, {{board.property, score}}});
+        // The campaign is the mission's by the first three letters of its name.
+        if (campaign.valid && board.campaign.Length() > 0 &&
+            std::strncmp(missionKey.CStr(), board.campaign.CStr(), 3) == 0)
+            views.push_back({board.viewId, {{board.property, campaign.total}}});
+    }
+    DebugPrintf("GGame: leaderboards of %s (group %d): %d board(s)", missionKey.CStr(), group,
+                static_cast<int32_t>(views.size()));
+    if (!views.empty()) cOnlineService::Get().WriteStats(handle, playerId, views, nullptr);
 }
 
 void GGame::WriteResultRecord(const MSessionManagerMsg::Result& record) {
@@ -451,7 +478,8 @@ void GGame::RemoveSessionPlayer(PlayerRecord& record) {
 void GGame::ReleaseUnitsOfPosition(int32_t position, bool ownerLost) {
     if (!ownerLost) {
         ForEachLiveUnit(world, [&](SGameEntity& unit) {
-            if (MNetEntity::RoleOwnerSlot(unit, 0) == position) unit.SetRoleAvailability(SGameEntity::kAllRoles, kNoPlayer);
+            if (MNetEntity::RoleOwnerSlot(unit, 0) == position)
+                unit.SetRoleAvailability(SGameEntity::kAllRoles, kNoPlayer);
         });
     }
     ReassignOnPlayerDrop();

@@ -3,6 +3,7 @@
 #include "online/OnlineKeyboard.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -139,7 +140,11 @@ uint32_t cOnlineService::WriteStats(int32_t handle, uint64_t userId, const std::
                                     sOnlineOperation* operation) {
     if (views.empty()) return kOnlineInvalidParameter;
     statsWrites.push_back({handle, userId, views});
-    if (statsWriteFinishError == kOnlineSuccess) SaveStatsWrite(statsWrites.back());
+    // A write the service refuses reaches neither the file nor the boards.
+    if (statsWriteFinishError == kOnlineSuccess) {
+        SaveStatsWrite(statsWrites.back());
+        EnterIntoLeaderboards(statsWrites.back());
+    }
     if (!operation) return statsWriteFinishError;
     return RunOn(operation, statsWriteFinishError);
 }
@@ -152,6 +157,38 @@ constexpr uint32_t kStatsRowSize = 48;
 constexpr uint32_t kStatsViewSize = 16;
 
 } // namespace
+
+void cOnlineService::EnterIntoLeaderboards(const sStatsWrite& write) {
+    for (const sOnlineStatsView& view : write.views) {
+        if (view.properties.empty()) continue;
+        const int64_t value = view.properties.front().second;
+        const auto columns = static_cast<int32_t>(view.properties.size());
+        std::vector<sOnlineStatsRow>& board = leaderboards[view.viewId];
+        auto row = std::find_if(board.begin(), board.end(), [&](const auto& r) { return r.playerId == write.userId; });
+        if (row == board.end()) {
+            sOnlineStatsRow added;
+            added.playerId = write.userId;
+            added.rating = value;
+            added.columns = columns;
+            board.push_back(std::move(added));
+            row = board.end() - 1;
+        } else {
+            row->rating = std::max(row->rating, value);
+            row->columns = std::max(row->columns, columns);
+        }
+        if (write.userId == userId && !userName.empty()) {
+            row->name = userName;
+        } else if (row->name.empty()) {
+            char text[12];
+            std::snprintf(text, sizeof(text), "%08x", static_cast<uint32_t>(write.userId & 0xffffffffu));
+            row->name = text;
+        }
+        // Equal ratings keep the order they reached the board in: the earlier stands higher.
+        std::stable_sort(board.begin(), board.end(), [](const auto& a, const auto& b) { return a.rating > b.rating; });
+        for (size_t i = 0; i < board.size(); ++i)
+            board[i].rank = static_cast<uint32_t>(i + 1);
+    }
+}
 
 uint32_t cOnlineService::CreateStatsEnumerator(bool byRank, uint32_t rankStart, uint64_t userId, uint32_t viewId,
                                                int32_t rows, uint32_t* size, int32_t* handle) {

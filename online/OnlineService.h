@@ -179,8 +179,8 @@ public:
     uint32_t WriteStats(int32_t handle, uint64_t userId, const std::vector<sOnlineStatsView>& views,
                         sOnlineOperation* operation);
     // A leaderboard enumerator of rows rows of one view, from rank rankStart (byRank) or around the
-    // user; reports the result size. The local service keeps no leaderboards unless a test gave it
-    // some (leaderboards), and then answers kOnlineFunctionFailed.
+    // user; reports the result size. A view that nobody wrote (and no test filled) has no board:
+    // kOnlineFunctionFailed.
     uint32_t CreateStatsEnumerator(bool byRank, uint32_t rankStart, uint64_t userId, uint32_t viewId, int32_t rows,
                                    uint32_t* size, int32_t* handle);
     // Runs the enumerator into results; runs on.
@@ -227,8 +227,12 @@ public:
     uint32_t createFinishError = kOnlineSuccess;
     bool failKeyPair = false;
 
-    // The local service's leaderboards by view (tests fill them), friends, refused privileges and
-    // failure answers of the privilege and friends queries.
+    // The local service's leaderboards by view, best first, ranks from 1, friends, refused
+    // privileges and failure answers of the privilege and friends queries. Every view a statistics
+    // write names is a board with a row per player; the row's rating is the best (largest) value
+    // ever written to the view's first property, its columns the most properties one write gave
+    // it. The user's own row carries the user's name, another player's the low half of the id in
+    // hex, since the service learns no other names. Tests may fill boards of their own.
     std::map<uint32_t, std::vector<sOnlineStatsRow>> leaderboards;
     std::vector<uint64_t> friendIds;
     std::set<uint32_t> refusedPrivileges;
@@ -245,8 +249,14 @@ public:
     };
     std::vector<sStatsWrite> statsWrites;
     std::vector<std::vector<uint64_t>> statsReads;
-    // Appends a write to the user folder's "statistics" file (nothing without a folder).
+    // Appends a write to the user folder's "statistics" file (nothing without a folder), from
+    // which the boards are read back at the next start.
     void SaveStatsWrite(const sStatsWrite& write) const;
+    // Enters a write into the boards (the write itself, or one read back from the user's folder).
+    void EnterIntoLeaderboards(const sStatsWrite& write);
+    // Reads the boards back from the user folder's "statistics" file (nothing without a folder or
+    // file; unreadable lines are skipped).
+    void LoadLeaderboards();
     int32_t cancelledOperations = 0;
 
     // --- The local user (index 0) ---

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <pwd.h>
 #include <random>
+#include <string_view>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -109,6 +111,67 @@ std::map<uint32_t, int32_t> ParseStoredProfileSettings(const std::string& text) 
     return settings;
 }
 
+namespace {
+
+// A whole decimal or hex number of the text, within the limits of T.
+template <class T> std::optional<T> ParseNumber(std::string_view text, int base) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<cOnlineService::sStatsWrite> ParseStatisticsLine(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (at <= line.size()) {
+        const size_t space = std::min(line.find(' ', at), line.size());
+        words.push_back(line.substr(at, space - at));
+        if (words.size() > kMaxStatsProperties + 2) return std::nullopt;
+        at = space + 1;
+    }
+    if (words.size() < 3 || words[0].size() > 16) return std::nullopt;
+    const auto user = ParseNumber<uint64_t>(words[0], 16);
+    const auto view = ParseNumber<uint32_t>(words[1], 10);
+    if (!user || !view) return std::nullopt;
+    cOnlineService::sStatsWrite write;
+    write.userId = *user;
+    sOnlineStatsView stats;
+    stats.viewId = *view;
+    for (size_t n = 2; n < words.size(); ++n) {
+        const size_t equals = words[n].find('=');
+        if (equals == std::string_view::npos) return std::nullopt;
+        const auto id = ParseNumber<uint32_t>(words[n].substr(0, equals), 10);
+        const auto value = ParseNumber<int64_t>(words[n].substr(equals + 1), 10);
+        if (!id || !value) return std::nullopt;
+        stats.properties.emplace_back(*id, *value);
+    }
+    write.views.push_back(std::move(stats));
+    return write;
+}
+
+} // namespace
+
+std::vector<cOnlineService::sStatsWrite> ParseStoredStatistics(const std::string& text) {
+    std::vector<cOnlineService::sStatsWrite> writes;
+    std::string_view rest(text);
+    if (rest.size() > kMaxStatisticsFileSize) {
+        // The cut keeps whole lines: a line that the cut went through is dropped.
+        const size_t cut = rest.size() - kMaxStatisticsFileSize;
+        const size_t end = rest.find('\n', cut - 1);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    while (!rest.empty()) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        std::string_view line = rest.substr(0, end);
+        rest = end < rest.size() ? rest.substr(end + 1) : std::string_view();
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (auto write = ParseStatisticsLine(line)) writes.push_back(std::move(*write));
+    }
+    return writes;
+}
+
 std::optional<uint64_t> ParseStoredUserId(const std::string& text) {
     std::string digits = text;
     if (!digits.empty() && digits.back() == '\n') digits.pop_back();
@@ -175,6 +238,7 @@ std::unique_ptr<cOnlineService> MakeLocalOnlineService(const std::string& docume
         }
     }
     service->userId = *id;
+    service->LoadLeaderboards();
     return service;
 }
 
@@ -467,6 +531,21 @@ void cOnlineService::SaveStatsWrite(const sStatsWrite& write) const {
             file << " " << id << "=" << value;
         file << "\n";
     }
+}
+
+void cOnlineService::LoadLeaderboards() {
+    if (userFolder.empty()) return;
+    const std::string path = userFolder + "/statistics";
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return;
+    // Only the file's tail is read: the newest writes are the ones a board can still show.
+    if (size > kMaxStatisticsFileSize) file.seekg(static_cast<std::streamoff>(size - kMaxStatisticsFileSize - 1));
+    std::string text(std::istreambuf_iterator<char>(file), {});
+    for (const sStatsWrite& write : ParseStoredStatistics(text))
+        EnterIntoLeaderboards(write);
 }
 
 void cOnlineService::Poll() {

@@ -4,7 +4,8 @@
 // machine are two users), else from the settings store ("OnlineUserName" under the game's key),
 // else the login name. The user's folder is "<documents>/Vardeck-Orelan/online/<name>": "id" (the
 // user's 64-bit online id, made once at random, 16 hex digits), "achievements" (the stored
-// achievement ids, 32-bit little-endian each), "profile" (the user's profile settings, which the
+// achievement ids, 32-bit little-endian each), "statistics" (every statistics write, the
+// leaderboards' source), "profile" (the user's profile settings, which the
 // player may edit: a line per setting, its id in hex and its value in decimal, "10040003 0") and one
 // file per stored item ("DropRates").
 //
@@ -34,6 +35,14 @@ std::vector<uint8_t> FormatStoredAchievements(const std::vector<uint32_t>& ids);
 // value, at most kMaxProfileSettings settings are kept.
 constexpr size_t kMaxProfileSettings = 256;
 std::map<uint32_t, int32_t> ParseStoredProfileSettings(const std::string& text);
+// The statistics file's writes: lines of the player's id in hex (1 to 16 digits), the view in
+// decimal and at least one property as "id=value" (decimal, the value 64-bit), separated by single
+// spaces; one write per line. Other lines are skipped, as are properties past kMaxStatsProperties
+// (the line with them). A file longer than kMaxStatisticsFileSize is read from its last whole line
+// within that size, so the newest writes count.
+constexpr size_t kMaxStatsProperties = 64;
+constexpr size_t kMaxStatisticsFileSize = 1024 * 1024;
+std::vector<cOnlineService::sStatsWrite> ParseStoredStatistics(const std::string& text);
 // The id file: exactly 16 hex digits, optionally followed by a line end; no value otherwise or
 // for an id of 0.
 std::optional<uint64_t> ParseStoredUserId(const std::string& text);

@@ -12,11 +12,12 @@
 
 namespace {
 
-constexpr const char* kEntryKeys[GILibrariesMenu::kEntryCount] = {"FE.libraries_navalacademy", "FE.libraries_units",
-                                                                  "FE.libraries_powerups",     "FE.libraries_movies",
-                                                                  "FE.libraries_achievements", "FE.libraries_back"};
-constexpr const char* kEntryNames[GILibrariesMenu::kEntryCount] = {"Academy_Text", "Units_Text",        "PowerUps_Text",
-                                                                   "Movies_Text",  "Achievements_Text", "Back_Text"};
+constexpr const char* kEntryKeys[GILibrariesMenu::kEntryCount] = {
+    "FE.libraries_navalacademy", "FE.libraries_units",        "FE.libraries_powerups", "FE.libraries_movies",
+    "FE.libraries_achievements", "FE.libraries_leaderboards", "FE.libraries_back"};
+constexpr const char* kEntryNames[GILibrariesMenu::kEntryCount] = {
+    "Academy_Text",      "Units_Text",        "PowerUps_Text", "Movies_Text",
+    "Achievements_Text", "Leaderboards_Text", "Back_Text"};
 // The libraries screen's pages, by entry: the naval academy, units and weapons, power-ups, movies,
 // personal achievements.
 constexpr int32_t kPages[GILibrariesMenu::kLibraryCount] = {4, 2, 1, 3, 0};
@@ -84,6 +85,11 @@ void GILibrariesMenu::Highlight(int32_t entry) {
 void GILibrariesMenu::Choose() {
     if (selected == kBackEntry) {
         if (onBack) onBack();
+        return;
+    }
+    if (selected == kLeaderboardsEntry) {
+        DebugPrintf("GILibrariesMenu: open the leaderboards");
+        if (onLeaderboards) onLeaderboards();
         return;
     }
     DebugPrintf("GILibrariesMenu: open page %d", PageOfEntry(selected));

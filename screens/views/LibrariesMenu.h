@@ -1,9 +1,10 @@
 #pragma once
 // The libraries menu of the main menu (its start page 11): a list of the libraries one under the
 // other, in the main menu's style ("Naval academy", "Units and weapons", "Power-ups", "Movies",
-// "Personal achievements", then "Back"), worked like the main menu's list: up and down (without
-// wrapping), accept or a click chooses, hovering highlights, back returns to the main menu's list.
-// Choosing a library opens the libraries screen on its page; leaving that screen comes back here.
+// "Personal achievements", "Leaderboards", then "Back"), worked like the main menu's list: up and
+// down (without wrapping), accept or a click chooses, hovering highlights, back returns to the main
+// menu's list. Choosing a library opens the libraries screen on its page, "Leaderboards" the
+// leaderboards screen; leaving either comes back here.
 #include "core/String.h"
 #include "gui/core/GuiEventHandler.h"
 
@@ -18,10 +19,11 @@ class cGuiText;
 class GILibrariesMenu : public cGuiEventHandler {
 public:
     static constexpr const char* kLayout = "_LibrariesMenu";
-    // The libraries' entries, then the entry that goes back.
+    // The libraries' entries, the leaderboards, then the entry that goes back.
     static constexpr int32_t kLibraryCount = 5;
-    static constexpr int32_t kBackEntry = kLibraryCount;
-    static constexpr int32_t kEntryCount = kLibraryCount + 1;
+    static constexpr int32_t kLeaderboardsEntry = kLibraryCount;
+    static constexpr int32_t kBackEntry = kLibraryCount + 1;
+    static constexpr int32_t kEntryCount = kLibraryCount + 2;
 
     GILibrariesMenu() = default;
     // Takes the layout down.
@@ -44,12 +46,13 @@ public:
     int32_t Selected() const { return selected; }
     void MoveSelection(int32_t step);
     void Highlight(int32_t entry);
-    // Opens the highlighted library, or goes back from the back entry.
+    // Opens the highlighted library or the leaderboards, or goes back from the back entry.
     void Choose();
 
     // Who opens a page and who takes the way back (the main menu view).
     void SetOpenHandler(std::function<void(int32_t page)> handler) { onOpen = std::move(handler); }
     void SetBackHandler(std::function<void()> handler) { onBack = std::move(handler); }
+    void SetLeaderboardsHandler(std::function<void()> handler) { onLeaderboards = std::move(handler); }
 
     void OnPress(cGuiElement* element) override;
     void OnHoverChanged(cGuiElement* element, bool hovered) override;
@@ -67,6 +70,7 @@ private:
     int32_t selected = 0;
     std::function<void(int32_t)> onOpen;
     std::function<void()> onBack;
+    std::function<void()> onLeaderboards;
     cGuiLayer* root = nullptr;
     cGuiElement* highlight = nullptr;
     std::array<cGuiText*, kEntryCount> entries{};

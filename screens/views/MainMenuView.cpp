@@ -10,8 +10,8 @@
 #include "screens/DialogBox.h"
 #include "screens/Help.h"
 #include "screens/MissionTree.h"
-#include "screens/RewardsHost.h"
 #include "screens/Rewards.h"
+#include "screens/RewardsHost.h"
 #include "screens/frontend/Achievements.h"
 #include "screens/frontend/Briefing.h"
 #include "screens/frontend/Leaderboards.h"
@@ -33,13 +33,14 @@ namespace {
 
 constexpr const char* kLayout = "_MainMenu";
 constexpr const char* kMenuEntryKeys[GVMainMenu::kEntryCount] = {"FE.main_campaign", "FE.main_multiplayer",
-                                                             "FE.main_options",  "FE.main_libraries",
-                                                             "FE.main_rewards",  "FE.main_quit"};
+                                                                 "FE.main_options",  "FE.main_libraries",
+                                                                 "FE.main_rewards",  "FE.main_quit"};
 constexpr const char* kMenuEntryNames[GVMainMenu::kEntryCount] = {"Campaign_Text",  "Multiplayer_Text", "Options_Text",
-                                                              "Libraries_Text", "Rewards_Text",     "Quit_Text"};
+                                                                  "Libraries_Text", "Rewards_Text",     "Quit_Text"};
 constexpr const char* kNotAvailableKey = "FE.main_not_available";
 constexpr const char* kTitleKey = "FE.main_title";
 constexpr const char* kLibrariesTitleKey = "FE.main_libraries";
+constexpr const char* kLeaderboardsTitleKey = "FE.lb_title";
 constexpr const char* kQuitQuestion = "FE_pc.main_quit_confirm";
 
 // What an automation entry stands for: a menu entry and, for "Campaign", the campaign it opens.
@@ -104,6 +105,7 @@ GVMainMenu::~GVMainMenu() {
     if (briefing && briefing->IsShown()) briefing->HideNow();
     briefing.reset();
     librariesMenu.reset();
+    leaderboards->Show(false);
     if (achievements && achievements->IsShown()) achievements->HideNow();
     if (GIMissionTree* tree = GIMissionTree::Instance()) {
         tree->SetBackHandler(nullptr);
@@ -153,6 +155,9 @@ void GVMainMenu::Init() {
         startPage = kStartPageList;
         SelectInterface(INTF_MAINMENU);
     });
+    librariesMenu->SetLeaderboardsHandler([this] { OpenLeaderboards(); });
+    leaderboards->Init();
+    leaderboards->SetBackHandler([this] { OpenLibrariesMenu(); });
     if (!achievements) {
         achievements = std::make_unique<GIAchievements>();
         achievements->Create();
@@ -183,6 +188,7 @@ void GVMainMenu::Deactivate() {
     GView::Deactivate();
     ShowList(false);
     librariesMenu->Show(false);
+    if (leaderboards->IsShown()) leaderboards->Show(false);
     if (GIMissionTree* tree = GIMissionTree::Instance(); tree && tree->IsShown()) tree->Hide();
     if (rewards && rewards->IsShown()) rewards->Hide();
     if (briefing && briefing->IsShown()) briefing->Hide();
@@ -202,7 +208,14 @@ void GVMainMenu::SelectInterface(int32_t id) {
     if (id != INTF_BRIEFING && briefing && briefing->IsShown()) briefing->Hide();
     if (id != INTF_LIBRARIES && achievements && achievements->IsShown()) achievements->Hide();
     if (id != INTF_MAINMENU) librariesMenu->Show(false);
-    if (id == INTF_LIBRARIES) {
+    if (id != INTF_LEADERBOARDS && leaderboards->IsShown()) leaderboards->Show(false);
+    if (id == INTF_LEADERBOARDS) {
+        ShowList(false);
+        if (tree->IsShown()) tree->Hide();
+        if (GIBackgrounds* backgrounds = GIBackgrounds::Instance())
+            backgrounds->Select(0, 0, 0, cString(kLeaderboardsTitleKey));
+        if (!leaderboards->IsShown()) leaderboards->Show(true);
+    } else if (id == INTF_LIBRARIES) {
         ShowList(false);
         if (tree->IsShown()) tree->Hide();
         if (achievements && !achievements->IsShown()) achievements->Show();
@@ -319,6 +332,11 @@ void GVMainMenu::OpenLibrariesMenu() {
     SelectInterface(INTF_MAINMENU);
 }
 
+void GVMainMenu::OpenLeaderboards() {
+    startPage = kStartPageLibraries;
+    SelectInterface(INTF_LEADERBOARDS);
+}
+
 bool GVMainMenu::HasDebriefing() const {
     cRewardsHost* host = rewards ? rewards->Host() : nullptr;
     return host && host->ActiveRecord() && host->HasResult();
@@ -402,6 +420,10 @@ void GVMainMenu::Update(float time) {
     // A leaderboard read is collected whatever the view shows.
     leaderboards->Update(time);
     if (requestedInterface != shownInterface) SelectInterface(requestedInterface);
+    if (active && shownInterface == INTF_LEADERBOARDS) {
+        if (!IsDialogShown()) leaderboards->UpdateInput();
+        return;
+    }
     if (!active || shownInterface != INTF_MAINMENU) return;
     if (librariesMenu->IsShown()) {
         if (!IsDialogShown()) librariesMenu->Update();

@@ -4,7 +4,8 @@
 // the keyboard (arrows, Enter, Escape), the mouse (hover, click) and the pad (d-pad or stick, A, B),
 // with the help line naming the buttons. "Campaign" opens the mission tree (interface 2); "Quit"
 // asks through the dialog box; "Rewards" shows the debriefing of the last mission; "Options" hands
-// over to the options view; "Libraries" shows the libraries menu in place of the list. Entries whose
+// over to the options view; "Libraries" shows the libraries menu in place of the list (and from it
+// the library pages and the leaderboards). Entries whose
 // screens are not built yet are greyed and say so in the help line when they are chosen.
 //
 // A mission chosen in the mission tree is not started at once: the view keeps its record, opens the
@@ -42,6 +43,8 @@ public:
     static constexpr int32_t INTF_MISSIONTREE = 2;
     static constexpr int32_t INTF_BRIEFING = 3;
     static constexpr int32_t INTF_REWARDS = 4;
+    // The leaderboards screen, opened from the libraries menu.
+    static constexpr int32_t INTF_LEADERBOARDS = 10;
     // The libraries screen, selected by its screen id.
     static constexpr int32_t INTF_LIBRARIES = 11;
     // The entries, top to bottom.
@@ -58,8 +61,8 @@ public:
     // Shows the backgrounds, the help line and the shown interface.
     void Activate() override;
     void Deactivate() override;
-    // 1 the main menu's list, 2 the mission tree, 3 the briefing, 4 the rewards screen, 11 the
-    // libraries screen.
+    // 1 the main menu's list, 2 the mission tree, 3 the briefing, 4 the rewards screen, 10 the
+    // leaderboards, 11 the libraries screen.
     void SelectInterface(int32_t id) override;
     // The poll of a leaderboard read under way, the input of the shown list (none while the dialog
     // box is up or in the frame it closed), the deferred interface switch and the automation's report.
@@ -75,6 +78,8 @@ public:
 
     // Shows the libraries menu (start page 11) in place of the list.
     void OpenLibrariesMenu();
+    // The leaderboards screen; leaving it comes back to the libraries menu.
+    void OpenLeaderboards();
     // Opens the libraries screen on a page as the libraries menu's entries do: each writes the page
     // and both nose-art sides; the units page also forgets any mission, so it builds no order of
     // battle.

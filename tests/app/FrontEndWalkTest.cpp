@@ -3,8 +3,8 @@
 // the mission list with its order of battle, its 3-D view and its difficulty page, the naval
 // academy; every options page, with a changed and accepted setting and a discarded one; every card
 // of every library page and a movie; the multiplayer menus with each game mode, the session
-// browser, the new match's popup and its lobby; the rewards entry) and the quit question answered
-// no and then yes, which ends the program. A frame of each screen is kept in the build folder
+// browser, the new match's popup and its lobby; the leaderboards; the rewards entry) and the quit
+// question answered no and then yes, which ends the program. A frame of each screen is kept in the build folder
 // ("frontend-walk/NNN-<screen>.bmp") for a person to look through. The walk fails when the log
 // names a missing text, picture, file or script command, a movie box or texts drawn over each
 // other, when a card of a library page is never shown, and when a step that leads to another
@@ -337,6 +337,8 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
     // (none).
     AddCards(steps, "library-achievements", {2, 14, 0, 10, 6, 0});
     const std::vector<sStep> end = {
+        // The leaderboards, whose first board nobody has played yet; back to the libraries menu.
+        {{kEscape, kDown, kEnter}, "leaderboards"},
         {{kEscape, kDown, kEnter}, "main-menu-from-libraries"},
         // Rewards before any play: the achievements there are to win, each with its locked state;
         // Back comes to the main menu again.
@@ -451,6 +453,8 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
         EXPECT_EQ(shown.count(page) ? shown.at(page).size() : 0, count)
             << "cards of library page " << page << ":" << names;
     }
+    const size_t boards = LogLineAfter(log, "GILeaderboards: read board 20 mode 0: 1627", left);
+    EXPECT_NE(LogLineAfter(log, "GVMainMenu::interface 10", boards), std::string::npos) << log;
     const size_t achievements = LogLineAfter(log, "GVMainMenu: rewards before any play: the achievements page", left);
     EXPECT_NE(LogLineAfter(log, "GVMainMenu::interface 1", achievements), std::string::npos) << log;
     const size_t no = LogLineAfter(log, "GVMainMenu: quit answered 0", left);

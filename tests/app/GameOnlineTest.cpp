@@ -12,6 +12,7 @@
 #include "online/XenonSystemManager.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "screens/DialogBox.h"
+#include "screens/frontend/LeaderboardDefinitions.h"
 #include "screens/frontend/Leaderboards.h"
 #include "screens/views/MainMenuView.h"
 #include "support/DebugLogCapture.h"
@@ -35,6 +36,7 @@ protected:
         cOnlineService::Install(nullptr);
         GGame::ForgetWrittenStats();
         GGame::ResetPresenceMemory();
+        ForgetLeaderboardDefinitions();
         platform::UseFakePerformanceCounter(1000, 0);
     }
     void TearDown() override {
@@ -43,6 +45,7 @@ protected:
         cOnlineService::Install(nullptr);
         GGame::ForgetWrittenStats();
         GGame::ResetPresenceMemory();
+        ForgetLeaderboardDefinitions();
         platform::UseRealPerformanceCounter();
     }
     static cOnlineService& Service() { return cOnlineService::Get(); }
@@ -325,6 +328,90 @@ TEST_F(GameOnlineTest, ASinglePlayMissionOfAStatisticsGroupIsWrittenWhenItEnds) 
     ASSERT_EQ(write.views.size(), 1u);
     EXPECT_EQ(write.views[0].viewId, 3u);
     EXPECT_EQ(write.views[0].properties, (std::vector<std::pair<uint32_t, int64_t>>{{0x2000008f, 2}}));
+}
+
+// The single-play write also enters the player into the leaderboards of the definitions: the
+// score into the board of the mission's statistics group, the campaign total into the board of
+// the mission's campaign. The leaderboards screen then reads the player's rows back.
+TEST_F(GameOnlineTest, AFinishedSinglePlayMissionEntersThePlayerIntoItsBoardsWhichTheScreenReadsBack) {
+    cScriptFolder folder;
+    folder.Write("Scripts/datatables/Scoring.lua", "Scoring = {StatisticsGroups = {{5, 1001}, {77}}}\n");
+    folder.Write("Scripts/datatables/Leaderboards.lua",
+                 "Leaderboards = { Boards = {\n"
+                 "  { Name = 'FE.lb_board_missions', View = 20, Property = 0x20000100, Group = 1 },\n"
+                 "  { Name = 'FE.lb_board_other', View = 23, Property = 0x20000100, Group = 2 },\n"
+                 "  { Name = 'FE.lb_board_usn', View = 21, Property = 0x20000101, Campaign = 'USN' },\n"
+                 "  { Name = 'FE.lb_board_ijn', View = 22, Property = 0x20000101, Campaign = 'IJN' },\n"
+                 "  { View = 30, Property = 1 },\n"
+                 "  { Name = 'FE.lb_board_zero', View = 31 } },\n"
+                 "  CampaignUSN = { 'USN01', 'USN02', 'USN03' }, CampaignIJN = { 'IJN01' } }\n");
+    game->scoring = std::make_unique<MScoring>();
+    game->scoring->Load();
+    XenonSystemManager* online = new XenonSystemManager();
+    online->SetSignedInUser(cString("Ann"));
+    CSessionManager* manager = CreateSessionManager(game.get());
+    GGame::InstallStatisticsHooks(*manager);
+    const cLeaderboardDefinitions& definitions = GetLeaderboardDefinitions();
+    ASSERT_EQ(definitions.boards.size(), 4u) << "the board without a name and the one without a property are skipped";
+    EXPECT_STREQ(definitions.boards[2].campaign.CStr(), "USN");
+    EXPECT_EQ(definitions.boards[0].property, 0x20000100u);
+
+    // The campaign so far: USN01 done (best of its three scores 300), USN03 played but never won.
+    MScoreFiles& scores = game->Profile().Scores();
+    const auto played = [&](const char* name, int32_t completed, std::array<int32_t, 3> best) {
+        MScoreRecord& sum = scores.missionScores[cString(name)].sum;
+        sum.playTime = 10.0f;
+        sum.missionCompleted = completed;
+        std::copy(best.begin(), best.end(), std::begin(sum.scorePerDifficulty));
+    };
+    played("USN01", 1, {100, 300, 200});
+    played("USN03", 0, {900, 0, 0});
+    // This play of USN02: won with 250, which its stored result holds as its best.
+    played("USN02", 1, {0, 250, 0});
+    game->SetMissionName(cString("USN02"));
+    MScoreRecord& record = game->scoring->GetActiveRecord();
+    record.totals[MScoreRecord::kTotalAll] = 250;
+    record.missionCompleted = 1;
+    manager->missionStatsId = 1001;
+    manager->OnSinglePlayerGameEnded();
+    ASSERT_EQ(Service().statsWrites.size(), 2u);
+    const cOnlineService::sStatsWrite& boards = Service().statsWrites[1];
+    EXPECT_EQ(boards.userId, online->GetUserXuid());
+    ASSERT_EQ(boards.views.size(), 2u);
+    EXPECT_EQ(boards.views[0].viewId, 20u);
+    EXPECT_EQ(boards.views[0].properties, (std::vector<std::pair<uint32_t, int64_t>>{{0x20000100, 250}}));
+    EXPECT_EQ(boards.views[1].viewId, 21u);
+    EXPECT_EQ(boards.views[1].properties, (std::vector<std::pair<uint32_t, int64_t>>{{0x20000101, 300 + 250}}));
+
+    // A second, poorer play (-40 counts as 0) leaves the best; a mission of the second group and of
+    // no campaign writes that group's board alone.
+    record.totals[MScoreRecord::kTotalAll] = -40;
+    manager->OnSinglePlayerGameEnded();
+    ASSERT_EQ(Service().statsWrites.size(), 4u);
+    EXPECT_EQ(Service().statsWrites[3].views[0].properties[0].second, 0);
+    game->SetMissionName(cString("demo01"));
+    manager->missionStatsId = 77;
+    manager->OnSinglePlayerGameEnded();
+    ASSERT_EQ(Service().statsWrites.size(), 6u);
+    ASSERT_EQ(Service().statsWrites[5].views.size(), 1u);
+    EXPECT_EQ(Service().statsWrites[5].views[0].viewId, 23u);
+
+    // The screen reads the boards: rank, name and score of the player's row.
+    g_MainMenuView = std::make_unique<GVMainMenu>();
+    GILeaderboards& screen = *g_MainMenuView->Leaderboards();
+    screen.SetHost(&GameLeaderboardHost());
+    for (const auto& [view, rating] : {std::pair<uint32_t, uint32_t>{20, 250}, {21, 550}}) {
+        SCOPED_TRACE(view);
+        EXPECT_EQ(screen.StartRead(GILeaderboards::kModeAroundUser, view, 0, 0), kOnlineIoPending);
+        g_MainMenuView->Update(0.1f);
+        EXPECT_STREQ(screen.StatusKey().CStr(), "FE.lb_players|. 1");
+        ASSERT_EQ(screen.Entries().size(), 1u);
+        EXPECT_EQ(screen.Entries()[0].rank, 1u);
+        EXPECT_EQ(screen.Entries()[0].name, L"Ann");
+        EXPECT_EQ(screen.Entries()[0].rating, rating);
+        EXPECT_EQ(screen.Entries()[0].playerId, online->GetUserId());
+    }
+    g_MainMenuView.reset();
 }
 
 // A client writes a received entry as the host writes its own: the last two of the six values are
