@@ -3,6 +3,7 @@
 #include "PlaneFixture.h"
 
 #include "units/air/PlaneDynamics.h"
+#include "units/air/PlaneFlightTerms.h"
 #include "units/air/PlaneMath.h"
 #include "units/air/PlaneMotion.h"
 
@@ -544,7 +545,7 @@ TEST_F(PlaneTest, ThrustFollowsThrottleTurboAndDive) {
 TEST_F(PlaneTest, StallFactorAndNoseDropByTheStallSpeed) {
     cRefPtr<MPlaneClass> cls;
     cls.Attach(MakeClass(kFighterKeys));
-    const std::pair<float, float> factors[] = {{34.0f, 1.0f}, {36.0f, 1.0f}, {40.0f, 0.5f},
+    const std::pair<float, float> factors[] = {{34.0f, 1.0f},  {36.0f, 1.0f},  {40.0f, 0.5f},
                                                {42.0f, 0.25f}, {43.6f, 0.05f}, {60.0f, 0.0f}};
     for (const auto& [speed, expected] : factors) {
         Flyer f(cls.Get(), 500.0f, speed);
@@ -958,4 +959,81 @@ TEST_F(PlaneTest, RunwayYawAuthorityByClassSpeedAndPower) {
         ASSERT_EQ(f.dynamics.mode, MPlaneDynamics::kModeGround) << c.what;
         EXPECT_NEAR(f.dynamics.localAngularVelocity.y, c.yawRate, 1e-5f) << c.what;
     }
+}
+
+// A shot-down plane turns by its death spin once the kill's stall takes it (h = LerpClamped(0, 0,
+// StallMulTime 3, StallMul 0.8, 1.5 s) = 0.4 at travel speed): Om gains dt x the spin on top of
+// everything else the step does; a living plane stalling at the same speed does not spin.
+TEST_F(PlaneTest, ADeadPlaneSpinsByItsDeathSpin) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    auto step = [&](bool dead, float speed, const cVector3& spin) {
+        Flyer f(cls.Get(), 500.0f, speed);
+        f.state.dead = dead;
+        f.state.deadTime = dead ? 1.5f : 0.0f;
+        f.dynamics.deathSpin = spin;
+        f.dynamics.AirStep(0.05f);
+        return f.dynamics.Om;
+    };
+    const cVector3 spin{1.0f, -2.0f, 3.0f};
+    const cVector3 dead = step(true, cls->travelSpeed, spin) - step(true, cls->travelSpeed, {});
+    ExpectVector(dead, 0.05f, -0.1f, 0.15f, "dead");
+    const cVector3 alive = step(false, 34.0f, spin) - step(false, 34.0f, {});
+    ExpectVector(alive, 0.0f, 0.0f, 0.0f, "alive");
+}
+
+// A multiplayer client's velocity blend is cleared at the start of its step (the host's sync sets
+// it again); a host's runs down by the step. A speed hold runs down while Flying and is cancelled
+// as soon as the plane is on its wheels.
+TEST_F(PlaneTest, ClientBlendClearAndSpeedHoldCancel) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    for (const int32_t mode : {0, 1, 2}) {
+        Flyer f(cls.Get(), 500.0f, cls->travelSpeed);
+        f.state.sessionMode = mode;
+        f.dynamics.motion->SetBlend({1.0f, 0.0f, 0.0f}, 0.5f);
+        f.dynamics.AirStep(0.05f);
+        EXPECT_NEAR(f.dynamics.motion->blendTime, mode == 2 ? 0.0f : 0.45f, 1e-6f) << mode;
+    }
+    Flyer flying(cls.Get(), 500.0f, cls->travelSpeed);
+    flying.dynamics.StartSpeedHold();
+    flying.dynamics.AirStep(0.05f);
+    EXPECT_NEAR(flying.dynamics.motion->speedHoldTimer, 1.15f, 1e-6f);
+    Roller rolling(cls.Get(), 20.0f);
+    rolling.dynamics.StartSpeedHold();
+    ASSERT_TRUE(rolling.Ground(0.05f));
+    EXPECT_FLOAT_EQ(rolling.dynamics.motion->speedHoldTimer, -1.0f);
+}
+
+// A seaplane at rest on a flat sea, 0.5 m under its swim height and banked 0.3 rad to the left,
+// is rolled back right: the righting strength 1.5 x (2 - cos 0.3)^2 x WaterRotAccel 1 for 0.05 s,
+// then the slow-water damping of a hull at rest takes 0.05 of it: 0.0777567 rad/s about its nose.
+TEST_F(PlaneTest, WaterStepRightsAHeeledSeaplaneAndDampsItAtRest) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 10"));
+    Flyer f(cls.Get(), 0.0f, 0.0f);
+    f.state.planestate = PlaneState::kWater;
+    f.state.matrix = PlaneMatrixFromAngles({0.0f, 0.0f, 0.3f}, {0.0f, 0.1f, 0.0f});
+    f.state.previousMatrix = f.state.matrix;
+    ASSERT_LT(f.state.matrix.Axis(1).x, 0.0f);
+    EXPECT_NEAR(f.dynamics.WaterStep(0.05f, 0.0f), 0.5f, 1e-5f);
+    ExpectVector(f.dynamics.Om, 0.0f, 0.0f, 0.0777567f, "righting");
+    EXPECT_NEAR(f.dynamics.localAngularVelocity.z, 0.0777567f, 1e-5f);
+}
+
+// A yaw boost of 2 doubles the rudder's yaw target (W = 1, e = -1, rate 1.8, step 0.09) and its
+// roll (R = 0.3, rate 0.645 x 4.4, step 0.1419) for the step it is read in, then runs back towards
+// 1 by 0.5 a second.
+TEST_F(PlaneTest, YawBoostDoublesTheRudderAndRunsBack) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    Flyer f(cls.Get(), 500.0f, cls->travelSpeed);
+    f.state.yawF = 1.0f;
+    f.state.yawBoost = 2.0f;
+    f.dynamics.AirStep(0.05f);
+    ExpectVector(f.dynamics.localAngularVelocity, 0.0f, -0.09f, 0.1419f, "boosted rudder");
+    EXPECT_NEAR(f.state.yawBoost, 1.975f, 1e-6f);
+    const std::pair<float, float> relaxed[] = {{2.0f, 1.75f}, {0.5f, 0.75f}, {1.1f, 1.0f}, {1.0f, 1.0f}};
+    for (const auto& [boost, expected] : relaxed)
+        EXPECT_NEAR(PlaneFlightTerms::RelaxYawBoost(boost, 0.5f), expected, 1e-6f) << boost;
 }
