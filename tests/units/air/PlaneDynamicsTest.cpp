@@ -1037,3 +1037,53 @@ TEST_F(PlaneTest, YawBoostDoublesTheRudderAndRunsBack) {
     for (const auto& [boost, expected] : relaxed)
         EXPECT_NEAR(PlaneFlightTerms::RelaxYawBoost(boost, 0.5f), expected, 1e-6f) << boost;
 }
+
+// The step hands the terms the plane's own values. Over the ceiling at the stall speed 40 (r = 1):
+// forward damping -2.5 from the push plus the class drag -1.5 at 40 m/s with the throttle closed.
+// Shot down 1.5 s before at travel speed, full stick: R = 2.2 x 1.5 = 3.3, chased at (0.5 x 3.3^2 +
+// 3.3 + 0.3) x 4.4 for 0.05 s = 1.9899. On the water at rest (control effect 0.0625), banked 0.2 rad
+// with full stick: the roll target 2.2 x 0.0625 x the water weight -0.1 = -0.01375 is reached (the
+// 0.6 floor moves 0.03); the righting adds 0.05 x 1.5 x (2 - cos 0.2)^2 = 0.0780198 and the slow water
+// takes 0.05 of the sum. Out of the Water state (the weight 1) the floor's 0.03 is taken towards 0.1375.
+// (The demo fighter's WaterRotAccel is 1; a class with 2 shows that the step multiplies by it.)
+TEST_F(PlaneTest, TheStepHandsTheTermsThePlanesValues) {
+    cRefPtr<MPlaneClass> cls, seaplane, stiff;
+    cls.Attach(MakeClass(kFighterKeys));
+    seaplane.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 10"));
+    stiff.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 10, WaterRotAccel = 2"));
+    Flyer high(cls.Get(), 3100.0f, 40.0f);
+    high.dynamics.AirStep(0.05f);
+    EXPECT_NEAR(high.dynamics.motion->damping.z, -4.0f, 1e-4f);
+    EXPECT_NEAR(high.dynamics.motion->forceInput.y, -kG - 5.0f, 1e-4f);
+
+    Flyer dead(cls.Get(), 500.0f, cls->travelSpeed);
+    dead.state.dead = true;
+    dead.state.deadTime = 1.5f;
+    dead.state.rollF = 1.0f;
+    dead.dynamics.deathSpin = {};
+    dead.dynamics.AirStep(0.05f);
+    EXPECT_NEAR(dead.dynamics.localAngularVelocity.z, 1.9899f, 1e-4f);
+
+    struct Case {
+        const char* what;
+        const MPlaneClass* cls;
+        int32_t planestate;
+        float rollF, expected;
+    };
+    const Case cases[] = {
+        {"no stick", seaplane.Get(), PlaneState::kWater, 0.0f, 0.0741188f},
+        {"stick into the bank", seaplane.Get(), PlaneState::kWater, 1.0f, 0.0610563f},
+        {"out of the water state", seaplane.Get(), PlaneState::kFlying, 1.0f, 0.1026188f},
+        // WaterRotAccel 2 doubles the righting.
+        {"stiffer righting", stiff.Get(), PlaneState::kWater, 0.0f, 0.1482376f},
+    };
+    for (const Case& c : cases) {
+        Flyer f(c.cls, 0.0f, 0.0f);
+        f.state.planestate = c.planestate;
+        f.state.rollF = c.rollF;
+        f.state.matrix = PlaneMatrixFromAngles({0.0f, 0.0f, 0.2f}, {0.0f, 0.1f, 0.0f});
+        f.state.previousMatrix = f.state.matrix;
+        EXPECT_NEAR(f.dynamics.WaterStep(0.05f, 0.0f), 0.5f, 1e-5f) << c.what;
+        EXPECT_NEAR(f.dynamics.localAngularVelocity.z, c.expected, 1e-5f) << c.what;
+    }
+}
