@@ -209,6 +209,7 @@ TEST_F(PlaneTest, WaterDragByDepthSpeedAndSideSlip) {
         {"seaplane riding high", true, -0.6f, 10.0f, 0.0f, 0.96f, 1.92f, 0.0f},
         {"clear of the water", false, -1.0f, 10.0f, 2.0f, 0.0f, 0.0f, 0.0f},
         {"deep", false, 5.0f, 10.0f, -10.0f, 1.8f, 3.6f, 5.0f},
+        {"deep, sliding right", false, 5.0f, 10.0f, 10.0f, 1.8f, 3.6f, -5.0f},
     };
     for (const Case& c : cases) {
         const sWaterDrag drag = WaterDrag(water, 0.02f, c.seaplane, c.depth, 0.5f, c.speed, c.side);
