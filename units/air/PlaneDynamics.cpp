@@ -5,6 +5,7 @@
 #include "core/properties/PropertySink.h"
 #include "core/random/RandomThreads.h"
 #include "script/ScriptValue.h"
+#include "units/air/PlaneFlightTerms.h"
 #include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneMath.h"
 #include "units/classes/PlaneClass.h"
@@ -16,27 +17,8 @@ namespace {
 
 constexpr float kG = MPlaneClass::kGravity;
 
-float Sign(float v) {
-    return v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f;
-}
-
-// Moves value towards target by at most step, never past it.
-float Approach(float value, float target, float step) {
-    if (value < target) return std::min(value + step, target);
-    return std::max(value - step, target);
-}
-
 float& At(cVector3& v, int i) {
     return i == 0 ? v.x : i == 1 ? v.y : v.z;
-}
-
-// The squared fade of a water depth: (max(0, d / (h x k) + 1))^2, the whole depth counting as
-// under water for a hull of no depth.
-float DiveFade(float depth, float hullDepth, float beginDiveMul) {
-    const float scale = hullDepth * beginDiveMul;
-    if (!(scale > 0.0f)) return depth >= 0.0f ? 1.0f : 0.0f;
-    const float t = std::max(0.0f, depth / scale + 1.0f);
-    return t * t;
 }
 
 void WriteVector(cPropertySink& sink, const char* key, const cVector3& v) {
@@ -239,20 +221,11 @@ void MPlaneDynamics::ControlAuthority(float& p, float& y, bool& inAir) const {
         return;
     }
     case kModeWater: {
-        const float up = plane->matrix.Axis(1).y;
-        p = LerpClamped(d.water.maxCtrlAngle, 1.0f, d.water.minCtrlAngle, 0.0f, up) * GetControlEffect();
+        const PlaneFlightTerms::sAuthority a = PlaneFlightTerms::WaterAuthority(d.water, plane->matrix.Axis(1).y, speed,
+                                                                                plane->pwrInput, GetControlEffect());
+        p = a.pitch;
+        y = a.yaw;
         inAir = false;
-        const float normal = d.water.normalYawControlSpd;
-        const float maxSpd = d.water.maxYawControlSpd;
-        if (speed >= normal) {
-            y = 1.0f;
-        } else if (plane->pwrInput > 0.0f) {
-            y = speed > maxSpd ? LerpClamped(1.25f * maxSpd, d.water.maxYawControl, normal, 1.0f, speed)
-                               : LerpClamped(0.0f, 0.0f, 0.8f * maxSpd, d.water.maxYawControl, speed);
-        } else {
-            y = LerpClamped(0.0f, 0.0f, 0.8f * maxSpd, 1.0f, speed);
-        }
-        y *= d.water.yawControlFactor;
         return;
     }
     default:
@@ -271,18 +244,18 @@ void MPlaneDynamics::AngularStep(float dt) {
     const float pitch = PlanePitch(plane->matrix);
     const float roll = PlaneRoll(plane->matrix);
 
-    float w = 1.0f;
-    if (plane->planestate == PlaneState::kWater) w = LerpClamped(0.0f, 1.0f, 0.10471976f, -0.1f, std::fabs(roll));
-    float rollTarget = cls->rollSpd * p * w * (plane->rollF + plane->extraRoll);
-    if (plane->dead) {
-        rollTarget *= LerpClamped(0.0f, 1.0f, d.deadMeat.rollMulTime, d.deadMeat.rollMul, plane->deadTime);
-        if (plane->spinning) {
-            const float c = std::min(1.0f, 4.0f * plane->deadTime);
-            const float spin = std::max(0.35f, cls->rollSpd) * c * d.deadMeat.spinRollSpd;
-            rollTarget += plane->rightWingLost ? spin : -spin;
-        }
-    }
-    if (mode == kModeGround) rollTarget = 0.0f;
+    PlaneFlightTerms::sRollInputs rollInputs;
+    rollInputs.rollSpd = cls->rollSpd;
+    rollInputs.authority = p;
+    rollInputs.roll = roll;
+    rollInputs.control = plane->rollF + plane->extraRoll;
+    rollInputs.onWater = plane->planestate == PlaneState::kWater;
+    rollInputs.onGround = mode == kModeGround;
+    rollInputs.dead = plane->dead;
+    rollInputs.deadTime = plane->deadTime;
+    rollInputs.spinning = plane->spinning;
+    rollInputs.rightWingLost = plane->rightWingLost;
+    float rollTarget = PlaneFlightTerms::RollTarget(d.deadMeat, rollInputs);
 
     float pitchTarget = cls->pitchSpd * p * plane->pitchF;
     if (plane->pitchF < 0.0f) pitchTarget *= cls->negativePitchRatio;
@@ -291,23 +264,17 @@ void MPlaneDynamics::AngularStep(float dt) {
         yawTarget -= std::sin(roll) * cls->slideRatio * cls->yawSpd * std::cos(pitch);
         rollTarget += cls->yawSpd * plane->yawF * plane->yawBoost * p * cls->yawRollRatio;
     }
+    plane->yawBoost = PlaneFlightTerms::RelaxYawBoost(plane->yawBoost, dt);
     const float stall =
         LerpClamped(d.spd.stallRangeMin, 1.0f, d.spd.stallRangeMax, 0.0f, cls->StallRatio(GetAirspeed())) *
         LerpClamped(d.spd.stallOffPitch, 1.0f, d.spd.stallOnPitch, 0.0f, pitch);
 
     const float targets[3] = {pitchTarget, -yawTarget, rollTarget};
     const float accels[3] = {cls->pitchAccel * p, cls->yawAccel * y, cls->rollAccel * p};
-    const sPlaneDynamicsTuning::sRotationFactors& f = d.rotationFactors;
     for (int axis = 0; axis < 3; ++axis) {
         float& omega = At(localAngularVelocity, axis);
-        const float e = targets[axis] - omega;
-        float a = (f.a * e * e + f.b * std::fabs(e) + f.c) * std::fabs(accels[axis]);
-        if (!inAir) {
-            a = std::max(a, 0.6f);
-        } else if (axis < 2 && ((e >= 0.0f && omega <= 0.0f) || (e <= 0.0f && omega >= 0.0f))) {
-            a = std::max(a, stall * std::fabs(omega) * (axis == 0 ? 1.5f : 1.0f));
-        }
-        omega = Approach(omega, targets[axis], dt * a);
+        omega = PlaneFlightTerms::ChaseTurnRate(d.rotationFactors, axis, targets[axis], omega, accels[axis], inAir,
+                                                stall, dt);
     }
     Om = PlaneToWorld(localAngularVelocity, plane->matrix);
 }
@@ -434,48 +401,29 @@ void MPlaneDynamics::Step(float dt, float extra, float waterDepth, const cVector
             m.friction.x += std::fabs(2.0f * localVelocity.x);
         } else if (mode == kModeWater) {
             // 14.
-            const float k2 = std::max(0.0f, 1.0f - 0.5f * plane->deadTime);
             const float hullDepth = cls->floatOffset;
-            float buoyancy = 0.0f;
-            float brake = 0.0f;
-            if (waterDepth > 0.0f) {
-                buoyancy = std::clamp(std::pow(waterDepth + 1.0f, d.water.liftDepthRatio), 1.0f, d.water.liftMax);
-                brake = 1.0f;
-            } else {
-                buoyancy = brake = DiveFade(waterDepth, hullDepth, d.water.liftBeginDiveMul);
-            }
-            if (brake > 0.0f && V.y < 0.0f) {
-                brake = std::min(6.0f, brake * V.y * V.y * d.water.decelSpeed);
-            } else {
-                brake = 0.0f;
-            }
-            const float fill = 1.0f - std::clamp(extra / 10.0f, 0.0f, 1.0f);
-            buoyancy *= fill * k2;
-            brake *= fill * k2;
-            if (buoyancy > 0.0f) m.forceInput = m.forceInput + waterNormal * (buoyancy * d.accelCheatMul * kG);
-            if (brake > 0.0f) m.dampingInput = m.dampingInput + waterNormal * (brake * d.accelCheatMul * kG);
+            const PlaneFlightTerms::sWaterLift floating =
+                PlaneFlightTerms::WaterLift(d.water, waterDepth, hullDepth, V.y, extra, plane->deadTime);
+            if (floating.buoyancy > 0.0f)
+                m.forceInput = m.forceInput + waterNormal * (floating.buoyancy * d.accelCheatMul * kG);
+            if (floating.brake > 0.0f)
+                m.dampingInput = m.dampingInput + waterNormal * (floating.brake * d.accelCheatMul * kG);
             if (speed > 0.01f) {
                 const cVector3 u = V * (1.0f / speed);
-                const float e = cls->minWaterSpd != 0.0f ? waterDepth + 0.5f : waterDepth;
-                float h = hullDepth;
-                if (e > 0.0f) h = std::max(h, 2.0f);
-                float n = h > 0.0f ? std::clamp((h + e) / h, 0.0f, 1.8f) : (e > 0.0f ? 1.8f : 0.0f);
-                if (n > 0.0f) {
-                    const float s2 = std::max(speed, d.water.minDragSpd);
-                    if (n < 1.0f) n = 1.0f - (1.0f - n) * (1.0f - n);
-                    m.frictionInput = m.frictionInput + cVector3{u.x, 0.0f, u.z} * (s2 * s2 * n * cls->waterDecel);
-                    const float lx = localVelocity.x;
-                    m.damping.x += std::clamp(-Sign(lx) * n * lx * lx * d.water.sideDragRatio, -d.water.maxSideDrag,
-                                              d.water.maxSideDrag);
+                const PlaneFlightTerms::sWaterDrag drag = PlaneFlightTerms::WaterDrag(
+                    d.water, cls->waterDecel, cls->minWaterSpd != 0.0f, waterDepth, hullDepth, speed, localVelocity.x);
+                if (drag.depthFactor > 0.0f) {
+                    m.frictionInput = m.frictionInput + cVector3{u.x, 0.0f, u.z} * drag.along;
+                    m.damping.x += drag.side;
                 }
             }
         } else {
             // 15. Ceiling.
-            const float over = worldHeight - d.ceiling;
-            const float push = -over * d.ceilingForce;
-            if (push < 0.0f) {
-                m.forceInput.y += push;
-                m.damping.z += LerpClamped(1.5f, 1.0f, 0.5f, 0.0f, r) * push;
+            const PlaneFlightTerms::sCeilingPush push =
+                PlaneFlightTerms::CeilingPush(d.ceiling, d.ceilingForce, worldHeight, r);
+            if (push.force < 0.0f) {
+                m.forceInput.y += push.force;
+                m.damping.z += push.brake;
             }
         }
     }
@@ -541,10 +489,8 @@ void MPlaneDynamics::AirStep(float dt) {
     }
     if (falling) {
         const float s = std::sqrt(V.x * V.x + V.z * V.z);
-        const float t = LerpClamped(0.0f, 4.0f, 69.44444f, 20.0f, s);
-        const float a = std::max(0.0f, 1.0f - std::fabs(pitch));
-        const float b = std::min(1.0f, 0.8f * std::fabs(PlaneRoll(plane->matrix)) + 0.6f);
-        PushRotation({0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f}, t * a * b, dt, 1000.0f);
+        PushRotation({0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f},
+                     PlaneFlightTerms::AirFallingPush(s, pitch, PlaneRoll(plane->matrix)), dt, 1000.0f);
     }
     uprightStrength = 0.0f;
     localAngularVelocity = PlaneToLocal(Om, plane->matrix);
@@ -595,30 +541,20 @@ float MPlaneDynamics::WaterStep(float dt, float waterFill) {
     normal = PlaneNormalized(normal);
     Step(dt, waterFill, depth, normal);
 
-    float s = depth > 0.0f ? std::pow(depth + 1.0f, d.water.liftRotateDepthRatio)
-                           : DiveFade(depth, cls->floatOffset, d.water.liftBeginDiveMul);
     const cVector3 attitude{0.0f, std::cos(cls->waterPitch), std::sin(cls->waterPitch)};
-    const float a = 2.0f - cVector3::Dot(PlaneToWorld(attitude, plane->matrix), normal);
-    s = std::min(s * std::pow(std::max(a, 0.0f), d.water.liftRotateAngleRatio), d.water.liftRotateMax);
+    const float s = PlaneFlightTerms::WaterRighting(d.water, depth, cls->floatOffset,
+                                                    cVector3::Dot(PlaneToWorld(attitude, plane->matrix), normal));
     PushRotation(attitude, normal, s * cls->waterRotAccel, dt, 1000.0f);
 
-    const float pitch = PlanePitch(plane->matrix);
     if (falling) {
         const float horizontal = std::sqrt(V.x * V.x + V.z * V.z);
-        const float t = LerpClamped(0.0f, 3.0f, 83.33333f, 16.0f, horizontal);
-        const float b = std::min(1.0f, 2.0f * std::fabs(PlaneRoll(plane->matrix)));
-        PushRotation({0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f}, t * std::max(0.0f, 1.0f - std::fabs(pitch)) * b, dt,
-                     1000.0f);
+        PushRotation(
+            {0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f},
+            PlaneFlightTerms::WaterFallingPush(horizontal, PlanePitch(plane->matrix), PlaneRoll(plane->matrix)), dt,
+            1000.0f);
     }
     uprightStrength = 0.0f;
-    const float q = LerpClamped(0.0f, 0.0f, cls->stallSpd, 1.0f, localVelocity.z);
-    if (q < 1.0f && dt > 0.0f) {
-        const float k = dt * (1.0f - q * q);
-        for (int c = 0; c < 3; ++c) {
-            float& om = At(Om, c);
-            om = Approach(om, 0.0f, std::fabs(om) * k);
-        }
-    }
+    Om = PlaneFlightTerms::SlowWaterDamping(Om, localVelocity.z, cls->stallSpd, dt);
     localAngularVelocity = PlaneToLocal(Om, plane->matrix);
     return depth;
 }

@@ -63,7 +63,8 @@ struct MPlaneFlightState {
     float yawInput = 0.0f;
     float pitchInput = 0.0f;
     float pwrInput = 0.0f;
-    // Added to the roll control (the pilot's extra roll), and the yaw target's multiplier.
+    // Added to the roll control (the pilot's extra roll), and the yaw target's multiplier (the
+    // flight step runs it back to 1).
     float extraRoll = 0.0f;
     float yawBoost = 1.0f;
     bool turboInput = false;

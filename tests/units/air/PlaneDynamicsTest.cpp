@@ -3,6 +3,7 @@
 #include "PlaneFixture.h"
 
 #include "units/air/PlaneDynamics.h"
+#include "units/air/PlaneFlightTerms.h"
 #include "units/air/PlaneMath.h"
 #include "units/air/PlaneMotion.h"
 
@@ -544,7 +545,7 @@ TEST_F(PlaneTest, ThrustFollowsThrottleTurboAndDive) {
 TEST_F(PlaneTest, StallFactorAndNoseDropByTheStallSpeed) {
     cRefPtr<MPlaneClass> cls;
     cls.Attach(MakeClass(kFighterKeys));
-    const std::pair<float, float> factors[] = {{34.0f, 1.0f}, {36.0f, 1.0f}, {40.0f, 0.5f},
+    const std::pair<float, float> factors[] = {{34.0f, 1.0f},  {36.0f, 1.0f},  {40.0f, 0.5f},
                                                {42.0f, 0.25f}, {43.6f, 0.05f}, {60.0f, 0.0f}};
     for (const auto& [speed, expected] : factors) {
         Flyer f(cls.Get(), 500.0f, speed);
@@ -957,5 +958,132 @@ TEST_F(PlaneTest, RunwayYawAuthorityByClassSpeedAndPower) {
         ASSERT_TRUE(f.Ground(1.0f)) << c.what;
         ASSERT_EQ(f.dynamics.mode, MPlaneDynamics::kModeGround) << c.what;
         EXPECT_NEAR(f.dynamics.localAngularVelocity.y, c.yawRate, 1e-5f) << c.what;
+    }
+}
+
+// A shot-down plane turns by its death spin once the kill's stall takes it (h = LerpClamped(0, 0,
+// StallMulTime 3, StallMul 0.8, 1.5 s) = 0.4 at travel speed): Om gains dt x the spin on top of
+// everything else the step does; a living plane stalling at the same speed does not spin.
+TEST_F(PlaneTest, ADeadPlaneSpinsByItsDeathSpin) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    auto step = [&](bool dead, float speed, const cVector3& spin) {
+        Flyer f(cls.Get(), 500.0f, speed);
+        f.state.dead = dead;
+        f.state.deadTime = dead ? 1.5f : 0.0f;
+        f.dynamics.deathSpin = spin;
+        f.dynamics.AirStep(0.05f);
+        return f.dynamics.Om;
+    };
+    const cVector3 spin{1.0f, -2.0f, 3.0f};
+    const cVector3 dead = step(true, cls->travelSpeed, spin) - step(true, cls->travelSpeed, {});
+    ExpectVector(dead, 0.05f, -0.1f, 0.15f, "dead");
+    const cVector3 alive = step(false, 34.0f, spin) - step(false, 34.0f, {});
+    ExpectVector(alive, 0.0f, 0.0f, 0.0f, "alive");
+}
+
+// A multiplayer client's velocity blend is cleared at the start of its step (the host's sync sets
+// it again); a host's runs down by the step. A speed hold runs down while Flying and is cancelled
+// as soon as the plane is on its wheels.
+TEST_F(PlaneTest, ClientBlendClearAndSpeedHoldCancel) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    for (const int32_t mode : {0, 1, 2}) {
+        Flyer f(cls.Get(), 500.0f, cls->travelSpeed);
+        f.state.sessionMode = mode;
+        f.dynamics.motion->SetBlend({1.0f, 0.0f, 0.0f}, 0.5f);
+        f.dynamics.AirStep(0.05f);
+        EXPECT_NEAR(f.dynamics.motion->blendTime, mode == 2 ? 0.0f : 0.45f, 1e-6f) << mode;
+    }
+    Flyer flying(cls.Get(), 500.0f, cls->travelSpeed);
+    flying.dynamics.StartSpeedHold();
+    flying.dynamics.AirStep(0.05f);
+    EXPECT_NEAR(flying.dynamics.motion->speedHoldTimer, 1.15f, 1e-6f);
+    Roller rolling(cls.Get(), 20.0f);
+    rolling.dynamics.StartSpeedHold();
+    ASSERT_TRUE(rolling.Ground(0.05f));
+    EXPECT_FLOAT_EQ(rolling.dynamics.motion->speedHoldTimer, -1.0f);
+}
+
+// A seaplane at rest on a flat sea, 0.5 m under its swim height and banked 0.3 rad to the left,
+// is rolled back right: the righting strength 1.5 x (2 - cos 0.3)^2 x WaterRotAccel 1 for 0.05 s,
+// then the slow-water damping of a hull at rest takes 0.05 of it: 0.0777567 rad/s about its nose.
+TEST_F(PlaneTest, WaterStepRightsAHeeledSeaplaneAndDampsItAtRest) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 10"));
+    Flyer f(cls.Get(), 0.0f, 0.0f);
+    f.state.planestate = PlaneState::kWater;
+    f.state.matrix = PlaneMatrixFromAngles({0.0f, 0.0f, 0.3f}, {0.0f, 0.1f, 0.0f});
+    f.state.previousMatrix = f.state.matrix;
+    ASSERT_LT(f.state.matrix.Axis(1).x, 0.0f);
+    EXPECT_NEAR(f.dynamics.WaterStep(0.05f, 0.0f), 0.5f, 1e-5f);
+    ExpectVector(f.dynamics.Om, 0.0f, 0.0f, 0.0777567f, "righting");
+    EXPECT_NEAR(f.dynamics.localAngularVelocity.z, 0.0777567f, 1e-5f);
+}
+
+// A yaw boost of 2 doubles the rudder's yaw target (W = 1, e = -1, rate 1.8, step 0.09) and its
+// roll (R = 0.3, rate 0.645 x 4.4, step 0.1419) for the step it is read in, then runs back towards
+// 1 by 0.5 a second.
+TEST_F(PlaneTest, YawBoostDoublesTheRudderAndRunsBack) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    Flyer f(cls.Get(), 500.0f, cls->travelSpeed);
+    f.state.yawF = 1.0f;
+    f.state.yawBoost = 2.0f;
+    f.dynamics.AirStep(0.05f);
+    ExpectVector(f.dynamics.localAngularVelocity, 0.0f, -0.09f, 0.1419f, "boosted rudder");
+    EXPECT_NEAR(f.state.yawBoost, 1.975f, 1e-6f);
+    const std::pair<float, float> relaxed[] = {{2.0f, 1.75f}, {0.5f, 0.75f}, {1.1f, 1.0f}, {1.0f, 1.0f}};
+    for (const auto& [boost, expected] : relaxed)
+        EXPECT_NEAR(PlaneFlightTerms::RelaxYawBoost(boost, 0.5f), expected, 1e-6f) << boost;
+}
+
+// The step hands the terms the plane's own values. Over the ceiling at the stall speed 40 (r = 1):
+// forward damping -2.5 from the push plus the class drag -1.5 at 40 m/s with the throttle closed.
+// Shot down 1.5 s before at travel speed, full stick: R = 2.2 x 1.5 = 3.3, chased at (0.5 x 3.3^2 +
+// 3.3 + 0.3) x 4.4 for 0.05 s = 1.9899. On the water at rest (control effect 0.0625), banked 0.2 rad
+// with full stick: the roll target 2.2 x 0.0625 x the water weight -0.1 = -0.01375 is reached (the
+// 0.6 floor moves 0.03); the righting adds 0.05 x 1.5 x (2 - cos 0.2)^2 = 0.0780198 and the slow water
+// takes 0.05 of the sum. Out of the Water state (the weight 1) the floor's 0.03 is taken towards 0.1375.
+// (The demo fighter's WaterRotAccel is 1; a class with 2 shows that the step multiplies by it.)
+TEST_F(PlaneTest, TheStepHandsTheTermsThePlanesValues) {
+    cRefPtr<MPlaneClass> cls, seaplane, stiff;
+    cls.Attach(MakeClass(kFighterKeys));
+    seaplane.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 10"));
+    stiff.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 10, WaterRotAccel = 2"));
+    Flyer high(cls.Get(), 3100.0f, 40.0f);
+    high.dynamics.AirStep(0.05f);
+    EXPECT_NEAR(high.dynamics.motion->damping.z, -4.0f, 1e-4f);
+    EXPECT_NEAR(high.dynamics.motion->forceInput.y, -kG - 5.0f, 1e-4f);
+
+    Flyer dead(cls.Get(), 500.0f, cls->travelSpeed);
+    dead.state.dead = true;
+    dead.state.deadTime = 1.5f;
+    dead.state.rollF = 1.0f;
+    dead.dynamics.deathSpin = {};
+    dead.dynamics.AirStep(0.05f);
+    EXPECT_NEAR(dead.dynamics.localAngularVelocity.z, 1.9899f, 1e-4f);
+
+    struct Case {
+        const char* what;
+        const MPlaneClass* cls;
+        int32_t planestate;
+        float rollF, expected;
+    };
+    const Case cases[] = {
+        {"no stick", seaplane.Get(), PlaneState::kWater, 0.0f, 0.0741188f},
+        {"stick into the bank", seaplane.Get(), PlaneState::kWater, 1.0f, 0.0610563f},
+        {"out of the water state", seaplane.Get(), PlaneState::kFlying, 1.0f, 0.1026188f},
+        // WaterRotAccel 2 doubles the righting.
+        {"stiffer righting", stiff.Get(), PlaneState::kWater, 0.0f, 0.1482376f},
+    };
+    for (const Case& c : cases) {
+        Flyer f(c.cls, 0.0f, 0.0f);
+        f.state.planestate = c.planestate;
+        f.state.rollF = c.rollF;
+        f.state.matrix = PlaneMatrixFromAngles({0.0f, 0.0f, 0.2f}, {0.0f, 0.1f, 0.0f});
+        f.state.previousMatrix = f.state.matrix;
+        EXPECT_NEAR(f.dynamics.WaterStep(0.05f, 0.0f), 0.5f, 1e-5f) << c.what;
+        EXPECT_NEAR(f.dynamics.localAngularVelocity.z, c.expected, 1e-5f) << c.what;
     }
 }
