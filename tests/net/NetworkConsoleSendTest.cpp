@@ -202,6 +202,13 @@ TEST_F(ConsoleSendTest, HeadersOfConnectionAndConnectionlessDatagrams) {
     EXPECT_EQ(buffer[4], 0); // only four bytes copied
     EXPECT_EQ(host.transport->ReceivePacket(host.socket, &from, &kind, buffer, 16, true), -1);
     EXPECT_EQ(host.transport->FreeReceiveBuffers(), cNetworkConsoleSend::kPoolSize);
+    // A connectionless datagram without a destination address is freed unsent.
+    const int32_t freeBefore = client.transport->FreeSendBuffers();
+    ASSERT_TRUE(client.transport->QueuePacket(client.socket, MakeSockAddr(0, kPort), 5, probe, 9, true));
+    client.transport->SendStep();
+    for (const sScriptedDatagram& datagram : network.Sent())
+        EXPECT_NE(SockAddrHost(datagram.to), 0u);
+    EXPECT_EQ(client.transport->FreeSendBuffers(), freeBefore);
 }
 
 TEST_F(ConsoleSendTest, GapHeldBackAcknowledgedWithTheBitmapAndFilledByTheResend) {
@@ -443,6 +450,17 @@ TEST_F(ConsoleSendTest, LoadRuleShedsOnlyLongUnreliableDatagramsOnTheHost) {
     EXPECT_FLOAT_EQ(host.transport->GetSendWeight(client.address), 1.0f);
     // Only the reliable one waits for its acknowledgement: shed datagrams went back to the pool.
     EXPECT_EQ(host.transport->FreeSendBuffers(), cNetworkConsoleSend::kPoolSize - 1);
+    // The sum keeps what passed 1.0: at 0.4 a datagram the sums run 0.4, 0.8, 1.2 (shed, 0.2 kept),
+    // 0.6, 1.0 (shed), 0.4, so the third and the fifth go; starting again from 0 would shed the sixth.
+    Step(client, host);
+    host.transport->SetLatencyLevel(0, 999.0f, 0.0f, 0.4f, 1.0f);
+    for (uint32_t value = 41; value <= 46; ++value)
+        ASSERT_TRUE(SendData(host, client, 5, value, 25));
+    Step(client, host);
+    std::vector<uint32_t> kept;
+    for (uint32_t value : Drain(client))
+        if (value > 40) kept.push_back(value);
+    EXPECT_EQ(kept, (std::vector<uint32_t>{41, 42, 44, 46}));
 }
 
 TEST_F(ConsoleSendTest, AnswersForAnAddressWithoutConnection) {
