@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -202,6 +203,13 @@ TEST_F(ConsoleSendTest, HeadersOfConnectionAndConnectionlessDatagrams) {
     EXPECT_EQ(buffer[4], 0); // only four bytes copied
     EXPECT_EQ(host.transport->ReceivePacket(host.socket, &from, &kind, buffer, 16, true), -1);
     EXPECT_EQ(host.transport->FreeReceiveBuffers(), cNetworkConsoleSend::kPoolSize);
+    // A connectionless datagram without a destination address is freed unsent.
+    const int32_t freeBefore = client.transport->FreeSendBuffers();
+    ASSERT_TRUE(client.transport->QueuePacket(client.socket, MakeSockAddr(0, kPort), 5, probe, 9, true));
+    client.transport->SendStep();
+    for (const sScriptedDatagram& datagram : network.Sent())
+        EXPECT_NE(SockAddrHost(datagram.to), 0u);
+    EXPECT_EQ(client.transport->FreeSendBuffers(), freeBefore);
 }
 
 TEST_F(ConsoleSendTest, GapHeldBackAcknowledgedWithTheBitmapAndFilledByTheResend) {
@@ -242,26 +250,38 @@ TEST_F(ConsoleSendTest, ResendIntervalFollowsPassDelayEstimateAndItsCap) {
     // Nobody answers, so the one open reliable datagram goes out again each interval:
     // 0.06 + 0.05 + e, where e is 0.1 without delay samples, the level's mean with one to four,
     // else the samples' mean, at most 0.45. Steps are 1/32 s.
+    // With `recycled`, as many earlier datagrams took 0.25 s each: the later ones reuse their ring
+    // entries, so those delays leave the mean (0.1 s, 0.21 s) instead of raising it to 0.35 s.
     struct sCase {
         int32_t samples;
         double delay;
         int32_t steps;
+        int32_t recycled = 0;
     };
-    const sCase cases[] = {{0, 0.0, 7},   // 0.21 s
-                           {2, 1.0, 10},  // the level's mean 0.2: 0.31 s
-                           {5, 0.25, 12}, // 0.36 s
-                           {5, 1.0, 18}}; // 0.45: 0.56 s
+    const sCase cases[] = {{0, 0.0, 7},       // 0.21 s
+                           {2, 1.0, 10},      // the level's mean 0.2: 0.31 s
+                           {5, 0.25, 12},     // 0.36 s
+                           {5, 1.0, 18},      // 0.45: 0.56 s
+                           {32, 0.1, 7, 32}}; // 0.21 s
     for (const sCase& c : cases) {
         sEnd client = Make(kClientIp, false);
         client.transport->SetLatencyLevel(0, 0.3f, 0.1f, 0.0f, 1.0f);
         const SOCKET peer = Bare(kHostIp, kPort);
         const sSockAddr hostAddress = MakeSockAddr(kHostIp, kPort);
         client.transport->ClaimConnection(hostAddress);
+        if (c.recycled > 0) {
+            for (int32_t i = 0; i < c.recycled; ++i)
+                ASSERT_TRUE(SendData(client, {nullptr, peer, hostAddress}, 6, 0));
+            now += 0.25;
+            const Bytes ack = Datagram(8, 0, uint32_t(c.recycled), 0);
+            network.SendTo(peer, ack.data(), int32_t(ack.size()), MakeSockAddr(kClientIp, kPort));
+            client.transport->ReceiveStep();
+        }
         for (int32_t i = 0; i < c.samples; ++i)
             ASSERT_TRUE(SendData(client, {nullptr, peer, hostAddress}, 6, 0));
         now += c.delay;
         if (c.samples > 0) {
-            const Bytes ack = Datagram(8, 0, uint32_t(c.samples), 0);
+            const Bytes ack = Datagram(8, 0, uint32_t(c.recycled + c.samples), 0);
             network.SendTo(peer, ack.data(), int32_t(ack.size()), MakeSockAddr(kClientIp, kPort));
             client.transport->ReceiveStep();
         }
@@ -443,6 +463,17 @@ TEST_F(ConsoleSendTest, LoadRuleShedsOnlyLongUnreliableDatagramsOnTheHost) {
     EXPECT_FLOAT_EQ(host.transport->GetSendWeight(client.address), 1.0f);
     // Only the reliable one waits for its acknowledgement: shed datagrams went back to the pool.
     EXPECT_EQ(host.transport->FreeSendBuffers(), cNetworkConsoleSend::kPoolSize - 1);
+    // The sum keeps what passed 1.0: at 0.4 a datagram the sums run 0.4, 0.8, 1.2 (shed, 0.2 kept),
+    // 0.6, 1.0 (shed), 0.4, so the third and the fifth go; starting again from 0 would shed the sixth.
+    Step(client, host);
+    host.transport->SetLatencyLevel(0, 999.0f, 0.0f, 0.4f, 1.0f);
+    for (uint32_t value = 41; value <= 46; ++value)
+        ASSERT_TRUE(SendData(host, client, 5, value, 25));
+    Step(client, host);
+    std::vector<uint32_t> kept;
+    for (uint32_t value : Drain(client))
+        if (value > 40) kept.push_back(value);
+    EXPECT_EQ(kept, (std::vector<uint32_t>{41, 42, 44, 46}));
 }
 
 TEST_F(ConsoleSendTest, AnswersForAnAddressWithoutConnection) {
@@ -698,6 +729,24 @@ TEST_F(ConsoleSendTest, SendFailuresKeepReliableDatagramsAndCloseAfterSixSilentS
     EXPECT_GT(now - lastGood, 6.0 - 12 * kStep);
     EXPECT_LT(now - lastGood, 6.2);
     network.FailSends(0, 0);
+}
+
+TEST_F(ConsoleSendTest, ALaterCloseDeadlineKeepsTheEarlierOne) {
+    for (const double later : {5.0, 0.5}) {
+        sEnd client = Make(kClientIp, false);
+        const sSockAddr hostAddress = MakeSockAddr(kHostIp, kPort);
+        client.transport->ClaimConnection(hostAddress);
+        client.transport->SetCloseDeadline(hostAddress, 1.0);
+        client.transport->SetCloseDeadline(hostAddress, later);
+        const double closesAt = now + std::min(later, 1.0);
+        now = closesAt - 0.01;
+        client.transport->SendStep();
+        EXPECT_GE(client.transport->FindConnection(hostAddress), 0) << later;
+        now = closesAt;
+        client.transport->SendStep();
+        EXPECT_EQ(client.transport->FindConnection(hostAddress), -1) << later;
+        network.CloseSocket(client.socket);
+    }
 }
 
 TEST_F(ConsoleSendTest, LatencyLevelRisesNoFurtherThanTheLastFilledLevel) {
