@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 using namespace program_run;
@@ -37,6 +38,20 @@ size_t After(const std::string& log, const std::string& line, size_t from) {
     return from == std::string::npos ? std::string::npos : log.find(line, from);
 }
 
+// Runs the game from the title with the scripted keys, until done sees its line in the log.
+sRunResult RunWithKeys(cTempFolder& home, const std::string& keys,
+                       const std::function<bool(const std::string&)>& done) {
+    home.Write("keys.txt", keys);
+    const std::string input = home.Path() + "keys.txt";
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_LOG", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", input.c_str()},
+                                       {"VARDECK_CMDLINE", "fixfps skipLogos frames 1300 quit"}},
+                                      VARDECK_SOURCE_PATH("/data"), false, VARDECK_BINARY, done);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    return run;
+}
+
 // The heading the stick line at the position reports.
 int HeadingAt(const std::string& log, size_t at) {
     const size_t heading = log.find("heading ", at);
@@ -57,15 +72,8 @@ TEST(DemoPlayerFlightTest, ThePlayerDropsADiveBombersBombAndFliesAndFiresAFighte
     keys += Tap(1000, kPreviousUnit) + Tap(1025, kPreviousUnit);
     keys += Hold(1050, 1090, kUp) + Hold(1090, 1130, kRight) + "1140 mouse 0 1\n1200 mouse 0 0\n" +
             Tap(1220, kWeaponSwitch);
-    home.Write("keys.txt", keys);
-    const std::string input = home.Path() + "keys.txt";
-    const auto done = [](const std::string& log) { return log.find(" carries guns only\n") != std::string::npos; };
-    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
-                                       {"VARDECK_LOG", "1"},
-                                       {"VARDECK_INPUT_SCRIPT", input.c_str()},
-                                       {"VARDECK_CMDLINE", "fixfps skipLogos frames 1300 quit"}},
-                                      VARDECK_SOURCE_PATH("/data"), false, VARDECK_BINARY, done);
-    EXPECT_EQ(run.status, 0) << run.errors;
+    const sRunResult run = RunWithKeys(
+        home, keys, [](const std::string& log) { return log.find(" carries guns only\n") != std::string::npos; });
     const std::string& log = run.errors;
     const size_t dive = After(log, "GIPlaneHud: flying dive", 0);
     ASSERT_NE(dive, std::string::npos) << log;
@@ -113,18 +121,10 @@ TEST(DemoPlayerFlightTest, TheCockpitKeySeatsThePilotAndTheNextPressGoesBackBehi
         keys += Tap(460 + press * 12, kNextUnit);
     keys +=
         "wait MovieCamera: mode 0\nwait GIPlaneHud: flying fighters\n" + Tap(30, kCockpitView) + Tap(60, kCockpitView);
-    home.Write("keys.txt", keys);
-    const std::string input = home.Path() + "keys.txt";
-    const auto done = [](const std::string& log) {
+    const sRunResult run = RunWithKeys(home, keys, [](const std::string& log) {
         const size_t inside = log.find("GIPlaneHud: cockpit view fighters");
         return inside != std::string::npos && log.find("GIPlaneHud: chase view fighters", inside) != std::string::npos;
-    };
-    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
-                                       {"VARDECK_LOG", "1"},
-                                       {"VARDECK_INPUT_SCRIPT", input.c_str()},
-                                       {"VARDECK_CMDLINE", "fixfps skipLogos frames 1300 quit"}},
-                                      VARDECK_SOURCE_PATH("/data"), false, VARDECK_BINARY, done);
-    EXPECT_EQ(run.status, 0) << run.errors;
+    });
     const std::string& log = run.errors;
     const size_t shotOver = After(log, "MovieCamera: mode 0\n", 0);
     ASSERT_NE(shotOver, std::string::npos) << log;

@@ -24,6 +24,15 @@ protected:
         g_InGameView->selector->SetSelectedUnit(squadron);
         return squadron;
     }
+    // demo01 under way with the player on the patrol's fighters, three frames on.
+    void StartOnTheFighters(MPlaneSquadron*& squadron) {
+        ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+        Frame(50000);
+        squadron = FlyFighters();
+        ASSERT_NE(squadron, nullptr);
+        for (int i = 0; i < 3; ++i)
+            Frame(50000);
+    }
     static std::vector<MPlane*> Planes(MPlaneSquadron& squadron) {
         std::vector<MPlane*> planes;
         for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place)
@@ -33,12 +42,8 @@ protected:
 };
 
 TEST_F(DemoSquadronLossTest, TheLastPlaneShotDownSendsTheViewToLimboWithTheHarmReason) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
-    Frame(50000);
-    MPlaneSquadron* squadron = FlyFighters();
-    ASSERT_NE(squadron, nullptr);
-    for (int i = 0; i < 3; ++i)
-        Frame(50000);
+    MPlaneSquadron* squadron = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheFighters(squadron));
     ASSERT_EQ(GetControlledEntity(), squadron);
     ASSERT_EQ(g_InGameView->ShownInterface(), INTF_PLANE);
     const std::vector<MPlane*> planes = Planes(*squadron);
@@ -60,11 +65,8 @@ TEST_F(DemoSquadronLossTest, TheLastPlaneShotDownSendsTheViewToLimboWithTheHarmR
 }
 
 TEST_F(DemoSquadronLossTest, AOnePlaneSquadronThatLeavesTheMapShowsTheExitReason) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
-    Frame(50000);
-    MPlaneSquadron* squadron = FlyFighters();
-    ASSERT_NE(squadron, nullptr);
-    Frame(50000);
+    MPlaneSquadron* squadron = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheFighters(squadron));
     std::vector<MPlane*> planes = Planes(*squadron);
     ASSERT_EQ(planes.size(), 3u);
     planes[2]->Remove(KillReason::kHarm);
@@ -82,12 +84,8 @@ TEST_F(DemoSquadronLossTest, AOnePlaneSquadronThatLeavesTheMapShowsTheExitReason
 }
 
 TEST_F(DemoSquadronLossTest, UnderTheFreeCameraTheLossClearsTheUnitButKeepsTheCamera) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
-    Frame(50000);
-    MPlaneSquadron* squadron = FlyFighters();
-    ASSERT_NE(squadron, nullptr);
-    for (int i = 0; i < 3; ++i)
-        Frame(50000);
+    MPlaneSquadron* squadron = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheFighters(squadron));
     g_InGameView->SelectInterface(INTF_FREECAMERA, nullptr);
     Frame(50000);
     ASSERT_EQ(g_InGameView->ShownInterface(), INTF_FREECAMERA);

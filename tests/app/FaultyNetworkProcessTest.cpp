@@ -10,8 +10,8 @@
 // (every 200 world steps of 50 ms), the
 // client must hold the same units as the host with the host's ids and sides, hit-point fractions
 // within 0.01 (a client gets them as a byte) of one the host held from 3 s before to 1 s after (a
-// byte is on its way a while, and the clocks agree within a delivery; the host logs each byte) and positions within 5 m for ships and 20 m for
-// planes (10 m and 150 m through the fault mix): the client carries the host's last state on by
+// byte is on its way a while, and the clocks agree within a delivery; the host logs each byte) and positions within 5 m
+// for ships and 20 m for planes (10 m and 150 m through the fault mix): the client carries the host's last state on by
 // its velocity, and a unit that stopped following the host is far off within a trace (a ship
 // 60 m, a plane more than a kilometre). The host also presses Escape over the match, which opens
 // its menu and closes it.
@@ -124,7 +124,7 @@ sFaultRuns RunThroughRelay(const sFaultMix& mix, int base) {
     sFaultRuns runs;
     if (!discovery.IsOpen() || !play.IsOpen()) return runs;
     const std::string hostLine = "skipLogos skipTitle localport:" + std::to_string(base) +
-                                 " host demo01.scn worldsteps 900 kill shadow worldsteps 2300 quit";
+                                 " host demo01.scn worldsteps 900 kill shadow worldsteps 2000 frames 300 quit";
     const std::string clientLine = "skipLogos skipTitle localport:" + std::to_string(base + 1) +
                                    " connectport:" + std::to_string(relayPort) + " join worldsteps 2000 quit";
     const auto environment = [](const std::string& line, const char* input) {

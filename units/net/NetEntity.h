@@ -1,7 +1,4 @@
 #pragma once
-// Minimal: no air base or plane takes its visibility through InheritVisibility yet; when they do
-// is the planes' and air bases' own step, owned by issues 41c (planes) and 41d (air bases).
-//
 // The network part of every networked entity (units, weapon mounts, bombs and the kinds built on
 // them, replicated paths, the table-sync entity): its recon data, the players that observe it, and
 // the one road by which its messages leave it (PostMessage). An entity owns its part and answers it

@@ -2,13 +2,13 @@
 // both shadow-compare variants.
 #include "render/shaders/ShaderGenerator.h"
 
-#include "support/TestPaths.h"
 #include "files/FileSystemX86.h"
 #include "platform/graphics/HlslTranslator.h"
 #include "render/Renderer.h"
 #include "render/shaders/RenderStateNames.h"
 #include "render/shaders/SystemConstants.h"
 #include "support/ScriptFolder.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -145,8 +145,9 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
     // combiners of the lit ones, of solid, of the terrain's plants and of the ocean surfaces; the
     // combiners for the ocean's mirror view, the view under the waves and the view up through them
     // (modes 1, 3 and 4); and the map's ten planes and the formation circle with two passes each (their own camera's
-    // mode 7 too): no pass is skipped unnoticed.
-    EXPECT_EQ(passes, 148);
+    // mode 7 too); and the cockpit pass of the two lit textured shaders (in both variants): no
+    // pass is skipped unnoticed.
+    EXPECT_EQ(passes, 152);
     EXPECT_EQ(scriptErrors.Count(), 0);
 }
 

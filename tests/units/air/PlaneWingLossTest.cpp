@@ -121,7 +121,11 @@ TEST_F(PlaneWingLossTest, ANewPlaneShowsItsWingsAndHidesTheBrokenOnesWhereTheySt
     }
     for (const char* name : {"rwing", "lwing", "fuselage", "gear_l"})
         EXPECT_EQ(Part(plane, name)->GetDissolve(), 1.0f) << name;
-    EXPECT_EQ(plane->GetCockpitNode(), nullptr);
+    // The demo fighter's own cockpits: the inner one is the plane's cockpit node, hidden outside
+    // the cockpit view, the outer canopy shown.
+    ASSERT_NE(plane->GetCockpitNode(), nullptr);
+    EXPECT_TRUE(Hidden(plane->GetCockpitNode()));
+    EXPECT_EQ(Part(plane, "kulsocockpit")->GetDissolve(), 1.0f);
     // A model with both cockpits (the model's tree releases them): the inner one is hidden and is
     // the plane's cockpit node, the outer one shown.
     c3dNode* inner = nullptr;
