@@ -428,6 +428,9 @@ void GGame::OnInit() {
     LoadPropertyLibrary();
     if (!CSessionManager::Instance()) CreateSessionManager(this)->multiPlayer = &world.session;
     if (CSessionManager* sessions = CSessionManager::Instance()) {
+        // Active from here to the shut-down (the manager's deletion ends it): a match then counts
+        // its sides by the session's human players.
+        if (!sessions->IsActive()) sessions->BeginSession(this);
         InstallEndOfMatchHooks(*sessions);
         InstallVoiceHooks(*sessions);
         InstallStatisticsHooks(*sessions);

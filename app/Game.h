@@ -460,6 +460,9 @@ public:
     // Too few players on a side for 8 s of simulated time end a match; the host announces the end
     // once a side has nobody left.
     void CheckNotEnoughPlayers();
+    // The host's end of a match short of players at the grace's end; emptySide is the side with
+    // nobody left (-1: none or both, or the competitive mode).
+    void EndShortMatch(int32_t emptySide);
 
     // --- Online statistics, presence and the leaderboards (GameOnline.cpp) ---
     // Drives the queue of statistics records of a finished match, one asynchronous write at a time;

@@ -242,10 +242,8 @@ void GGame::CheckNotEnoughPlayers() {
                 return;
             }
             if (managers.captions) managers.captions->Add(cString("ingame.multi_notenoughplayer"), cString(), nullptr);
-            if (session.Mode() == MMultiPlayer::kModeHost && WorldTime() >= g_NotEnoughPlayersDeadline) {
-                EndScene(false);
-                g_NotEnoughPlayersPending = false;
-            }
+            if (session.Mode() == MMultiPlayer::kModeHost && WorldTime() >= g_NotEnoughPlayersDeadline)
+                EndShortMatch(GetGameMode() == kCompetitiveMode ? -1 : side0 == 0 ? (side1 == 0 ? -1 : 0) : 1);
             return;
         }
         g_NotEnoughPlayersPending = false;
@@ -283,6 +281,32 @@ void GGame::CheckNotEnoughPlayers() {
     if (WarningManager* warnings = managers.Warnings()) warnings->OnSurrender(firstPlays ? 1 : 0);
     session.startAnnounced = true;
     EnqueueDialogSlots();
+}
+
+void GGame::EndShortMatch(int32_t emptySide) {
+    MMultiPlayer& session = world.session;
+    // A side whose human players have all left has given up: the mission hears of its surrender
+    // first and ends the match with the other side's win, as for a side that voted or lost its
+    // last unit. Ending the scene at once would leave every result unset, a loss for the players
+    // who stayed.
+    if (emptySide >= 0 && !session.startAnnounced) {
+        if (WarningManager* warnings = managers.Warnings()) warnings->OnSurrender(emptySide);
+        session.startAnnounced = true;
+        EnqueueDialogSlots();
+        g_NotEnoughPlayersDeadline = WorldTime() + kNotEnoughPlayersGrace;
+        return;
+    }
+    // The mission did not end it within another grace: the side still holding players wins.
+    if (emptySide >= 0 && scoring) {
+        const int32_t count = std::min<int32_t>(kSlots, static_cast<int32_t>(world.players.size()));
+        for (int32_t i = 0; i < count; ++i) {
+            const PlayerRecord* record = world.players[static_cast<size_t>(i)];
+            if (record && record->IsParticipant() && (record->party == 0 || record->party == 1))
+                scoring->SetMissionCompleted(i, record->party != emptySide, world.gameTime);
+        }
+    }
+    EndScene(false);
+    g_NotEnoughPlayersPending = false;
 }
 
 // --- The platform watch ---

@@ -124,7 +124,7 @@ sFaultRuns RunThroughRelay(const sFaultMix& mix, int base) {
     sFaultRuns runs;
     if (!discovery.IsOpen() || !play.IsOpen()) return runs;
     const std::string hostLine = "skipLogos skipTitle localport:" + std::to_string(base) +
-                                 " host demo01.scn worldsteps 900 kill shadow worldsteps 2300 quit";
+                                 " host demo01.scn worldsteps 900 kill shadow worldsteps 2000 frames 300 quit";
     const std::string clientLine = "skipLogos skipTitle localport:" + std::to_string(base + 1) +
                                    " connectport:" + std::to_string(relayPort) + " join worldsteps 2000 quit";
     const auto environment = [](const std::string& line, const char* input) {

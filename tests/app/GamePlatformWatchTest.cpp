@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "core/SingletonRegistry.h"
 #include "mission/CaptionSequence.h"
+#include "mission/Scoring.h"
 #include "net/NetworkPeer.h"
 #include "net/messages/SessionMsgs.h"
 #include "online/SessionManager.h"
@@ -312,6 +313,40 @@ TEST_F(GamePlatformWatchTest, TooFewPlayersForEightSecondsEndTheHostsMatch) {
     game->CheckNotEnoughPlayers();
     EXPECT_TRUE(game->world.session.pendingTermination);
     EXPECT_FALSE(g_NotEnoughPlayersPending);
+}
+
+// A duel whose opponent left: his side gave up, so the mission hears of its surrender at the
+// grace's end and ends the match with the remaining side's win; a mission that does not end it
+// within another 8 s sees the scene end with that result set.
+TEST_F(GamePlatformWatchTest, ASideWhosePlayersAllLeftSurrendersAtTheGracesEnd) {
+    cDebugLogCapture log;
+    StartOneOnOneMatch();
+    game->world.session.skirmish = false;
+    game->managers.captions = std::make_unique<MCaptionSequence>();
+    game->scoring = std::make_unique<MScoring>();
+    GetWorldClock().worldTime = 50.0f;
+    game->world.players[4]->used = false;
+    game->CheckNotEnoughPlayers();
+    EXPECT_EQ(g_NotEnoughPlayersDeadline, 58.0f);
+    GetWorldClock().worldTime = 58.0f;
+    game->CheckNotEnoughPlayers();
+    EXPECT_TRUE(log.Has("event surrender 1"));
+    EXPECT_FALSE(log.Has("event surrender 0"));
+    EXPECT_TRUE(game->world.session.startAnnounced);
+    EXPECT_FALSE(game->world.session.pendingTermination) << "the mission ends the match";
+    EXPECT_TRUE(g_NotEnoughPlayersPending);
+    EXPECT_EQ(g_NotEnoughPlayersDeadline, 66.0f);
+    log.Clear();
+    GetWorldClock().worldTime = 65.9f;
+    game->CheckNotEnoughPlayers();
+    EXPECT_FALSE(game->world.session.pendingTermination);
+    GetWorldClock().worldTime = 66.0f;
+    game->CheckNotEnoughPlayers();
+    EXPECT_FALSE(log.Has("event surrender 1")) << "announced once";
+    EXPECT_TRUE(game->world.session.pendingTermination);
+    EXPECT_FALSE(g_NotEnoughPlayersPending);
+    EXPECT_NE(game->scoring->GetRecord(0)->missionCompleted, 0) << "side 0 held out";
+    EXPECT_EQ(game->scoring->GetRecord(4)->missionCompleted, 0);
 }
 
 TEST_F(GamePlatformWatchTest, TheCompetitiveModeNeedsTwoPlayersInAll) {

@@ -458,6 +458,17 @@ TEST_F(GameTest, ShutDownDeletesTheOnlineSessionManager) {
     EXPECT_EQ(CSessionManager::Instance(), nullptr);
 }
 
+// The online session manager is active from the game's initialisation to its shut-down, which
+// ends what the manager still holds (its local players among it).
+TEST_F(GameTest, TheSessionManagerIsActiveFromTheInitialisationToTheShutDown) {
+    StartAtFrontEnd();
+    CSessionManager* manager = CSessionManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->IsActive());
+    g_Game->OnDestroy();
+    EXPECT_EQ(CSessionManager::Instance(), nullptr) << "the shut-down deletes the manager, which ends its session";
+}
+
 TEST_F(GameTest, HeldActionsRepeatAfterFourTenthsThenEveryTenth) {
     StartAtFrontEnd();
     const int32_t action = 80;
