@@ -4,6 +4,8 @@
 #include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
 #include "net/messages/SessionMsgs.h"
+#include "support/StubGameFlow.h"
+#include "units/KillEvent.h"
 #include "units/Vehicle.h"
 #include "units/WarningUnits.h"
 #include "world/GameWorld.h"
@@ -88,4 +90,39 @@ TEST(WarningKillNoticeTest, AHostTellsTheLosingSideWhoseShipOrSquadronWentDown) 
     }
     SetWarningUnitInfo(nullptr);
     GetWorldClock().worldTime = 0.0f;
+}
+
+// The scene's end removes the ships that are left through their death: the kill event (and with
+// it the side's loss line) belongs to the scene while it lives, not to the teardown
+// that follows it.
+TEST(WarningKillNoticeTest, TheScenesTeardownIsNobodysLoss) {
+    cChatWorld game;
+    cStubGameFlow flow;
+    game.flow = &flow;
+    game.session.SetOwner(&game);
+    game.session.SetMode(MMultiPlayer::kModeHost);
+    game.SetLocalPlayerSlot(0);
+    game.OwnPositionRecord(0)->party = 0;
+    SetWarningUnitInfo(GetWarningUnits());
+    WarningManager* manager = GetWarningManager();
+    manager->disabled = false;
+    for (const auto& [state, told] :
+         {std::pair{cGameFlow::kStateSceneLoaded, true}, std::pair{cGameFlow::kStateInGame, true},
+          std::pair{cGameFlow::kStatePause, true}, std::pair{cGameFlow::kStateEndScene, true},
+          std::pair{cGameFlow::kStateTerminate, false}, std::pair{cGameFlow::kStateNextScene, false},
+          std::pair{cGameFlow::kStateReloadScene, false}, std::pair{cGameFlow::kStateQuit, false}}) {
+        flow.state = state;
+        game.lines.clear();
+        LostUnit ship(6, 1);
+        ship.party = 0;
+        RaiseKillEvent(&ship);
+        EXPECT_EQ(game.lines.size(), told ? 1u : 0u) << "state " << state;
+    }
+    game.session.SetMode(MMultiPlayer::kModeNone);
+    cSingletonRegistry* registry = FindSingletonRegistry();
+    if (registry && registry->Contains(manager)) {
+        registry->Remove(manager);
+        delete manager;
+    }
+    SetWarningUnitInfo(nullptr);
 }

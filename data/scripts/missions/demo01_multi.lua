@@ -19,6 +19,20 @@ function luaStageInit()
 	CreateScript("demo01MultiWatch")
 end
 
+-- The game's word at the scene's end when the host left it (quit) or the session ended it for want
+-- of players (tooFew; party is the host's side). The match's own end has set every result by then;
+-- a match ended for want of players before it did goes to the host's side, which held out.
+function luaMultiQuit(party, quit, tooFew)
+	if demo01MultiOver or quit then
+		return
+	end
+	demo01MultiOver = true
+	for slot, side in pairs(Multi_GetPlayers()) do
+		Scoring_SetMissionCompleted(slot, side == party)
+		Scoring_SetConditionMessage(slot, "mp.end_surrender")
+	end
+end
+
 function demo01MultiSurrender(party)
 	demo01MultiEnd(party == 0 and 1 or 0, "mp.end_surrender")
 end
