@@ -405,6 +405,14 @@ struct cNetworkConsoleSend::sState {
         }
     }
 
+    // Datagrams of the queue held behind a gap (numbered past the last gap-free one).
+    int32_t HeldAhead(const sList& list, uint32_t inOrder) const {
+        int32_t held = 0;
+        for (int32_t number = list.head; number != kNone; number = receivePool[number].next)
+            if (receivePool[number].sequence > inOrder) ++held;
+        return held;
+    }
+
     bool Waiting(const sList& list, uint32_t sequence) const {
         for (int32_t number = list.head; number != kNone; number = receivePool[number].next)
             if (receivePool[number].sequence == sequence) return true;
@@ -460,7 +468,9 @@ struct cNetworkConsoleSend::sState {
         if (IsReliableKind(kind)) {
             const int32_t queue = KindQueue(kind);
             const uint32_t sequence = WidenSequence(data[3] | (((data[2] >> 6) & 3u) << 8), connection.inOrder[queue]);
-            if (sequence > connection.inOrder[queue] && !Waiting(connection.receive[queue], sequence)) {
+            const bool beyondGap = sequence > connection.inOrder[queue] + 1;
+            if (sequence > connection.inOrder[queue] && !Waiting(connection.receive[queue], sequence) &&
+                !(beyondGap && HeldAhead(connection.receive[queue], connection.inOrder[queue]) >= kMaxHeldAhead)) {
                 connection.ackValid[queue] = false;
                 Store(connection, queue, socket, from, data, length, sequence);
             }

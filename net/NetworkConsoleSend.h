@@ -43,6 +43,12 @@ public:
     static constexpr int32_t kMaxPayload = kMaxDatagram - kHeaderSize;
     static constexpr int32_t kMaxLoosePayload = kMaxDatagram - kLooseHeaderSize;
     static constexpr int32_t kAckWindow = 24;
+    // Reliable datagrams a queue of a connection holds beyond a gap, waiting for it to be filled.
+    // A peer sends at most kAckWindow past the acknowledgement (a closing one its whole queue once,
+    // and what lies beyond a gap it never fills cannot be delivered); more came from a peer that
+    // numbered them far ahead on purpose, to fill the shared pool for everybody: they are dropped
+    // unacknowledged, so an honest sender sends them again once the gap is filled.
+    static constexpr int32_t kMaxHeldAhead = 64;
     static constexpr int32_t kBacklogLimit = 168;
     static constexpr int32_t kStepMilliseconds = 25;
 

@@ -23,13 +23,13 @@ GuiScreen = {
 			Pos = { 0.0, 0.005, -20 },
 			Size = { 0.03, 0.04 },
 			Color = { 1, 0.3, 0.2, 1 },
-			States = { { Texture = "common/white" } },
+			States = { { Texture = "common/warning" } },
 		},
 		warning_2_Icon = {
 			Pos = { 0.57, 0.005, -20 },
 			Size = { 0.03, 0.04 },
 			Color = { 1, 0.3, 0.2, 1 },
-			States = { { Texture = "common/white" } },
+			States = { { Texture = "common/warning" } },
 		},
 	},
 

@@ -585,6 +585,46 @@ TEST_F(ConsoleSendTest, HostileDatagramsAreDroppedBeforeAnyFieldIsRead) {
     EXPECT_EQ(host.transport->FreeReceiveBuffers(), cNetworkConsoleSend::kPoolSize);
 }
 
+// A peer that numbers its reliable datagrams far ahead of a gap it never fills would hold buffers
+// of the pool every connection shares until nothing else could arrive: a queue holds 64 behind a
+// gap, the rest is dropped unacknowledged and taken once the gap is filled.
+TEST_F(ConsoleSendTest, APeerHoldsAtMostSixtyFourDatagramsBehindAGap) {
+    sEnd host = Make(kHostIp, true);
+    const SOCKET peer = Bare(kClientIp, kPort);
+    auto send = [&](const Bytes& bytes) {
+        network.SendTo(peer, bytes.data(), int32_t(bytes.size()), host.address);
+        host.transport->ReceiveStep();
+    };
+    send(Datagram(0, 1, 0, 0, Bytes(152, 1)));
+    uint8_t buffer[4096];
+    ASSERT_EQ(host.transport->ReceivePacket(host.socket, nullptr, nullptr, buffer, sizeof buffer, false), 152);
+    const auto data = [](uint32_t sequence) {
+        Bytes value(4, 0);
+        std::memcpy(value.data(), &sequence, 4);
+        return Datagram(6, sequence, 0, 0, value);
+    };
+    const auto run = [](uint32_t first, uint32_t last) {
+        std::vector<uint32_t> values;
+        for (uint32_t sequence = first; sequence <= last; ++sequence)
+            values.push_back(sequence);
+        return values;
+    };
+    // 2 to 11 arrive in order and wait unread; 12 is missing; 13 to 112 come: the 10 in order and
+    // 64 behind the gap are held.
+    for (uint32_t sequence = 2; sequence <= 11; ++sequence)
+        send(data(sequence));
+    for (uint32_t sequence = 13; sequence <= 112; ++sequence)
+        send(data(sequence));
+    EXPECT_EQ(host.transport->FreeReceiveBuffers(), cNetworkConsoleSend::kPoolSize - 74);
+    EXPECT_EQ(Drain(host), run(2, 11));
+    // The gap filled: 12 and the 64 held (13 to 76) in order; 77 on are no longer behind a gap.
+    send(data(12));
+    EXPECT_EQ(Drain(host), run(12, 76));
+    send(data(77));
+    EXPECT_EQ(Drain(host), std::vector<uint32_t>{77});
+    EXPECT_EQ(host.transport->FreeReceiveBuffers(), cNetworkConsoleSend::kPoolSize);
+}
+
 TEST_F(ConsoleSendTest, DuplicatesAndReplayedNumbersAreDeliveredOnce) {
     sEnd host = Make(kHostIp, true);
     sEnd client = Make(kClientIp, false);

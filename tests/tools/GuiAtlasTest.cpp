@@ -63,8 +63,7 @@ protected:
     std::vector<uint32_t> Cells(const sItem& item) const {
         std::vector<uint32_t> out;
         for (uint32_t y = static_cast<uint32_t>(item.v1 * 128.0f); y < static_cast<uint32_t>(item.v2 * 128.0f); ++y)
-            for (uint32_t x = static_cast<uint32_t>(item.u1 * 128.0f); x < static_cast<uint32_t>(item.u2 * 128.0f);
-                 ++x)
+            for (uint32_t x = static_cast<uint32_t>(item.u1 * 128.0f); x < static_cast<uint32_t>(item.u2 * 128.0f); ++x)
                 out.push_back(atlas.pixels[static_cast<size_t>(y) * 128 + x]);
         return out;
     }
@@ -87,8 +86,7 @@ TEST_F(GuiAtlasTest, EveryCommonPictureALayoutNamesHasAnItemAndTheTrackedPicture
     // grade) are expanded.
     std::set<std::string> named;
     const std::regex literal(R"re("common/([a-z_0-9]+)")re");
-    for (const auto& entry :
-         std::filesystem::directory_iterator(VARDECK_SOURCE_PATH("/data/interface"))) {
+    for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_PATH("/data/interface"))) {
         if (entry.path().extension() != ".lua") continue;
         const std::string text = ReadText(entry.path());
         for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it)
@@ -145,7 +143,8 @@ TEST_F(GuiAtlasTest, TheItemsShowTheirShapesOnClearGround) {
         EXPECT_EQ(Alpha(items.at(name), 0.2f, 0.5f), 255u);
     }
     const std::vector<uint32_t> active = Cells(items.at("pointer_active")), plain = Cells(items.at("pointer"));
-    EXPECT_GT(std::count(active.begin(), active.end(), 0xFF000000u), std::count(plain.begin(), plain.end(), 0xFF000000u))
+    EXPECT_GT(std::count(active.begin(), active.end(), 0xFF000000u),
+              std::count(plain.begin(), plain.end(), 0xFF000000u))
         << "the active pointer's rim is wider";
 
     // The digits: ten different pictures; a 1 is lit in its middle column only, an 8 across its middle row.
@@ -165,8 +164,8 @@ TEST_F(GuiAtlasTest, TheItemsShowTheirShapesOnClearGround) {
 
     // The pictograms: each partly lit and partly clear, white where lit, and no two alike.
     std::set<std::vector<uint32_t>> pictures;
-    for (const char* name : {"torpedo", "plane", "boat", "flag", "order_cruise", "order_land", "mount",
-                             "order_attack", "order_move", "leader", "follower"}) {
+    for (const char* name : {"torpedo", "plane", "boat", "flag", "order_cruise", "order_land", "mount", "order_attack",
+                             "order_move", "leader", "follower", "warning"}) {
         SCOPED_TRACE(name);
         const std::vector<uint32_t> texels = Cells(items.at(name));
         const auto lit = std::count_if(texels.begin(), texels.end(), [](uint32_t t) { return (t >> 24) == 255u; });
@@ -176,7 +175,14 @@ TEST_F(GuiAtlasTest, TheItemsShowTheirShapesOnClearGround) {
         EXPECT_TRUE(std::all_of(texels.begin(), texels.end(), [](uint32_t t) { return (t & 0xFFFFFFu) == 0xFFFFFFu; }));
         pictures.insert(texels);
     }
-    EXPECT_EQ(pictures.size(), 11u);
+    EXPECT_EQ(pictures.size(), 12u);
+    // The warning sign: its rim lit at the point and along the base, open inside, the mark lit.
+    const sItem& warning = items.at("warning");
+    EXPECT_EQ(Alpha(warning, 0.5f, 0.2f), 255u);
+    EXPECT_EQ(Alpha(warning, 0.5f, 0.86f), 255u);
+    EXPECT_EQ(Alpha(warning, 0.4f, 0.65f), 0u);
+    EXPECT_EQ(Alpha(warning, 0.5f, 0.5f), 255u) << "the exclamation mark's bar";
+    EXPECT_EQ(Alpha(warning, 0.05f, 0.12f), 0u);
 }
 
 TEST(BinocularsMaskTest, TheViewShowsThroughTwoRoundFieldsAndTheRestIsBlack) {

@@ -1,8 +1,8 @@
 #include "tools/texture/TextureWriter.h"
 
+#include "tools/island/IslandShape.h"
 #include "tools/texture/GroundPatterns.h"
 #include "tools/texture/PaintPatterns.h"
-#include "tools/island/IslandShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -417,7 +417,20 @@ bool InsideDigit(int32_t digit, float u, float v) {
 
 // The HUD's pictograms, white on clear ground (their icons tint them), each a few plain shapes in
 // the unit square (u across, v down).
-enum class ePictogram { kTorpedo, kPlane, kBoat, kFlag, kAttack, kMove, kLeader, kFollower, kCruise, kLand, kMount };
+enum class ePictogram {
+    kTorpedo,
+    kPlane,
+    kBoat,
+    kFlag,
+    kAttack,
+    kMove,
+    kLeader,
+    kFollower,
+    kCruise,
+    kLand,
+    kMount,
+    kWarning
+};
 
 bool InsidePictogram(ePictogram kind, float u, float v) {
     const auto box = [&](float u0, float v0, float u1, float v1) { return u >= u0 && u <= u1 && v >= v0 && v <= v1; };
@@ -465,6 +478,10 @@ bool InsidePictogram(ePictogram kind, float u, float v) {
         }
         return InsidePolygon(corners, 10, u, v);
     }
+    case ePictogram::kWarning:
+        // A warning sign: a triangle's rim, point up, round an exclamation mark.
+        return (head(0.5f, 0.06f, 0.92f, 0.47f) && !head(0.5f, 0.3f, 0.8f, 0.29f)) || box(0.44f, 0.44f, 0.56f, 0.64f) ||
+               box(0.44f, 0.69f, 0.56f, 0.77f);
     case ePictogram::kFollower:
         // Two chevrons behind each other.
         return (head(0.5f, 0.12f, 0.5f, 0.4f) && !head(0.5f, 0.3f, 0.68f, 0.4f)) ||
@@ -485,8 +502,7 @@ bool InsidePictogram(ePictogram kind, float u, float v) {
 }
 
 // A shape's coverage of a texel from four by four samples, as a white texel's alpha.
-template <typename Inside>
-uint32_t Coverage(uint32_t x, uint32_t y, uint32_t size, Inside inside) {
+template <typename Inside> uint32_t Coverage(uint32_t x, uint32_t y, uint32_t size, Inside inside) {
     int32_t hits = 0;
     for (int32_t sy = 0; sy < 4; ++sy)
         for (int32_t sx = 0; sx < 4; ++sx) {
@@ -526,8 +542,8 @@ uint32_t RankPixel(uint32_t grade, uint32_t x, uint32_t y, uint32_t width, uint3
 // medal and a padlock at the start of row 1; the disc of four by four cells at the right (columns
 // 4 to 7, rows 2 to 5) that round marks and dials take, and a ring of two by two cells (columns 2
 // and 3, rows 2 and 3) for highlights and range marks; the digits 0 to 7 along row 6 and 8, 9 at
-// the start of row 7; the HUD's pictograms in the cells named below; and the rank insignia, grades 1
-// to 4 along row 5's first four cells and the fifth in row 4, column 1. Cells no item names are
+// the start of row 7; the HUD's pictograms (the warning sign among them) in the cells named below; and the rank
+// insignia, grades 1 to 4 along row 5's first four cells and the fifth in row 4, column 1. Cells no item names are
 // white in rows 0 to 5 and clear below.
 uint32_t GuiAtlasPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
     const uint32_t cellW = std::max(width / 8, 1u), cellH = std::max(height / 8, 1u);
@@ -542,10 +558,10 @@ uint32_t GuiAtlasPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) 
         uint32_t row, column;
         ePictogram kind;
     } kPictograms[] = {
-        {1, 2, ePictogram::kTorpedo}, {1, 3, ePictogram::kPlane},  {1, 4, ePictogram::kBoat},
-        {1, 5, ePictogram::kFlag},    {7, 2, ePictogram::kCruise}, {7, 3, ePictogram::kLand},
-        {7, 4, ePictogram::kMount},   {7, 5, ePictogram::kAttack}, {7, 6, ePictogram::kMove},
-        {7, 7, ePictogram::kLeader},  {4, 0, ePictogram::kFollower},
+        {1, 2, ePictogram::kTorpedo}, {1, 3, ePictogram::kPlane},    {1, 4, ePictogram::kBoat},
+        {1, 5, ePictogram::kFlag},    {7, 2, ePictogram::kCruise},   {7, 3, ePictogram::kLand},
+        {7, 4, ePictogram::kMount},   {7, 5, ePictogram::kAttack},   {7, 6, ePictogram::kMove},
+        {7, 7, ePictogram::kLeader},  {4, 0, ePictogram::kFollower}, {4, 2, ePictogram::kWarning},
     };
     for (const auto& p : kPictograms)
         if (p.row == row && p.column == column)
@@ -571,10 +587,18 @@ uint32_t GuiAtlasPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) 
     const float cy = (static_cast<float>(y % cellH) + 0.5f) / static_cast<float>(cellH);
     float u = 0.0f, w = 0.0f;
     switch (column) {
-    case 2: u = 1.0f - cy, w = cx; break; // up: the point at the top
-    case 3: u = cy, w = cx; break;        // down
-    case 4: u = 1.0f - cx, w = cy; break; // left
-    default: u = cx, w = cy; break;       // right
+    case 2:
+        u = 1.0f - cy, w = cx;
+        break; // up: the point at the top
+    case 3:
+        u = cy, w = cx;
+        break; // down
+    case 4:
+        u = 1.0f - cx, w = cy;
+        break; // left
+    default:
+        u = cx, w = cy;
+        break; // right
     }
     const float margin = 0.15f;
     u = (u - margin) / (1.0f - 2.0f * margin);
@@ -597,7 +621,8 @@ uint32_t ModeChartPixel(const std::string& name, uint32_t x, uint32_t y, uint32_
         return along > -0.06f && along < 0.06f && std::fabs(v - cv) < 0.03f * (0.06f - along) / 0.06f + 0.005f;
     };
     if (name == "chart_escort") {
-        if (std::fabs(v - 0.85f) < 0.012f && u > 0.1f && u < 0.85f && static_cast<int>(u * 20.0f) % 2 == 0) return kRoute;
+        if (std::fabs(v - 0.85f) < 0.012f && u > 0.1f && u < 0.85f && static_cast<int>(u * 20.0f) % 2 == 0)
+            return kRoute;
         if (ship(0.88f, 0.85f, true)) return kRoute;
     } else if (name == "chart_siege") {
         const float du = (u - 0.5f) / 0.3f, dv = (v - 0.55f) / 0.24f;
@@ -734,9 +759,10 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                 const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
                 const bool boat = name == "pictogram_boat";
                 const bool torpedo = name == "pictogram_torpedoplane";
-                const bool lit = boat ? InsidePictogram(ePictogram::kBoat, u, v)
-                                      : InsidePictogram(ePictogram::kPlane, u, torpedo ? v + 0.12f : v) ||
-                                            (torpedo && InsidePictogram(ePictogram::kTorpedo, u, (v - 0.86f) * 4.0f + 0.5f));
+                const bool lit =
+                    boat ? InsidePictogram(ePictogram::kBoat, u, v)
+                         : InsidePictogram(ePictogram::kPlane, u, torpedo ? v + 0.12f : v) ||
+                               (torpedo && InsidePictogram(ePictogram::kTorpedo, u, (v - 0.86f) * 4.0f + 0.5f));
                 p = lit ? 0xFFD8DCE0u : 0xFF1C2430u;
             } else if (name == "powerup_escort" || name == "powerup_steam" || name == "powerup_gunnery") {
                 // The power-up display's pictures: the HUD's pictogram of what the power-up does
@@ -775,14 +801,15 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                           box(0.16f, 0.12f, 0.74f, 0.18f) || box(0.68f, 0.18f, 0.7f, 0.34f);
                 else if (airfield)
                     lit = InsidePictogram(ePictogram::kPlane, (u - 0.5f) * 1.4f + 0.5f, (v - 0.4f) * 1.4f + 0.5f) ||
-                          (box(0.06f, 0.82f, 0.94f, 0.92f) && !(box(0.1f, 0.86f, 0.9f, 0.88f) &&
-                                                                std::fmod(u * 10.0f, 1.0f) < 0.5f));
+                          (box(0.06f, 0.82f, 0.94f, 0.92f) &&
+                           !(box(0.1f, 0.86f, 0.9f, 0.88f) && std::fmod(u * 10.0f, 1.0f) < 0.5f));
                 else
                     // A flat deck over a narrowing hull, the island aft, a plane above the deck.
-                    lit = box(0.06f, 0.56f, 0.94f, 0.62f) ||
-                          (v > 0.62f && v < 0.76f && u > 0.12f + 0.5f * (v - 0.62f) && u < 0.88f - 0.8f * (v - 0.62f)) ||
-                          box(0.68f, 0.42f, 0.78f, 0.56f) ||
-                          InsidePictogram(ePictogram::kPlane, (u - 0.36f) * 2.4f + 0.5f, (v - 0.3f) * 2.4f + 0.5f);
+                    lit =
+                        box(0.06f, 0.56f, 0.94f, 0.62f) ||
+                        (v > 0.62f && v < 0.76f && u > 0.12f + 0.5f * (v - 0.62f) && u < 0.88f - 0.8f * (v - 0.62f)) ||
+                        box(0.68f, 0.42f, 0.78f, 0.56f) ||
+                        InsidePictogram(ePictogram::kPlane, (u - 0.36f) * 2.4f + 0.5f, (v - 0.3f) * 2.4f + 0.5f);
                 p = lit ? 0xFFD8DCE0u : 0xFF1C2430u;
             } else if (name == "nounit") {
                 // The lobby's and the order of battle's picture for "no unit": the HUD's boat
