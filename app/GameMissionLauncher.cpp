@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "core/DebugLog.h"
 #include "gui/core/GuiManager.h"
+#include "media/InputActionMap.h"
 #include "screens/Loading.h"
 
 void cGameMissionLauncher::StartMission(const sMissionRecord& mission) {
@@ -11,7 +12,10 @@ void cGameMissionLauncher::StartMission(const sMissionRecord& mission) {
     g_Game->SetMissionName(mission.name);
     g_Game->SetMission(mission.sceneFile, cString());
     GetLoadingScreen()->SetMissionData(mission.loadingTextKey, -1);
-    g_Game->RequestState(GGame::kStateLoadScene);
+    // The main menu steps aside (state 6) before the load (10); the press that chose the mission is
+    // taken now, so that it does not reach the loaded scene as its first press.
+    QueueMissionStart();
+    if (cInputActionMap* input = cInputActionMap::Instance()) input->Update(0.0f);
 }
 
 void InstallGameMissionLauncher() {

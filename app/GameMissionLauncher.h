@@ -6,7 +6,7 @@
 
 class cGameMissionLauncher : public cMissionLauncher {
 public:
-    // As the load test's scene loads: the mission's name, its scene alone in the list, request 10.
+    // The mission's name, its scene alone in the list, then the mission start's requests 6 and 10.
     // Nothing while a request waits or outside the front end (a second press in the same frame).
     void StartMission(const sMissionRecord& mission) override;
 };

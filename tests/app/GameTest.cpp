@@ -3,6 +3,7 @@
 #include "app/Game.h"
 
 #include "app/FrameCapture.h"
+#include "app/GameMissionLauncher.h"
 #include "app/SkeletonAppTessmark.h"
 #include "core/Profiler.h"
 #include "core/SingletonRegistry.h"
@@ -259,6 +260,22 @@ TEST_F(GameTest, ASceneLoadsStartsOnAPressAndEndsInTheFrontEnd) {
     EXPECT_EQ(g_ReturnToMainMenu, 1);
     // A game without a session tells the online session manager that it ended.
     EXPECT_EQ(CSessionManager::Instance()->SinglePlayerGamesEnded(), 1);
+}
+
+// A mission chosen in the mission tree starts as every front-end start does: the main menu steps
+// aside (6), then the scene loads (10); a second choice in the same frame starts nothing.
+TEST_F(GameTest, TheMissionTreesStartLeavesTheMainMenuThenLoads) {
+    StartAtFrontEnd();
+    sMissionRecord mission;
+    mission.name = cString("demo01");
+    mission.sceneFile = cString("demo01.scn");
+    cGameMissionLauncher launcher;
+    launcher.StartMission(mission);
+    const auto& requests = g_Game->StateRequests();
+    EXPECT_EQ(std::vector<int32_t>(requests.begin(), requests.end()),
+              (std::vector<int32_t>{GGame::kStateLeaveMainMenu, GGame::kStateLoadScene}));
+    launcher.StartMission(mission);
+    EXPECT_EQ(requests.size(), 2u);
 }
 
 TEST_F(GameTest, APauseRequestPausesTheRunningGame) {
