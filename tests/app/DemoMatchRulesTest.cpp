@@ -2,23 +2,14 @@
 // game's functions are stand-ins that record each slot's result and reason. The end of a match
 // decides every player's result once: by a side's surrender, or, when the session ends the scene
 // for want of players first, in favour of the host's side, which held out.
+#include "support/DemoFile.h"
 #include "support/LuaState.h"
-#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string MatchScriptText(const char* path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Slot 0 plays side 0 (the host), slot 4 side 1.
 constexpr const char* kMatchStandIns = R"(
@@ -49,7 +40,7 @@ class DemoMatchRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(lua.Run(kMatchStandIns));
-        ASSERT_TRUE(lua.Run(MatchScriptText(VARDECK_SOURCE_PATH("/data/scripts/missions/demo01_multi.lua"))));
+        ASSERT_TRUE(lua.Run(DemoFile("scripts/missions/demo01_multi.lua")));
         ASSERT_TRUE(lua.Run("luaStageInit()"));
     }
     cLuaState lua;

@@ -39,9 +39,28 @@ public:
     std::vector<std::string> lines;
 };
 
+// The warning manager of the test with the demo's unit information; both go at the end.
+class WarningKillNoticeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetWarningUnitInfo(GetWarningUnits());
+        manager = GetWarningManager();
+    }
+    void TearDown() override {
+        cSingletonRegistry* registry = FindSingletonRegistry();
+        if (registry && registry->Contains(manager)) {
+            registry->Remove(manager);
+            delete manager;
+        }
+        SetWarningUnitInfo(nullptr);
+        GetWorldClock().worldTime = 0.0f;
+    }
+    WarningManager* manager = nullptr;
+};
+
 } // namespace
 
-TEST(WarningKillNoticeTest, AHostTellsTheLosingSideWhoseShipOrSquadronWentDown) {
+TEST_F(WarningKillNoticeTest, AHostTellsTheLosingSideWhoseShipOrSquadronWentDown) {
     cChatWorld game;
     game.session.SetOwner(&game);
     game.SetLocalPlayerSlot(0);
@@ -49,8 +68,6 @@ TEST(WarningKillNoticeTest, AHostTellsTheLosingSideWhoseShipOrSquadronWentDown) 
     std::strcpy(game.SlotRecord(2)->name, "Hal");
     std::strcpy(game.SlotRecord(3)->name, "Kate");
     std::strcpy(game.SlotRecord(3)->secondName, "VF2");
-    SetWarningUnitInfo(GetWarningUnits());
-    WarningManager* manager = GetWarningManager();
     GetWorldClock().worldTime = 10.0f;
 
     // Category 1 destroyer, 10 fighter, 15 land fort.
@@ -83,19 +100,12 @@ TEST(WarningKillNoticeTest, AHostTellsTheLosingSideWhoseShipOrSquadronWentDown) 
     }
 
     game.session.SetMode(MMultiPlayer::kModeNone);
-    cSingletonRegistry* registry = FindSingletonRegistry();
-    if (registry && registry->Contains(manager)) {
-        registry->Remove(manager);
-        delete manager;
-    }
-    SetWarningUnitInfo(nullptr);
-    GetWorldClock().worldTime = 0.0f;
 }
 
 // The scene's end removes the ships that are left through their death: the kill event (and with
 // it the side's loss line) belongs to the scene while it lives, not to the teardown
 // that follows it.
-TEST(WarningKillNoticeTest, TheScenesTeardownIsNobodysLoss) {
+TEST_F(WarningKillNoticeTest, TheScenesTeardownIsNobodysLoss) {
     cChatWorld game;
     cStubGameFlow flow;
     game.flow = &flow;
@@ -103,8 +113,6 @@ TEST(WarningKillNoticeTest, TheScenesTeardownIsNobodysLoss) {
     game.session.SetMode(MMultiPlayer::kModeHost);
     game.SetLocalPlayerSlot(0);
     game.OwnPositionRecord(0)->party = 0;
-    SetWarningUnitInfo(GetWarningUnits());
-    WarningManager* manager = GetWarningManager();
     manager->disabled = false;
     for (const auto& [state, told] :
          {std::pair{cGameFlow::kStateSceneLoaded, true}, std::pair{cGameFlow::kStateInGame, true},
@@ -119,10 +127,4 @@ TEST(WarningKillNoticeTest, TheScenesTeardownIsNobodysLoss) {
         EXPECT_EQ(game.lines.size(), told ? 1u : 0u) << "state " << state;
     }
     game.session.SetMode(MMultiPlayer::kModeNone);
-    cSingletonRegistry* registry = FindSingletonRegistry();
-    if (registry && registry->Contains(manager)) {
-        registry->Remove(manager);
-        delete manager;
-    }
-    SetWarningUnitInfo(nullptr);
 }
