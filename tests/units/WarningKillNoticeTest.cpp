@@ -5,6 +5,7 @@
 #include "net/PlayerRecord.h"
 #include "net/messages/SessionMsgs.h"
 #include "support/StubGameFlow.h"
+#include "support/WarningManagerCleanup.h"
 #include "units/KillEvent.h"
 #include "units/Vehicle.h"
 #include "units/WarningUnits.h"
@@ -47,12 +48,7 @@ protected:
         manager = GetWarningManager();
     }
     void TearDown() override {
-        cSingletonRegistry* registry = FindSingletonRegistry();
-        if (registry && registry->Contains(manager)) {
-            registry->Remove(manager);
-            delete manager;
-        }
-        SetWarningUnitInfo(nullptr);
+        DeleteWarningManager(manager);
         GetWorldClock().worldTime = 0.0f;
     }
     WarningManager* manager = nullptr;

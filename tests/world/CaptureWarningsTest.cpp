@@ -3,6 +3,7 @@
 #include "world/CaptureWarnings.h"
 #include "core/SingletonRegistry.h"
 #include "support/DebugLogCapture.h"
+#include "support/WarningManagerCleanup.h"
 #include "world/GameWorld.h"
 #include "world/WarningDisplay.h"
 #include "world/WarningManager.h"
@@ -129,11 +130,6 @@ TEST(CaptureWarnings, OnlyAKnownIdOfAMultiplayerMatchIsReported) {
     ASSERT_EQ(manager->WaitingIds().size(), 1u);
     EXPECT_STREQ(manager->WaitingIds()[0].CStr(), "capturecommandbuildingcapneutownsupply");
 
-    cSingletonRegistry* registry = FindSingletonRegistry();
-    if (registry && registry->Contains(manager)) {
-        registry->Remove(manager);
-        delete manager;
-    }
-    SetWarningUnitInfo(nullptr);
+    DeleteWarningManager(manager);
     GetWorldClock().worldTime = 0.0f;
 }

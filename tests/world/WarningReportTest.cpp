@@ -9,6 +9,7 @@
 #include "screens/Warnings.h"
 #include "support/DebugLogCapture.h"
 #include "support/SessionPair.h"
+#include "support/WarningManagerCleanup.h"
 #include "world/GameWorld.h"
 #include "world/WarningManager.h"
 #include "world/WarningNotices.h"
@@ -86,12 +87,7 @@ protected:
         At(10.0f);
     }
     void TearDown() override {
-        cSingletonRegistry* registry = FindSingletonRegistry();
-        if (registry && registry->Contains(manager)) {
-            registry->Remove(manager);
-            delete manager;
-        }
-        SetWarningUnitInfo(nullptr);
+        DeleteWarningManager(manager);
         GetWorldClock().worldTime = 0.0f;
     }
     static void At(float time) { GetWorldClock().worldTime = time; }
@@ -657,7 +653,7 @@ TEST_F(WarningReportTest, TheUnderAttackWarningIsNamedByHowTheLocalPartySeesTheH
     ownAttacker.party = squadron.party = 0;
     enemyAttacker.party = 1;
     units.player = &playerShip;
-    units.relation = {{&ownShip, 0},  {&playerShip, 0}, {&enemyShip, 1}, {&neutralShip, 2},
+    units.relation = {{&ownShip, 0},  {&playerShip, 0}, {&enemyShip, 1},   {&neutralShip, 2},
                       {&squadron, 0}, {&plane, 0},      {&ownAttacker, 0}, {&enemyAttacker, 1}};
     for (const auto& [entity, relation] : units.relation)
         units.identified.insert(entity);

@@ -8,6 +8,7 @@
 #include "gui/core/GuiLayer.h"
 #include "support/DebugLogCapture.h"
 #include "support/QuietEffectDef.h"
+#include "support/WarningManagerCleanup.h"
 #include "world/WarningManager.h"
 #include "world/entity/Entity.h"
 #include "world/update/WorldClock.h"
@@ -69,12 +70,7 @@ protected:
         units.relation[{0, &raider}] = 1;
     }
     void TearDown() override {
-        cSingletonRegistry* registry = FindSingletonRegistry();
-        if (registry && registry->Contains(manager)) {
-            registry->Remove(manager);
-            delete manager;
-        }
-        SetWarningUnitInfo(nullptr);
+        DeleteWarningManager(manager);
         GetEffectRegistry()->Clear();
         SetWorldTime(0.0f);
     }

@@ -13,6 +13,7 @@
 #include "script/ScriptValue.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
+#include "support/WarningManagerCleanup.h"
 #include "units/PartyRecon.h"
 #include "units/PlayerUnit.h"
 #include "units/WarningUnits.h"
@@ -23,9 +24,9 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/Gun.h"
-#include "units/net/NetEntity.h"
 #include "units/naval/LandingShip.h"
 #include "units/naval/ShipFixture.h"
+#include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/PowerupManager.h"
 #include "world/WarningManager.h"
@@ -671,12 +672,7 @@ TEST_F(CommandBuildingTest, CaptureWarningsSpeakInAMatchOfTheLocalPlayersShipsOn
 
     SetPlayerUnit(nullptr);
     game.session.SetMode(MMultiPlayer::kModeNone);
-    cSingletonRegistry* registry = FindSingletonRegistry();
-    if (registry && registry->Contains(manager)) {
-        registry->Remove(manager);
-        delete manager;
-    }
-    SetWarningUnitInfo(nullptr);
+    DeleteWarningManager(manager);
     GetWorldClock().worldTime = 0.0f;
 }
 

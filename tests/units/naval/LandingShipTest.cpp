@@ -13,6 +13,7 @@
 #include "scene/3dNode.h"
 #include "script/ScriptValue.h"
 #include "support/GameScript.h"
+#include "support/WarningManagerCleanup.h"
 #include "units/GameUnit.h"
 #include "units/UnitOrderType.h"
 #include "units/WarningUnits.h"
@@ -514,12 +515,7 @@ TEST_F(LandingShipTest, AnIdleShipThatCouldLandWarnsItsLocalPlayerInAMatch) {
     EXPECT_FALSE(warned(ship));
 
     g_World->session.SetMode(MMultiPlayer::kModeNone);
-    cSingletonRegistry* registry = FindSingletonRegistry();
-    if (registry && registry->Contains(manager)) {
-        registry->Remove(manager);
-        delete manager;
-    }
-    SetWarningUnitInfo(nullptr);
+    DeleteWarningManager(manager);
     GetWorldClock().worldTime = 0.0f;
 }
 
