@@ -26,6 +26,7 @@
 #include "screens/views/MainMenuView.h"
 #include "support/DataLayout.h"
 #include "support/EvenFont.h"
+#include "support/MainMenuTeardown.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "units/classes/IdReplacementTable.h"
@@ -209,18 +210,7 @@ protected:
         host.screen = &Screen();
     }
     ~LeaderboardsScreenTest() override {
-        g_MainMenuView.reset();
-        {
-            cLockGuard guard(GetSingletonRegistry()->Lock());
-            delete cModelLoadQueue::Instance();
-            delete GIMissionTree::Instance();
-            delete GILoading::Instance();
-            delete cIdReplacementTable::Instance();
-            delete cAutomation::Instance();
-        }
-        DestroyBackgroundsScreen();
-        DestroyDialogBoxScreen();
-        DestroyGuiManager();
+        DestroyMainMenuView();
         delete online;
         cLockGuard guard(GetSingletonRegistry()->Lock());
         delete cFontManager::Instance();

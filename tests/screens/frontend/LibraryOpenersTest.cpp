@@ -28,6 +28,7 @@
 #include "support/DataLayout.h"
 #include "support/EvenFont.h"
 #include "support/FakeHintHost.h"
+#include "support/MainMenuTeardown.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "units/classes/IdReplacementTable.h"
@@ -101,18 +102,7 @@ protected:
     }
     ~LibraryOpenersTest() override {
         GetMissionTree()->SetLauncher(nullptr);
-        g_MainMenuView.reset();
-        {
-            cLockGuard guard(GetSingletonRegistry()->Lock());
-            delete cModelLoadQueue::Instance();
-            delete GIMissionTree::Instance();
-            delete GILoading::Instance();
-            delete cIdReplacementTable::Instance();
-            delete cAutomation::Instance();
-        }
-        DestroyBackgroundsScreen();
-        DestroyDialogBoxScreen();
-        DestroyGuiManager();
+        DestroyMainMenuView();
         cLockGuard guard(GetSingletonRegistry()->Lock());
         delete cFontManager::Instance();
     }
@@ -385,8 +375,7 @@ TEST_F(LibraryOpenersTest, TheMissionChoicesBriefingKeyBriefsTheMissionAndBackRe
     // "japan" is played from its Japanese side, so its briefing is that side's layout. B (the
     // briefing action) asks for it; the frame the list came up in takes no input.
     tree->SelectEntry(1);
-    EXPECT_NE(std::string(help.PlaceText(2).CStr()).find("FE.glyph_briefing|. |FE.help_briefing"),
-              std::string::npos);
+    EXPECT_NE(std::string(help.PlaceText(2).CStr()).find("FE.glyph_briefing|. |FE.help_briefing"), std::string::npos);
     tree->Update(0.02f);
     cInputActionMap* input = GetInputManager();
     input->DefineAction(GIMissionTree::kBriefingAction, {-1}, false);
@@ -420,9 +409,10 @@ TEST_F(LibraryOpenersTest, TheMissionChoicesBriefingKeyBriefsTheMissionAndBackRe
 // The main menu's pages list the hints the profile has seen as it is now: a hint seen since the
 // hints were read shows in its group once a page is set up.
 TEST_F(LibraryOpenersTest, APageOfTheMainMenuListsTheHintsTheProfileHasSeenNow) {
-    folder.Write("scripts/datatables/hintsystemmessages.lua", "HintSystemMessages = { SYSTEM = { Weapon = { { id = 'gun', Title = 'G', "
-                                         "Description = 'g', Type = 'hints.weapons' } }, Unit = {}, Gameplay = {} }, "
-                                         "OTHER = { Single = {}, Multi = {} } }\n");
+    folder.Write("scripts/datatables/hintsystemmessages.lua",
+                 "HintSystemMessages = { SYSTEM = { Weapon = { { id = 'gun', Title = 'G', "
+                 "Description = 'g', Type = 'hints.weapons' } }, Unit = {}, Gameplay = {} }, "
+                 "OTHER = { Single = {}, Multi = {} } }\n");
     FakeHintHost profile;
     MHintSystem* hints = GetHintSystem();
     cHintHost* before = hints->Host();

@@ -12,6 +12,7 @@
 #include "render/cockpit/CockpitView.h"
 #include "scene/3dNode.h"
 #include "screens/hud/PlaneHud.h"
+#include "support/NamedNode.h"
 #include "units/cameras/CockpitCamera.h"
 #include "units/cameras/PlaneCamera.h"
 #include "world/GameWorld.h"
@@ -20,13 +21,6 @@
 #include <memory>
 
 namespace {
-
-cRefPtr<c3dNode> Node(const char* name, c3dNode* parent = nullptr) {
-    cRefPtr<c3dNode> node;
-    node.Attach(new c3dNode(cString(name)));
-    if (parent) parent->AddChild(node.Get());
-    return node;
-}
 
 class PlaneHudCockpitTest : public PlaneTest {
 protected:
@@ -37,13 +31,13 @@ protected:
         cls->cockpitViewPos = {0.0f, 1.1f, -0.4f};
         plane = MakePlane(cls.Get(), 300.0f, 100.0f);
         // The model stands at (10, 300, 20) turned a quarter round: its forward is +x, its right -z.
-        root = Node("fighter");
+        root = NamedNode("fighter");
         cMatrix4 at;
         MatrixRotationY(at, 1.5707963f);
         at.SetTranslation({10.0f, 300.0f, 20.0f});
         root->SetLocalMatrix(at);
-        inner = Node("belsocockpit", root.Get());
-        outer = Node("kulsocockpit", root.Get());
+        inner = NamedNode("belsocockpit", root.Get());
+        outer = NamedNode("kulsocockpit", root.Get());
         plane->modelRoot = root.Get();
         plane->PrepareModelParts();
         pipeline = new cPostProcessPipeline(); // owned by the singleton registry
@@ -168,12 +162,12 @@ TEST_F(PlaneHudCockpitTest, TheLookAxesTurnThePilotsHeadSmoothlyWithinItsLimits)
     // The next plane taken from inside: the same camera sits in its cockpit, the head straight
     // ahead at once, and the first plane shows its outer cockpit again.
     std::unique_ptr<MPlane> next = MakePlane(cls.Get(), 200.0f, 100.0f);
-    cRefPtr<c3dNode> nextRoot = Node("fighter");
+    cRefPtr<c3dNode> nextRoot = NamedNode("fighter");
     cMatrix4 at;
     at.SetTranslation({0.0f, 200.0f, 0.0f});
     nextRoot->SetLocalMatrix(at);
-    cRefPtr<c3dNode> nextInner = Node("belsocockpit", nextRoot.Get());
-    cRefPtr<c3dNode> nextOuter = Node("kulsocockpit", nextRoot.Get());
+    cRefPtr<c3dNode> nextInner = NamedNode("belsocockpit", nextRoot.Get());
+    cRefPtr<c3dNode> nextOuter = NamedNode("kulsocockpit", nextRoot.Get());
     next->modelRoot = nextRoot.Get();
     next->PrepareModelParts();
     hud.Fly(*next, 0.05f);

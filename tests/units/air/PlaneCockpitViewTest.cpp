@@ -2,33 +2,23 @@
 // hides the outer one, and turns the pilot's head by the look-around angles.
 #include "PlaneFixture.h"
 
+#include "camera/CameraEntity.h"
 #include "render/PostProcessPipeline.h"
 #include "render/cockpit/CockpitView.h"
 #include "scene/3dNode.h"
+#include "support/NamedNode.h"
 #include "units/PlayerUnit.h"
-#include "camera/CameraEntity.h"
 #include "units/cameras/MovieUnitCameras.h"
 
 #include <memory>
-
-namespace {
-
-cRefPtr<c3dNode> Node(const char* name, c3dNode* parent = nullptr) {
-    cRefPtr<c3dNode> node;
-    node.Attach(new c3dNode(cString(name)));
-    if (parent) parent->AddChild(node.Get());
-    return node;
-}
-
-} // namespace
 
 TEST_F(PlaneTest, TheCockpitViewSwapsTheCockpitNodesAndTurnsTheHead) {
     cRefPtr<MPlaneClass> cls;
     cls.Attach(MakeClass(kFighterKeys));
     std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 300.0f, 100.0f);
-    cRefPtr<c3dNode> root = Node("root");
-    cRefPtr<c3dNode> inner = Node("belsocockpit", root.Get());
-    cRefPtr<c3dNode> outer = Node("kulsocockpit", root.Get());
+    cRefPtr<c3dNode> root = NamedNode("root");
+    cRefPtr<c3dNode> inner = NamedNode("belsocockpit", root.Get());
+    cRefPtr<c3dNode> outer = NamedNode("kulsocockpit", root.Get());
     plane->modelRoot = root.Get();
     plane->PrepareModelParts();
 

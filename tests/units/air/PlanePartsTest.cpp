@@ -8,6 +8,7 @@
 #include "scene/ModelResource.h"
 #include "scene/resources/SceneGeometryInstance.h"
 #include "support/ModelFiles.h"
+#include "support/NamedNode.h"
 #include "tools/model/DemoModels.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneControlEstimator.h"
@@ -18,17 +19,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace {
-
-cRefPtr<c3dNode> Node(const char* name, c3dNode* parent = nullptr) {
-    cRefPtr<c3dNode> node;
-    node.Attach(new c3dNode(cString(name)));
-    if (parent) parent->AddChild(node.Get());
-    return node;
-}
-
-} // namespace
 
 TEST(PlaneRateValueTest, RateValueAndDelayedFlag) {
     MRateValue value;
@@ -53,12 +43,12 @@ TEST_F(PlaneTest, RotorsOnModelNodes) {
     GetPlaneGlobals()->rotor.stillOnlySpeed = 0.2f;
     GetPlaneGlobals()->rotor.blurredOnlySpeed = 0.6f;
     GetPlaneGlobals()->rotor.rotorSpeedChange = 0.5f;
-    cRefPtr<c3dNode> root = Node("root");
+    cRefPtr<c3dNode> root = NamedNode("root");
     // The parent does not hold its children: the test keeps them.
     std::vector<cRefPtr<c3dNode>> children;
     for (const char* name :
          {"rotor", "rotor_still", "rotor_still_dam", "rotor0", "rotor_still0", "rotor1", "rotor_still1"})
-        children.push_back(Node(name, root.Get()));
+        children.push_back(NamedNode(name, root.Get()));
     // One engine: the names carry no number and the rotor turns with direction +1.
     MRotor single;
     single.Init(root.Get(), nullptr, -1, 0.5f);
@@ -267,12 +257,12 @@ TEST(PlanePartAnimsTest, ControlSurfaces) {
     EXPECT_EQ(ControlSurfaceKind("rudder"), 3);
     EXPECT_EQ(ControlSurfaceKind("Aileron_l"), 5);
     EXPECT_FALSE(IsControlSurfaceName("aileron"));
-    cRefPtr<c3dNode> node = Node("aileron_l 20");
+    cRefPtr<c3dNode> node = NamedNode("aileron_l 20");
     std::unique_ptr<MControlSurface> surface = MControlSurface::Create(node.Get());
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->kind, 0);
     EXPECT_NEAR(surface->maxDeflection, 20.0f * 3.1415927f / 180.0f, 1e-6f);
-    cRefPtr<c3dNode> rudder = Node("rudder");
+    cRefPtr<c3dNode> rudder = NamedNode("rudder");
     EXPECT_NEAR(MControlSurface::Create(rudder.Get())->maxDeflection, 15.0f * 3.1415927f / 180.0f, 1e-6f);
     surface->Update(1.0f);
     EXPECT_FLOAT_EQ(surface->deflection, 0.05f);
